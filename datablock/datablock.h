@@ -1,0 +1,115 @@
+// Carries the actual values of an S7 data block into its declarations.
+//
+// A data block's source holds a declaration section (STRUCT ... END_STRUCT) and an
+// assignment section (BEGIN ... END_DATA_BLOCK). Recompiling or reinitialising the block
+// resets every member to its declared initial value, so the actual values of the
+// assignment section are lost unless they are written into the declarations:
+//
+//     MyInt : INT ;\t//speed          becomes      MyInt : INT := 150; \t//speed
+//
+// The text is treated as bytes: all syntax is ASCII, every other byte passes through.
+// Every line that is not rewritten comes out byte for byte as it went in, and processing
+// the output again changes nothing.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datablock {
+
+// Why an assignment of the BEGIN section was not carried into a declaration.
+enum class KeptReason {
+    ArrayElement,        // `Tab[3] := 0;` - arrays keep their declaration as written
+    StructureMember,     // `Rec.A := 1;` - member of a nested structure or UDT
+    NoDeclaration,       // no top-level declaration of that name
+    ExcludedDeclaration, // the declaration is of a form that takes no value, see DeclarationForm
+    ValueSpansLines,     // the value runs over more than one line
+    NotAnAssignment,     // a statement of the section that is not `target := value ;`
+};
+
+// Why a top-level declaration cannot take a value.
+enum class DeclarationForm {
+    Eligible,       // elementary type or STRING on one line: takes a value
+    Array,          // ARRAY [..] OF ...
+    Structure,      // nested STRUCT
+    OtherType,      // UDT, FB, quoted type name or a type that is not elementary
+    SpansLines,     // name, type and ";" are not on one line
+    SharesLine,     // other text before the name or after the ";" (beyond a // comment)
+};
+
+// An assignment whose value stays only in the BEGIN section.
+struct KeptAssignment {
+    std::size_t line = 0;            // 1-based line of the assignment's target
+    std::string target;              // the target as written, e.g. "Tab[3]"
+    KeptReason reason = KeptReason::NoDeclaration;
+    DeclarationForm form = DeclarationForm::Eligible; // with ExcludedDeclaration: which form
+    std::size_t declarationLine = 0; // with ExcludedDeclaration: 1-based line of the declaration
+};
+
+// What happened to one DATA_BLOCK ... END_DATA_BLOCK.
+enum class BlockOutcome {
+    Processed,            // declarations took the values of the assignment section
+    NoDeclarationSection, // instance block (FB, SFB, "FB_name") or UDT-typed block: copied
+    StructNotClosed,      // the STRUCT section does not close: copied unchanged
+    NoBegin,              // no BEGIN before END_DATA_BLOCK or the end of the text: copied
+    NoEnd,                // the assignment section does not reach END_DATA_BLOCK: copied
+};
+
+// The report of one data block.
+struct BlockReport {
+    std::string name;                   // as written after DATA_BLOCK, e.g. "DB 1" or "\"Motor\""
+    std::size_t firstLine = 0;          // 1-based line of DATA_BLOCK
+    BlockOutcome outcome = BlockOutcome::Processed;
+    std::string typedBy;                // with NoDeclarationSection: e.g. "FB 3" or "UDT 20"
+    std::size_t valuesApplied = 0;      // declarations that took a value
+    std::vector<KeptAssignment> kept;   // assignments not carried over, in line order
+};
+
+// A line that the transformation rewrote.
+struct RewrittenLine {
+    std::size_t index = 0; // 0-based index into the input lines
+    std::string text;      // the new line, without line break
+};
+
+// Everything one run did: per block, and the rewritten lines in line order.
+struct Report {
+    bool emptyText = false;             // the text holds nothing but blanks
+    std::vector<BlockReport> blocks;    // in text order; none when the text holds no data block
+    std::vector<RewrittenLine> rewritten;
+};
+
+// Splits a text at every '\n'. A '\r' before it stays part of the line, so joining the
+// pieces with '\n' gives back the text exactly; a text ending in '\n' ends in an empty piece.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Reads the lines and reports what processing them does, including the rewritten lines.
+Report analyse(std::span<const std::string_view> lines);
+
+// The processed lines: the input lines with the rewritten ones put in their place.
+std::vector<std::string> process(std::span<const std::string_view> lines,
+                                 Report* report = nullptr);
+
+// processText(text) splits, processes and joins again with '\n'.
+std::string processText(std::string_view text, Report* report = nullptr);
+
+// A short label for a reason, e.g. "array element".
+std::string_view describe(KeptReason reason);
+// A short label for a declaration form, e.g. "an array".
+std::string_view describe(DeclarationForm form);
+// Why a block was copied unchanged, e.g. "the STRUCT section does not close".
+std::string_view describe(BlockOutcome outcome);
+
+// One line for one block, e.g.
+// "DB 1: 17 values applied; 14 assignments kept as declared (8 array elements, 3 structure
+// members, 3 without declaration)".
+std::string summaryLine(const BlockReport& block);
+// One line for the whole text: the block's line when there is one block, a total over
+// several, or a plain statement for an empty text or one without a data block.
+std::string summaryLine(const Report& report);
+// One line for one kept assignment, e.g. "Tab[3]: array element, kept as declared".
+std::string describe(const KeptAssignment& kept);
+
+} // namespace datablock
