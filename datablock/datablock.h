@@ -32,18 +32,18 @@ enum class KeptReason {
 
 // Why a top-level declaration cannot take a value.
 enum class DeclarationForm {
-    Eligible,       // elementary type or STRING on one line: takes a value
-    Array,          // ARRAY [..] OF ...
-    Structure,      // nested STRUCT
-    OtherType,      // UDT, FB, quoted type name or a type that is not elementary
-    SpansLines,     // name, type and ";" are not on one line
-    SharesLine,     // other text before the name or after the ";" (beyond a // comment)
+    Eligible,   // elementary type or STRING on one line: takes a value
+    Array,      // ARRAY [..] OF ...
+    Structure,  // nested STRUCT
+    OtherType,  // UDT, FB, quoted type name or a type that is not elementary
+    SpansLines, // name, type and ";" are not on one line
+    SharesLine, // other text before the name or after the ";" (beyond a // comment)
 };
 
 // An assignment whose value stays only in the BEGIN section.
 struct KeptAssignment {
-    std::size_t line = 0;            // 1-based line of the assignment's target
-    std::string target;              // the target as written, e.g. "Tab[3]"
+    std::size_t line = 0; // 1-based line of the assignment's target
+    std::string target;   // the target as written, e.g. "Tab[3]"
     KeptReason reason = KeptReason::NoDeclaration;
     DeclarationForm form = DeclarationForm::Eligible; // with ExcludedDeclaration: which form
     std::size_t declarationLine = 0; // with ExcludedDeclaration: 1-based line of the declaration
@@ -60,12 +60,12 @@ enum class BlockOutcome {
 
 // The report of one data block.
 struct BlockReport {
-    std::string name;                   // as written after DATA_BLOCK, e.g. "DB 1" or "\"Motor\""
-    std::size_t firstLine = 0;          // 1-based line of DATA_BLOCK
+    std::string name;          // as written after DATA_BLOCK, e.g. "DB 1" or "\"Motor\""
+    std::size_t firstLine = 0; // 1-based line of DATA_BLOCK
     BlockOutcome outcome = BlockOutcome::Processed;
-    std::string typedBy;                // with NoDeclarationSection: e.g. "FB 3" or "UDT 20"
-    std::size_t valuesApplied = 0;      // declarations that took a value
-    std::vector<KeptAssignment> kept;   // assignments not carried over, in line order
+    std::string typedBy;              // with NoDeclarationSection: e.g. "FB 3" or "UDT 20"
+    std::size_t valuesApplied = 0;    // declarations that took a value
+    std::vector<KeptAssignment> kept; // assignments not carried over, in line order
 };
 
 // A line that the transformation rewrote.
@@ -76,8 +76,8 @@ struct RewrittenLine {
 
 // Everything one run did: per block, and the rewritten lines in line order.
 struct Report {
-    bool emptyText = false;             // the text holds nothing but blanks
-    std::vector<BlockReport> blocks;    // in text order; none when the text holds no data block
+    bool emptyText = false;          // the text holds nothing but blanks
+    std::vector<BlockReport> blocks; // in text order; none when the text holds no data block
     std::vector<RewrittenLine> rewritten;
 };
 
@@ -89,8 +89,7 @@ std::vector<std::string_view> splitLines(std::string_view text);
 Report analyse(std::span<const std::string_view> lines);
 
 // The processed lines: the input lines with the rewritten ones put in their place.
-std::vector<std::string> process(std::span<const std::string_view> lines,
-                                 Report* report = nullptr);
+std::vector<std::string> process(std::span<const std::string_view> lines, Report* report = nullptr);
 
 // processText(text) splits, processes and joins again with '\n'.
 std::string processText(std::string_view text, Report* report = nullptr);

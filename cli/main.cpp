@@ -1,0 +1,116 @@
+// vardimo-cli: the data block transformation as a filter, for scripts and batch work.
+
+#include "datablock.h"
+#include "options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* program = "vardimo-cli";
+
+// Reads all of `stream`; false with errno set on a read error.
+bool readAll(std::FILE* stream, std::string& text) {
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        text.append(buffer, got);
+    }
+    return !std::ferror(stream);
+}
+
+// Reads the named file, or standard input for "" and "-"; on failure prints why and
+// returns false.
+bool readInput(const std::string& file, std::string& text) {
+    if (file.empty() || file == "-") {
+        if (readAll(stdin, text)) {
+            return true;
+        }
+        std::fprintf(stderr, "%s: cannot read standard input: %s\n", program, std::strerror(errno));
+        return false;
+    }
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    bool ok = stream && readAll(stream, text);
+    int error = errno;
+    if (stream) {
+        std::fclose(stream);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                     std::strerror(error));
+    }
+    return ok;
+}
+
+// Writes the lines joined with '\n', the rewritten ones in place of their originals.
+bool writeProcessed(const std::vector<std::string_view>& lines, const datablock::Report& report) {
+    auto rewritten = report.rewritten.begin();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (rewritten != report.rewritten.end() && rewritten->index == i) {
+            line = rewritten->text;
+            ++rewritten;
+        }
+        if (i > 0) {
+            std::fputc('\n', stdout);
+        }
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+void printReport(const std::string& source, const datablock::Report& report, bool verbose) {
+    if (report.blocks.empty()) {
+        std::fprintf(stderr, "%s: %s\n", source.c_str(), datablock::summaryLine(report).c_str());
+        return;
+    }
+    for (const datablock::BlockReport& block : report.blocks) {
+        std::fprintf(stderr, "%s:%zu: %s\n", source.c_str(), block.firstLine,
+                     datablock::summaryLine(block).c_str());
+        if (!verbose) {
+            continue;
+        }
+        for (const datablock::KeptAssignment& kept : block.kept) {
+            std::fprintf(stderr, "%s:%zu: %s\n", source.c_str(), kept.line,
+                         datablock::describe(kept).c_str());
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    cli::Options options;
+    std::string error;
+    if (!cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, error.c_str(), program);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(cli::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", program, VARDIMO_VERSION);
+        return 0;
+    }
+
+    std::string text;
+    if (!readInput(options.file, text)) {
+        return 1;
+    }
+    std::vector<std::string_view> lines = datablock::splitLines(text);
+    datablock::Report report = datablock::analyse(lines);
+    if (!writeProcessed(lines, report)) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
+                     std::strerror(errno));
+        return 1;
+    }
+    std::string source = options.file.empty() || options.file == "-" ? "<stdin>" : options.file;
+    printReport(source, report, options.verbose);
+    return 0;
+}

@@ -1,0 +1,700 @@
+#include "block_reader.h"
+
+#include "declaration_line.h"
+#include "lexer.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace datablock {
+
+namespace {
+
+// The words the reader acts on. S7 compares keywords without regard to letter case.
+enum class Keyword {
+    None,
+    DataBlock,
+    EndDataBlock,
+    Struct,
+    EndStruct,
+    Begin,
+    OtherBlock, // FUNCTION_BLOCK, FUNCTION, ORGANIZATION_BLOCK: a data block cannot go on
+    Array,
+    String,
+    InstanceOf, // FB, SFB, UDT after a data block's header: no declaration section
+    Db,
+};
+
+bool equalsUpper(std::string_view word, std::string_view upper) {
+    if (word.size() != upper.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (c != upper[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Keyword keywordOf(std::string_view word) {
+    static constexpr std::pair<std::string_view, Keyword> keywords[] = {
+        {"DATA_BLOCK", Keyword::DataBlock}, {"END_DATA_BLOCK", Keyword::EndDataBlock},
+        {"STRUCT", Keyword::Struct},        {"END_STRUCT", Keyword::EndStruct},
+        {"BEGIN", Keyword::Begin},          {"FUNCTION_BLOCK", Keyword::OtherBlock},
+        {"FUNCTION", Keyword::OtherBlock},  {"ORGANIZATION_BLOCK", Keyword::OtherBlock},
+        {"ARRAY", Keyword::Array},          {"STRING", Keyword::String},
+        {"FB", Keyword::InstanceOf},        {"SFB", Keyword::InstanceOf},
+        {"UDT", Keyword::InstanceOf},       {"DB", Keyword::Db},
+    };
+    for (const auto& [text, keyword] : keywords) {
+        if (equalsUpper(word, text)) {
+            return keyword;
+        }
+    }
+    return Keyword::None;
+}
+
+// The elementary types whose declarations take a value (STRING is handled on its own,
+// because of its optional length).
+bool isElementaryType(std::string_view word) {
+    static constexpr std::string_view types[] = {
+        "BOOL", "BYTE", "WORD", "DWORD",       "INT",  "DINT",          "REAL", "S5TIME",
+        "TIME", "DATE", "TOD",  "TIME_OF_DAY", "CHAR", "DATE_AND_TIME", "DT",
+    };
+    for (std::string_view type : types) {
+        if (equalsUpper(word, type)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Header lines hold free text after these words: "TITLE = Motor data; (old)".
+bool isHeaderLineWord(std::string_view word) {
+    return equalsUpper(word, "TITLE") || equalsUpper(word, "AUTHOR") ||
+           equalsUpper(word, "FAMILY") || equalsUpper(word, "NAME") || equalsUpper(word, "VERSION");
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+bool onlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// After a declaration's ";" only blanks, a "//" comment and a carriage return may follow.
+bool endsDeclarationLine(std::string_view rest) {
+    std::size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return true;
+    }
+    rest.remove_prefix(start);
+    return rest == "\r" || rest.starts_with("//");
+}
+
+// A top-level member of the declaration section.
+struct Declaration {
+    std::size_t line = 0;
+    std::string key; // lower-case name
+    DeclarationSpan span;
+    DeclarationForm form = DeclarationForm::Eligible;
+};
+
+// What the target of an assignment is.
+enum class TargetKind { Plain, ArrayElement, StructureMember, Invalid };
+
+// One statement of the assignment section.
+struct Assignment {
+    std::size_t line = 0;
+    std::string target;
+    std::string key; // lower-case name, with TargetKind::Plain
+    TargetKind kind = TargetKind::Invalid;
+    std::optional<Token> valueFirst;
+    Token valueLast;
+    bool applied = false;
+
+    bool valueSpansLines() const { return valueFirst && valueFirst->line != valueLast.line; }
+};
+
+// Tracks one top-level declaration statement, token by token, up to its ";".
+class DeclarationStatement {
+  public:
+    // Where the statement stands.
+    enum class Step {
+        Start,          // nothing read yet
+        AfterName,      // name read, maybe an attribute block
+        AfterColon,     // expecting the type
+        AfterString,    // STRING, maybe a [length] follows
+        InLength,       // STRING [
+        AfterLength,    // STRING [n
+        AfterType,      // a complete elementary type
+        InInitialValue, // after ":="
+        Excluded,       // a member that takes no value: read past up to the ";"
+        NotMember,      // not a member declaration: read past up to the ";"
+    };
+
+    Step step = Step::Start;
+    Token name;
+    std::size_t typeEnd = 0;
+    DeclarationForm form = DeclarationForm::Eligible;
+    bool oneLine = true;
+
+    void reset() { *this = DeclarationStatement{}; }
+
+    // Takes one token that is not ";" and not STRUCT or END_STRUCT.
+    void take(const Token& token, std::string_view text) {
+        if (step != Step::Start && token.line != name.line) {
+            oneLine = false;
+        }
+        switch (step) {
+        case Step::Start:
+            if (token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName) {
+                name = token;
+                step = Step::AfterName;
+            } else {
+                step = Step::NotMember;
+            }
+            break;
+        case Step::AfterName:
+            if (token.kind == TokenKind::Colon) {
+                step = Step::AfterColon;
+            } else if (token.kind != TokenKind::Attribute) {
+                step = Step::NotMember;
+            }
+            break;
+        case Step::AfterColon:
+            takeType(token, text);
+            break;
+        case Step::AfterString:
+            if (token.kind == TokenKind::LeftBracket) {
+                step = Step::InLength;
+            } else {
+                takeAfterType(token);
+            }
+            break;
+        case Step::InLength:
+            step = token.kind == TokenKind::Number ? Step::AfterLength : excludeAs(OtherType);
+            break;
+        case Step::AfterLength:
+            if (token.kind == TokenKind::RightBracket) {
+                typeEnd = token.end;
+                step = Step::AfterType;
+            } else {
+                step = excludeAs(OtherType);
+            }
+            break;
+        case Step::AfterType:
+            takeAfterType(token);
+            break;
+        case Step::InInitialValue:
+        case Step::Excluded:
+        case Step::NotMember:
+            break;
+        }
+    }
+
+    // Whether a member was declared, of whichever form.
+    bool declaresMember() const {
+        return step != Step::Start && step != Step::AfterName && step != Step::NotMember;
+    }
+
+    // The form, once the statement's ";" is `semicolon`.
+    DeclarationForm finish(const Token& semicolon, const Lexer& lexer) {
+        if (step == Step::AfterColon || step == Step::InLength || step == Step::AfterLength) {
+            return DeclarationForm::OtherType;
+        }
+        if (step == Step::Excluded) {
+            return form;
+        }
+        if (!oneLine || semicolon.line != name.line) {
+            return DeclarationForm::SpansLines;
+        }
+        if (!onlyBlanks(lexer.lineBefore(name)) ||
+            !endsDeclarationLine(lexer.restOfLine(semicolon))) {
+            return DeclarationForm::SharesLine;
+        }
+        return DeclarationForm::Eligible;
+    }
+
+  private:
+    static constexpr DeclarationForm OtherType = DeclarationForm::OtherType;
+
+    Step excludeAs(DeclarationForm excluded) {
+        form = excluded;
+        return Step::Excluded;
+    }
+
+    void takeType(const Token& token, std::string_view text) {
+        if (token.kind != TokenKind::Word) {
+            step = excludeAs(OtherType);
+            return;
+        }
+        Keyword keyword = keywordOf(text);
+        if (keyword == Keyword::Array) {
+            step = excludeAs(DeclarationForm::Array);
+        } else if (keyword == Keyword::String) {
+            typeEnd = token.end;
+            step = Step::AfterString;
+        } else if (isElementaryType(text)) {
+            typeEnd = token.end;
+            step = Step::AfterType;
+        } else {
+            step = excludeAs(OtherType);
+        }
+    }
+
+    void takeAfterType(const Token& token) {
+        step = token.kind == TokenKind::Assign ? Step::InInitialValue : excludeAs(OtherType);
+    }
+};
+
+// Tracks one statement of the assignment section up to its ";".
+struct AssignmentStatement {
+    std::size_t tokens = 0;
+    std::optional<Token> targetFirst;
+    Token targetLast;
+    TokenKind targetSecond = TokenKind::End;
+    bool seenAssign = false;
+    std::optional<Token> valueFirst;
+    Token valueLast;
+
+    void reset() { *this = AssignmentStatement{}; }
+
+    void take(const Token& token) {
+        ++tokens;
+        if (seenAssign) {
+            if (!valueFirst) {
+                valueFirst = token;
+            }
+            valueLast = token;
+        } else if (token.kind == TokenKind::Assign) {
+            seenAssign = true;
+        } else {
+            if (!targetFirst) {
+                targetFirst = token;
+            } else if (targetSecond == TokenKind::End) {
+                targetSecond = token.kind;
+            }
+            targetLast = token;
+        }
+    }
+};
+
+// Everything read of one data block, until it ends.
+struct Block {
+    BlockReport report;
+    std::vector<Declaration> declarations;
+    std::unordered_map<std::string, std::size_t> declarationByName; // first of each name
+    std::vector<Assignment> assignments;
+    std::unordered_map<std::string, std::size_t> lastAssignment; // by name: the last wins
+};
+
+class TextReader {
+  public:
+    TextReader(std::span<const std::string_view> lines, Report& report)
+        : lines_(lines), lexer_(lines), report_(report) {}
+
+    void run() {
+        for (Token token = lexer_.next(); token.kind != TokenKind::End; token = lexer_.next()) {
+            take(token);
+        }
+        if (block_) {
+            endBlockUnfinished();
+        }
+    }
+
+  private:
+    enum class State {
+        Outside,     // between blocks
+        BlockName,   // after DATA_BLOCK
+        BlockNumber, // after DATA_BLOCK DB
+        Header,      // before STRUCT or BEGIN
+        TypeNumber,  // after FB, SFB or UDT in the header
+        Struct,      // inside the declaration section
+        AfterStruct, // between END_STRUCT and BEGIN
+        Assignments, // between BEGIN and END_DATA_BLOCK
+        SkipToEnd,   // a block that is copied unchanged
+    };
+
+    void take(const Token& token) {
+        std::string_view text = lexer_.text(token);
+        Keyword keyword = token.kind == TokenKind::Word ? keywordOf(text) : Keyword::None;
+
+        if (state_ != State::Outside &&
+            (keyword == Keyword::DataBlock || keyword == Keyword::OtherBlock)) {
+            endBlockUnfinished(); // a new block starts before this one ended
+        }
+        switch (state_) {
+        case State::Outside:
+            takeOutside(token, text, keyword);
+            break;
+        case State::BlockName:
+            takeBlockName(token, text, keyword);
+            break;
+        case State::BlockNumber:
+            takeBlockNumber(token, text, keyword);
+            break;
+        case State::Header:
+            takeHeader(token, text, keyword);
+            break;
+        case State::TypeNumber:
+            takeTypeNumber(token, keyword);
+            break;
+        case State::Struct:
+            takeStruct(token, text, keyword);
+            break;
+        case State::AfterStruct:
+            takeAfterStruct(keyword);
+            break;
+        case State::Assignments:
+            takeAssignment(token, keyword);
+            break;
+        case State::SkipToEnd:
+            takeSkipped(keyword);
+            break;
+        }
+    }
+
+    // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
+    // networks are skipped so that their free text cannot start a block.
+    void takeOutside(const Token& token, std::string_view text, Keyword keyword) {
+        if (keyword == Keyword::DataBlock) {
+            block_.emplace();
+            block_->report.firstLine = token.line + 1;
+            state_ = State::BlockName;
+        } else if (isHeaderLine(token, text)) {
+            lexer_.skipRestOfLine();
+        }
+    }
+
+    void takeBlockName(const Token& token, std::string_view text, Keyword keyword) {
+        if (keyword == Keyword::Db) {
+            numberedStart_ = token;
+            block_->report.name = std::string(text);
+            state_ = State::BlockNumber;
+        } else if (keyword == Keyword::None && token.line + 1 == block_->report.firstLine) {
+            block_->report.name = std::string(text);
+            state_ = State::Header;
+        } else {
+            state_ = State::Header; // a DATA_BLOCK without a name
+            takeHeader(token, text, keyword);
+        }
+    }
+
+    // "DB 1": the number after DB belongs to the block's name.
+    void takeBlockNumber(const Token& token, std::string_view text, Keyword keyword) {
+        state_ = State::Header;
+        if (isNumberAfter(numberedStart_, token)) {
+            block_->report.name = spanText(numberedStart_, token);
+        } else {
+            takeHeader(token, text, keyword);
+        }
+    }
+
+    void takeHeader(const Token& token, std::string_view text, Keyword keyword) {
+        if (isHeaderLine(token, text)) {
+            lexer_.skipRestOfLine();
+        } else if (keyword == Keyword::Struct) {
+            depth_ = 1;
+            statement_.reset();
+            state_ = State::Struct;
+        } else if (keyword == Keyword::Begin) {
+            skipBlock(BlockOutcome::NoDeclarationSection);
+        } else if (keyword == Keyword::EndDataBlock) {
+            block_->report.outcome = BlockOutcome::NoBegin;
+            endBlock();
+        } else if (keyword == Keyword::InstanceOf) {
+            numberedStart_ = token;
+            block_->report.typedBy = std::string(text);
+            block_->report.outcome = BlockOutcome::NoDeclarationSection;
+            state_ = State::TypeNumber;
+        } else if (token.kind == TokenKind::QuotedName) {
+            block_->report.typedBy = std::string(text); // instance of "FB_name"
+            skipBlock(BlockOutcome::NoDeclarationSection);
+        }
+    }
+
+    // "FB 3", "UDT 20": the number belongs to the block's type.
+    void takeTypeNumber(const Token& token, Keyword keyword) {
+        state_ = State::SkipToEnd;
+        if (isNumberAfter(numberedStart_, token)) {
+            block_->report.typedBy = spanText(numberedStart_, token);
+        } else {
+            takeSkipped(keyword);
+        }
+    }
+
+    void takeSkipped(Keyword keyword) {
+        if (keyword == Keyword::EndDataBlock) {
+            endBlock();
+        }
+    }
+
+    void takeStruct(const Token& token, std::string_view text, Keyword keyword) {
+        if (keyword == Keyword::Begin || keyword == Keyword::EndDataBlock) {
+            block_->report.outcome = BlockOutcome::StructNotClosed;
+            if (keyword == Keyword::EndDataBlock) {
+                endBlock();
+            } else {
+                state_ = State::SkipToEnd;
+            }
+            return;
+        }
+        if (keyword == Keyword::Struct) {
+            if (depth_ == 1) {
+                // "Name : STRUCT" or "Name : ARRAY [..] OF STRUCT"
+                if (statement_.step == DeclarationStatement::Step::AfterColon) {
+                    addDeclaration(DeclarationForm::Structure, token);
+                } else if (statement_.declaresMember()) {
+                    addDeclaration(statement_.form, token);
+                }
+                statement_.reset();
+            }
+            ++depth_;
+            return;
+        }
+        if (keyword == Keyword::EndStruct) {
+            statement_.reset();
+            if (--depth_ == 0) {
+                state_ = State::AfterStruct;
+            }
+            return;
+        }
+        if (depth_ != 1) {
+            return; // members of nested structures keep their declarations
+        }
+        if (token.kind == TokenKind::Semicolon) {
+            if (statement_.declaresMember()) {
+                addDeclaration(statement_.finish(token, lexer_), token);
+            }
+            statement_.reset();
+        } else {
+            statement_.take(token, text);
+        }
+    }
+
+    void takeAfterStruct(Keyword keyword) {
+        if (keyword == Keyword::Begin) {
+            assignment_.reset();
+            state_ = State::Assignments;
+        } else if (keyword == Keyword::EndDataBlock) {
+            block_->report.outcome = BlockOutcome::NoBegin;
+            endBlock();
+        }
+    }
+
+    void takeAssignment(const Token& token, Keyword keyword) {
+        if (keyword == Keyword::EndDataBlock) {
+            if (assignment_.tokens > 0) {
+                addAssignment();
+            }
+            endBlock();
+        } else if (token.kind == TokenKind::Semicolon) {
+            if (assignment_.tokens > 0) {
+                addAssignment();
+            }
+            assignment_.reset();
+        } else {
+            assignment_.take(token);
+        }
+    }
+
+    static bool isNumberAfter(const Token& word, const Token& token) {
+        return token.kind == TokenKind::Number && token.line == word.line;
+    }
+
+    // The text from the start of `first` to the end of `last`, on one line.
+    std::string spanText(const Token& first, const Token& last) const {
+        return std::string(lines_[first.line].substr(first.begin, last.end - first.begin));
+    }
+
+    bool isHeaderLine(const Token& token, std::string_view text) const {
+        if (!token.firstOnLine || token.kind != TokenKind::Word || !isHeaderLineWord(text)) {
+            return false;
+        }
+        std::string_view rest = lexer_.restOfLine(token);
+        std::size_t next = rest.find_first_not_of(" \t");
+        return next != std::string_view::npos && (rest[next] == '=' || rest[next] == ':');
+    }
+
+    // Records the member of the statement read so far; `end` is the token that ends it.
+    void addDeclaration(DeclarationForm form, const Token& end) {
+        const Token& name = statement_.name;
+        Declaration declaration;
+        declaration.line = name.line;
+        declaration.key = lowerAscii(lexer_.text(name));
+        declaration.span = {name.begin, statement_.typeEnd, end.end};
+        declaration.form = form;
+        block_->declarationByName.try_emplace(declaration.key, block_->declarations.size());
+        block_->declarations.push_back(std::move(declaration));
+    }
+
+    void addAssignment() {
+        const AssignmentStatement& statement = assignment_;
+        Assignment assignment;
+        if (statement.targetFirst) {
+            const Token& first = *statement.targetFirst;
+            const Token& last =
+                statement.targetLast.line == first.line ? statement.targetLast : first;
+            assignment.line = first.line;
+            assignment.target = spanText(first, last);
+            if (statement.seenAssign && statement.valueFirst) {
+                if (statement.targetSecond == TokenKind::End &&
+                    (first.kind == TokenKind::Word || first.kind == TokenKind::QuotedName)) {
+                    assignment.kind = TargetKind::Plain;
+                    assignment.key = lowerAscii(assignment.target);
+                } else if (first.kind == TokenKind::Word &&
+                           statement.targetSecond == TokenKind::LeftBracket) {
+                    assignment.kind = TargetKind::ArrayElement;
+                } else if (first.kind == TokenKind::Word &&
+                           statement.targetSecond == TokenKind::Dot) {
+                    assignment.kind = TargetKind::StructureMember;
+                }
+            }
+        } else {
+            const Token& first = statement.valueFirst ? *statement.valueFirst : statement.valueLast;
+            assignment.line = first.line;
+        }
+        assignment.valueFirst = statement.valueFirst;
+        assignment.valueLast = statement.valueLast;
+        if (assignment.kind == TargetKind::Plain) {
+            block_->lastAssignment.insert_or_assign(assignment.key, block_->assignments.size());
+        }
+        block_->assignments.push_back(std::move(assignment));
+    }
+
+    void skipBlock(BlockOutcome outcome) {
+        block_->report.outcome = outcome;
+        state_ = State::SkipToEnd;
+    }
+
+    // The block ended before END_DATA_BLOCK: at the end of the text or where another
+    // block starts. It is copied unchanged.
+    void endBlockUnfinished() {
+        BlockOutcome& outcome = block_->report.outcome;
+        switch (state_) {
+        case State::BlockName:
+        case State::BlockNumber:
+        case State::Header:
+        case State::AfterStruct:
+            outcome = BlockOutcome::NoBegin;
+            break;
+        case State::Struct:
+            outcome = BlockOutcome::StructNotClosed;
+            break;
+        case State::Assignments:
+            outcome = BlockOutcome::NoEnd;
+            break;
+        case State::TypeNumber:
+        case State::SkipToEnd:
+        case State::Outside:
+            break; // the reason to skip it is known already
+        }
+        endBlock();
+    }
+
+    void endBlock() {
+        if (block_->report.outcome == BlockOutcome::Processed) {
+            applyAssignments(*block_);
+        }
+        report_.blocks.push_back(std::move(block_->report));
+        block_.reset();
+        state_ = State::Outside;
+    }
+
+    std::string_view valueText(const Assignment& assignment) const {
+        const Token& first = *assignment.valueFirst;
+        return lines_[first.line].substr(first.begin, assignment.valueLast.end - first.begin);
+    }
+
+    void applyAssignments(Block& block) {
+        for (const Declaration& declaration : block.declarations) {
+            if (declaration.form != DeclarationForm::Eligible) {
+                continue;
+            }
+            auto found = block.lastAssignment.find(declaration.key);
+            if (found == block.lastAssignment.end()) {
+                continue;
+            }
+            Assignment& assignment = block.assignments[found->second];
+            if (assignment.valueSpansLines()) {
+                continue;
+            }
+            report_.rewritten.push_back(
+                {declaration.line, withInitialValue(lines_[declaration.line], declaration.span,
+                                                    valueText(assignment))});
+            assignment.applied = true;
+            ++block.report.valuesApplied;
+        }
+        for (std::size_t i = 0; i < block.assignments.size(); ++i) {
+            const Assignment& assignment = block.assignments[i];
+            if (assignment.applied) {
+                continue;
+            }
+            KeptAssignment kept;
+            kept.line = assignment.line + 1;
+            kept.target = assignment.target;
+            switch (assignment.kind) {
+            case TargetKind::ArrayElement:
+                kept.reason = KeptReason::ArrayElement;
+                break;
+            case TargetKind::StructureMember:
+                kept.reason = KeptReason::StructureMember;
+                break;
+            case TargetKind::Invalid:
+                kept.reason = KeptReason::NotAnAssignment;
+                break;
+            case TargetKind::Plain: {
+                if (block.lastAssignment[assignment.key] != i) {
+                    continue; // a later assignment of the same name wins
+                }
+                auto declared = block.declarationByName.find(assignment.key);
+                if (declared == block.declarationByName.end()) {
+                    kept.reason = KeptReason::NoDeclaration;
+                } else if (const Declaration& declaration = block.declarations[declared->second];
+                           declaration.form != DeclarationForm::Eligible) {
+                    kept.reason = KeptReason::ExcludedDeclaration;
+                    kept.form = declaration.form;
+                    kept.declarationLine = declaration.line + 1;
+                } else {
+                    kept.reason = KeptReason::ValueSpansLines;
+                }
+                break;
+            }
+            }
+            block.report.kept.push_back(std::move(kept));
+        }
+    }
+
+    std::span<const std::string_view> lines_;
+    Lexer lexer_;
+    Report& report_;
+    State state_ = State::Outside;
+    std::optional<Block> block_;
+    Token numberedStart_; // "DB" or "FB" whose number may follow
+    std::size_t depth_ = 0;
+    DeclarationStatement statement_;
+    AssignmentStatement assignment_;
+};
+
+} // namespace
+
+void readBlocks(std::span<const std::string_view> lines, Report& report) {
+    TextReader(lines, report).run();
+}
+
+} // namespace datablock

@@ -1,0 +1,70 @@
+#include "datablock.h"
+
+#include "block_reader.h"
+
+namespace datablock {
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+         end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+Report analyse(std::span<const std::string_view> lines) {
+    Report report;
+    report.emptyText = true;
+    for (std::string_view line : lines) {
+        if (line.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
+            report.emptyText = false;
+            break;
+        }
+    }
+    if (!report.emptyText) {
+        readBlocks(lines, report);
+    }
+    return report;
+}
+
+std::vector<std::string> process(std::span<const std::string_view> lines, Report* report) {
+    Report analysed = analyse(lines);
+    std::vector<std::string> processed(lines.begin(), lines.end());
+    for (RewrittenLine& rewritten : analysed.rewritten) {
+        processed[rewritten.index] = rewritten.text;
+    }
+    if (report) {
+        *report = std::move(analysed);
+    }
+    return processed;
+}
+
+std::string processText(std::string_view text, Report* report) {
+    std::vector<std::string_view> lines = splitLines(text);
+    Report analysed = analyse(lines);
+
+    std::string processed;
+    processed.reserve(text.size() + analysed.rewritten.size() * 16);
+    auto rewritten = analysed.rewritten.begin();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            processed.push_back('\n');
+        }
+        if (rewritten != analysed.rewritten.end() && rewritten->index == i) {
+            processed.append(rewritten->text);
+            ++rewritten;
+        } else {
+            processed.append(lines[i]);
+        }
+    }
+    if (report) {
+        *report = std::move(analysed);
+    }
+    return processed;
+}
+
+} // namespace datablock
