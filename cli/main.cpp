@@ -84,6 +84,10 @@ void printReport(const std::string& source, const datablock::Report& report, boo
 } // namespace
 
 int main(int argc, char** argv) {
+    // A text of many blocks gives many report lines: write them in large chunks.
+    static char reportBuffer[1 << 16];
+    std::setvbuf(stderr, reportBuffer, _IOFBF, sizeof reportBuffer);
+
     cli::Options options;
     std::string error;
     if (!cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -223,7 +223,10 @@ class DeclarationStatement {
         if (!oneLine || semicolon.line != name.line) {
             return DeclarationForm::SpansLines;
         }
-        if (!onlyBlanks(lexer.lineBefore(name)) ||
+        // A comment inside the declaration would be dropped or moved by rewriting it.
+        bool commentInside =
+            lexer.lineBefore(semicolon).find("(*", name.begin) != std::string_view::npos;
+        if (commentInside || !onlyBlanks(lexer.lineBefore(name)) ||
             !endsDeclarationLine(lexer.restOfLine(semicolon))) {
             return DeclarationForm::SharesLine;
         }
@@ -500,12 +503,12 @@ class TextReader {
     void takeAssignment(const Token& token, Keyword keyword) {
         if (keyword == Keyword::EndDataBlock) {
             if (assignment_.tokens > 0) {
-                addAssignment();
+                addAssignment(false); // no ";" ends it
             }
             endBlock();
         } else if (token.kind == TokenKind::Semicolon) {
             if (assignment_.tokens > 0) {
-                addAssignment();
+                addAssignment(true);
             }
             assignment_.reset();
         } else {
@@ -543,7 +546,8 @@ class TextReader {
         block_->declarations.push_back(std::move(declaration));
     }
 
-    void addAssignment() {
+    // Records the statement read so far; `terminated` when a ";" ended it.
+    void addAssignment(bool terminated) {
         const AssignmentStatement& statement = assignment_;
         Assignment assignment;
         if (statement.targetFirst) {
@@ -552,7 +556,7 @@ class TextReader {
                 statement.targetLast.line == first.line ? statement.targetLast : first;
             assignment.line = first.line;
             assignment.target = spanText(first, last);
-            if (statement.seenAssign && statement.valueFirst) {
+            if (terminated && statement.seenAssign && statement.valueFirst) {
                 if (statement.targetSecond == TokenKind::End &&
                     (first.kind == TokenKind::Word || first.kind == TokenKind::QuotedName)) {
                     assignment.kind = TargetKind::Plain;

@@ -86,6 +86,12 @@ std::string_view tokenKindName(TokenKind kind) {
     return "?";
 }
 
+Lexer::Lexer(std::span<const std::string_view> lines) : lines_(lines) {
+    if (!lines_.empty() && lines_[0].starts_with("\xEF\xBB\xBF")) {
+        pos_ = 3;
+    }
+}
+
 void Lexer::skipBlockComment() {
     pos_ += 2;
     while (line_ < lines_.size()) {
