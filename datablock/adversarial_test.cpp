@@ -165,6 +165,21 @@ const Adversary kAdversaries[] = {
      [](const Report& report) {
          EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{"   A : INT := 1; \t//real"});
      }},
+    {"CommentOpeningsInsideStrings",
+     [] {
+         return std::string("DATA_BLOCK DB 1\n  STRUCT \n"
+                            "   S : STRING  [20 ] := 'Pumpe (* aus';\t//old\n"
+                            "   \"Q(*\" : INT ;\n   C : CHAR  := '(';\t// (* not here either\n"
+                            "  END_STRUCT ;\nBEGIN\n   S := 'an (* b'; \n   \"Q(*\" := 2; \n"
+                            "   C := '*'; \nEND_DATA_BLOCK\n");
+     },
+     [](const Report& report) {
+         // A "(*" inside a string or quoted name opens no comment.
+         EXPECT_EQ(rewrittenTexts(report),
+                   (std::vector<std::string>{"   S : STRING [20 ] := 'an (* b'; \t//old",
+                                             "   \"Q(*\" : INT := 2; ",
+                                             "   C : CHAR := '*'; \t// (* not here either"}));
+     }},
     {"UnclosedBlockComment",
      [] {
          return "(* until the end\n" +
