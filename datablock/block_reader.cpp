@@ -158,14 +158,17 @@ class DeclarationStatement {
     std::size_t typeEnd = 0;
     DeclarationForm form = DeclarationForm::Eligible;
     bool oneLine = true;
+    bool commentInside = false; // a (* comment between two of its tokens
+    std::size_t lastEnd = 0;    // end of the last token taken
 
     void reset() { *this = DeclarationStatement{}; }
 
     // Takes one token that is not ";" and not STRUCT or END_STRUCT.
-    void take(const Token& token, std::string_view text) {
+    void take(const Token& token, std::string_view text, const Lexer& lexer) {
         if (step != Step::Start && token.line != name.line) {
             oneLine = false;
         }
+        noteGapBefore(token, lexer);
         switch (step) {
         case Step::Start:
             if (token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName) {
@@ -230,8 +233,7 @@ class DeclarationStatement {
             return DeclarationForm::SpansLines;
         }
         // A comment inside the declaration would be dropped or moved by rewriting it.
-        bool commentInside =
-            lexer.lineBefore(semicolon).find("(*", name.begin) != std::string_view::npos;
+        noteGapBefore(semicolon, lexer);
         if (commentInside || !onlyBlanks(lexer.lineBefore(name)) ||
             !endsDeclarationLine(lexer.restOfLine(semicolon))) {
             return DeclarationForm::SharesLine;
@@ -241,6 +243,17 @@ class DeclarationStatement {
 
   private:
     static constexpr DeclarationForm OtherType = DeclarationForm::OtherType;
+
+    // Between two tokens the lexer skipped only blanks and comments: any other byte there
+    // is a comment. A "(*" inside a string or quoted name is part of its token.
+    void noteGapBefore(const Token& token, const Lexer& lexer) {
+        if (step != Step::Start && token.line == name.line &&
+            lexer.lineBefore(token).substr(lastEnd).find_first_not_of(" \t\r\f\v") !=
+                std::string_view::npos) {
+            commentInside = true;
+        }
+        lastEnd = token.end;
+    }
 
     Step excludeAs(DeclarationForm excluded) {
         form = excluded;
@@ -492,7 +505,7 @@ class TextReader {
             }
             statement_.reset();
         } else {
-            statement_.take(token, text);
+            statement_.take(token, text, lexer_);
         }
     }
 
