@@ -247,11 +247,9 @@ void PrintTo(const Adversary& adversary, std::ostream* out) {
 class Adversarial : public testing::TestWithParam<Adversary> {};
 
 TEST_P(Adversarial, KeepsTheInvariants) {
-    const std::string text = GetParam().make();
-    EXPECT_EQ(datablock::checks::invariantViolation(text), "");
+    Report report;
+    EXPECT_EQ(datablock::checks::invariantViolation(GetParam().make(), &report), "");
     if (GetParam().expect != nullptr) {
-        Report report;
-        datablock::processText(text, &report);
         GetParam().expect(report);
     }
 }

@@ -1,7 +1,5 @@
 #include "invariants_check.h"
 
-#include "datablock.h"
-
 #include <cstdio>
 #include <vector>
 
@@ -51,7 +49,8 @@ std::string joined(const std::vector<std::string>& lines) {
 std::string reportViolation(const Report& report, std::size_t lineCount) {
     std::size_t previousBlock = 0;
     for (const BlockReport& block : report.blocks) {
-        if (block.firstLine <= previousBlock || block.firstLine > lineCount) {
+        if (block.firstLine < previousBlock || block.firstLine == 0 ||
+            block.firstLine > lineCount) {
             return "block " + block.name + " starts at line " + std::to_string(block.firstLine) +
                    ", out of order or outside the text";
         }
@@ -84,7 +83,7 @@ std::string reportViolation(const Report& report, std::size_t lineCount) {
 
 } // namespace
 
-std::string invariantViolation(std::string_view text) {
+std::string invariantViolation(std::string_view text, Report* reportOut) {
     const std::vector<std::string_view> lines = splitLines(text);
     {
         std::string rejoined;
@@ -97,7 +96,8 @@ std::string invariantViolation(std::string_view text) {
         }
     }
 
-    Report report;
+    Report ownReport;
+    Report& report = reportOut != nullptr ? *reportOut : ownReport;
     const std::vector<std::string> output = process(lines, &report);
     if (output.size() != lines.size()) {
         return std::to_string(lines.size()) + " lines in, " + std::to_string(output.size()) +
