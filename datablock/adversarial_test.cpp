@@ -180,6 +180,17 @@ const Adversary kAdversaries[] = {
                                              "   \"Q(*\" : INT := 2; ",
                                              "   C : CHAR := '*'; \t// (* not here either"}));
      }},
+    {"StructRightAfterAnElementaryType",
+     [] {
+         return std::string("DATA_BLOCK DB 1\n  STRUCT \n   A : INT STRUCT \n    B : INT ;\n"
+                            "   END_STRUCT ;\n   T : TIME\n   STRUCT END_STRUCT ;\n"
+                            "   V : BOOL := STRUCT END_STRUCT ;\n  END_STRUCT ;\nBEGIN\n"
+                            "   A := 1; \n   T := T#6S; \n   V := TRUE; \nEND_DATA_BLOCK\n");
+     },
+     [](const Report& report) {
+         // A STRUCT after a complete type makes no declaration that can take a value.
+         EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{});
+     }},
     {"UnclosedBlockComment",
      [] {
          return "(* until the end\n" +
