@@ -478,11 +478,16 @@ class TextReader {
         }
         if (keyword == Keyword::Struct) {
             if (depth_ == 1) {
-                // "Name : STRUCT" or "Name : ARRAY [..] OF STRUCT"
+                // "Name : STRUCT" or "Name : ARRAY [..] OF STRUCT"; after a complete type
+                // ("Name : INT STRUCT") the STRUCT opens a structure all the same, and the
+                // member takes no value.
                 if (statement_.step == DeclarationStatement::Step::AfterColon) {
                     addDeclaration(DeclarationForm::Structure, token);
                 } else if (statement_.declaresMember()) {
-                    addDeclaration(statement_.form, token);
+                    addDeclaration(statement_.step == DeclarationStatement::Step::Excluded
+                                       ? statement_.form
+                                       : DeclarationForm::Structure,
+                                   token);
                 }
                 statement_.reset();
             }
