@@ -191,6 +191,36 @@ const Adversary kAdversaries[] = {
          // A STRUCT after a complete type makes no declaration that can take a value.
          EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{});
      }},
+    {"KeywordsAsValues",
+     [] {
+         return std::string("DATA_BLOCK DB 1\n  STRUCT \n   A : INT ;\n   B : INT ;\n"
+                            "   C : INT ;\n   D : INT ;\n  END_STRUCT ;\nBEGIN\n"
+                            "   A := END_STRUCT; \n   B := BEGIN; \n   C := x STRUCT; \n"
+                            "   D := 4; \nEND_DATA_BLOCK\n");
+     },
+     [](const Report& report) {
+         // Written into a declaration, such a value would end or open a section.
+         EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{"   D : INT := 4; "});
+         ASSERT_EQ(report.blocks.size(), 1u);
+         ASSERT_EQ(report.blocks[0].kept.size(), 3u);
+         for (const auto& kept : report.blocks[0].kept) {
+             EXPECT_EQ(kept.reason, datablock::KeptReason::NotAnAssignment) << kept.target;
+         }
+     }},
+    {"StatementsWithoutTarget",
+     [] {
+         return std::string("DATA_BLOCK DB 1\n  STRUCT \n   A : INT ;\n  END_STRUCT ;\nBEGIN\n"
+                            "   '';\n   := ;\n   A := 1; := 2;\nEND_DATA_BLOCK\n");
+     },
+     [](const Report& report) {
+         ASSERT_EQ(report.blocks.size(), 1u);
+         std::vector<std::size_t> lines;
+         for (const auto& kept : report.blocks[0].kept) {
+             EXPECT_EQ(kept.reason, datablock::KeptReason::NotAnAssignment) << kept.target;
+             lines.push_back(kept.line);
+         }
+         EXPECT_EQ(lines, (std::vector<std::size_t>{6, 7, 8}));
+     }},
     {"UnclosedBlockComment",
      [] {
          return "(* until the end\n" +
