@@ -293,6 +293,9 @@ struct AssignmentStatement {
     bool seenAssign = false;
     std::optional<Token> valueFirst;
     Token valueLast;
+    // STRUCT, END_STRUCT or BEGIN in the value: written into a declaration, it would open
+    // or end a section when the output is read again.
+    bool valueHoldsKeyword = false;
 
     void reset() { *this = AssignmentStatement{}; }
 
@@ -536,6 +539,11 @@ class TextReader {
             }
             assignment_.reset();
         } else {
+            if (assignment_.seenAssign &&
+                (keyword == Keyword::Struct || keyword == Keyword::EndStruct ||
+                 keyword == Keyword::Begin)) {
+                assignment_.valueHoldsKeyword = true;
+            }
             assignment_.take(token);
         }
     }
@@ -580,7 +588,8 @@ class TextReader {
                 statement.targetLast.line == first.line ? statement.targetLast : first;
             assignment.line = first.line;
             assignment.target = lines_[first.line].substr(first.begin, last.end - first.begin);
-            if (terminated && statement.seenAssign && statement.valueFirst) {
+            if (terminated && statement.seenAssign && statement.valueFirst &&
+                !statement.valueHoldsKeyword) {
                 if (statement.targetSecond == TokenKind::End &&
                     (first.kind == TokenKind::Word || first.kind == TokenKind::QuotedName)) {
                     assignment.kind = TargetKind::Plain;
