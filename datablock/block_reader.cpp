@@ -287,6 +287,7 @@ class DeclarationStatement {
 // Tracks one statement of the assignment section up to its ";".
 struct AssignmentStatement {
     std::size_t tokens = 0;
+    Token first; // the statement's first token, whatever it is
     std::optional<Token> targetFirst;
     Token targetLast;
     TokenKind targetSecond = TokenKind::End;
@@ -300,7 +301,9 @@ struct AssignmentStatement {
     void reset() { *this = AssignmentStatement{}; }
 
     void take(const Token& token) {
-        ++tokens;
+        if (tokens++ == 0) {
+            first = token;
+        }
         if (seenAssign) {
             if (!valueFirst) {
                 valueFirst = token;
@@ -602,8 +605,7 @@ class TextReader {
                 }
             }
         } else {
-            const Token& first = statement.valueFirst ? *statement.valueFirst : statement.valueLast;
-            assignment.line = first.line;
+            assignment.line = statement.first.line;
         }
         assignment.valueFirst = statement.valueFirst;
         assignment.valueLast = statement.valueLast;
