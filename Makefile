@@ -6,10 +6,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors where CI builds.
 CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 
-# Debian packages the build and the tests need.
-PACKAGES := cmake make g++ libgtest-dev libgmock-dev
+# Debian packages the build and the tests need: the window needs Qt 6 and the Liberation
+# fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb.
+PACKAGES := cmake make g++ libgtest-dev libgmock-dev qt6-base-dev fonts-liberation xvfb xauth
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-xvfb clean
 
 all: build
 
@@ -34,11 +35,21 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the window cannot open: say so in one line instead of Qt's plugin error.
 run: build
-	$(BUILD)/cli/vardimo-cli examples/all_types.awl
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "No display to open the window on: run 'xvfb-run make run', or process a file with '$(BUILD)/cli/vardimo-cli FILE'."; \
+	else \
+	  $(BUILD)/app/vardimo; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The window tests once more on an X server (a virtual one), with real X11 windows and clipboard;
+# `make test` runs them on Qt's offscreen platform.
+test-xvfb: build
+	xvfb-run -a $(BUILD)/app/vardimo_test -platform xcb
 
 clean:
 	rm -rf $(BUILD)
