@@ -128,6 +128,8 @@ void AboutBoxTest::controlsAreAsDesigned() {
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), text);
         QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->width(),
+                 qPrintable(name + " cuts its text off"));
         QCOMPARE(label->palette().color(QPalette::WindowText), colour);
         QCOMPARE(label->autoFillBackground(), background.isValid());
         if (background.isValid()) {

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
+#include <algorithm>
 
 namespace design {
 
@@ -38,6 +39,10 @@ QLabel* label(QWidget* parent, const QString& objectName, const QRect& geometry,
     palette.setColor(QPalette::WindowText, colour);
     result->setPalette(palette);
     return result;
+}
+
+void widenToText(QLabel* label) {
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 }
 
 void fillBackground(QLabel* label, const QColor& background) {

@@ -27,6 +27,10 @@ QFont font(const QString& family, int pixelHeight, Weight weight = Weight::Norma
 QLabel* label(QWidget* parent, const QString& objectName, const QRect& geometry,
               const QString& text, const QColor& colour = Qt::black);
 
+// Widens a label to its text where the stand-in font runs wider than the designed one, as
+// a label that sizes itself to its text would; place and height stay as designed.
+void widenToText(QLabel* label);
+
 // Gives a label an opaque background of its own.
 void fillBackground(QLabel* label, const QColor& background);
 

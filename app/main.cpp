@@ -97,6 +97,11 @@ void TfrmMain::buildControls() {
         design::button(client, QStringLiteral("Button4"), {832, 32, 105, 25}, "copy to clipboard");
     Shape2 = design::outline(client, QStringLiteral("Shape2"), {488, 8, 473, 57});
 
+    // The hints and headings size themselves to their texts, as designed.
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+        design::widenToText(label);
+    }
+
     Memo1 = textPane(client, QStringLiteral("Memo1"), {8, 72, 473, 449});
     Memo2 = textPane(client, QStringLiteral("Memo2"), {488, 72, 473, 449});
     QPalette white = Memo2->palette();

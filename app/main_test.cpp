@@ -163,14 +163,44 @@ void MainWindowTest::controlsAreAsDesigned() {
     auto* control = window->findChild<QWidget*>(name);
     QVERIFY2(control != nullptr, qPrintable("the main window has no control named " + name));
     QCOMPARE(control->parentWidget(), window->centralWidget());
-    QCOMPARE(control->geometry(), geometry);
     QVERIFY2(control->isVisible(), qPrintable(name + " is not shown"));
-    if (auto* label = qobject_cast<QLabel*>(control)) {
+    auto* label = qobject_cast<QLabel*>(control);
+    if (label != nullptr && !text.isEmpty()) {
+        // A label sized to its text: designed place and height, and wide enough for the text
+        // in whichever font stands in for the designed one.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QVERIFY(label->width() >= geometry.width());
+        QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->width(),
+                 qPrintable(name + " cuts its text off"));
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
+    if (label != nullptr) {
         QCOMPARE(label->text(), text);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->text(), text);
     } else if (auto* pane = qobject_cast<QPlainTextEdit*>(control)) {
         QCOMPARE(paneText(*pane), QString());
+    }
+}
+
+void MainWindowTest::controlsDoNotOverlap() {
+    // Only the outline frames lie over other controls.
+    QList<QWidget*> controls;
+    for (QWidget* control :
+         window->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->objectName().startsWith("Shape")) {
+            controls.append(control);
+        }
+    }
+    QVERIFY(controls.size() >= 11);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QVERIFY2(
+                !controls[i]->geometry().intersects(controls[j]->geometry()),
+                qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
+        }
     }
 }
 

@@ -15,6 +15,7 @@ class MainWindowTest : public QObject {
 
     void controlsAreAsDesigned_data();
     void controlsAreAsDesigned();
+    void controlsDoNotOverlap();
     void windowOpensWithTheWholeDesign();
     void designFontsFallBackToMetricTwins_data();
     void designFontsFallBackToMetricTwins();
