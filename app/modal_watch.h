@@ -15,8 +15,6 @@ class ModalWatch : public QObject {
     Q_OBJECT
 
   public:
-    // Picks every modal widget.
-    static bool anyWidget(QWidget*) { return true; }
     // Picks message boxes only.
     static bool messageBox(QWidget* widget);
 
