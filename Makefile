@@ -6,15 +6,17 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors where CI builds.
 CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 
-# Debian packages the build and the tests need.
+# Debian packages the build and the tests need; `make package` needs a few more.
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev
+PACKAGE_TOOLS := dpkg-dev file
+PACKAGE_BUILD ?= build-package
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test package clean
 
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -40,5 +42,14 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The Debian package, built for /usr in a build folder of its own:
+# $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb
+package:
+	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_TOOLS)"
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)
