@@ -8,14 +8,17 @@ CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 
 # Debian packages the build and the tests need: the window needs Qt 6 and the Liberation
 # fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb.
+# `make package` needs a few more.
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev qt6-base-dev fonts-liberation xvfb xauth
+PACKAGE_TOOLS := dpkg-dev file
+PACKAGE_BUILD ?= build-package
 
-.PHONY: all deps configure build run test test-xvfb clean
+.PHONY: all deps configure build run test test-xvfb package clean
 
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -51,5 +54,14 @@ test: build
 test-xvfb: build
 	xvfb-run -a $(BUILD)/app/vardimo_test -platform xcb
 
+# The Debian package, built for /usr in a build folder of its own:
+# $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb
+package:
+	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_TOOLS)"
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ bool readInput(const std::string& file, std::string& text) {
         return false;
     }
     std::FILE* stream = std::fopen(file.c_str(), "rb");
+    std::error_code sizeError;
+    std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (stream && !sizeError) {
+        text.reserve(static_cast<std::size_t>(size)); // no growing copies of a large text
+    }
     bool ok = stream && readAll(stream, text);
     int error = errno;
     if (stream) {
@@ -84,6 +90,10 @@ void printReport(const std::string& source, const datablock::Report& report, boo
 } // namespace
 
 int main(int argc, char** argv) {
+    // A text of many blocks gives many report lines: write them in large chunks.
+    static char reportBuffer[1 << 16];
+    std::setvbuf(stderr, reportBuffer, _IOFBF, sizeof reportBuffer);
+
     cli::Options options;
     std::string error;
     if (!cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

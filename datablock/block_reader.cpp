@@ -2,10 +2,11 @@
 
 #include "declaration_line.h"
 #include "lexer.h"
+#include "name_index.h"
+#include "text_store.h"
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace datablock {
@@ -44,21 +45,38 @@ bool equalsUpper(std::string_view word, std::string_view upper) {
 }
 
 Keyword keywordOf(std::string_view word) {
-    static constexpr std::pair<std::string_view, Keyword> keywords[] = {
-        {"DATA_BLOCK", Keyword::DataBlock}, {"END_DATA_BLOCK", Keyword::EndDataBlock},
-        {"STRUCT", Keyword::Struct},        {"END_STRUCT", Keyword::EndStruct},
-        {"BEGIN", Keyword::Begin},          {"FUNCTION_BLOCK", Keyword::OtherBlock},
-        {"FUNCTION", Keyword::OtherBlock},  {"ORGANIZATION_BLOCK", Keyword::OtherBlock},
-        {"ARRAY", Keyword::Array},          {"STRING", Keyword::String},
-        {"FB", Keyword::InstanceOf},        {"SFB", Keyword::InstanceOf},
-        {"UDT", Keyword::InstanceOf},       {"DB", Keyword::Db},
-    };
-    for (const auto& [text, keyword] : keywords) {
-        if (equalsUpper(word, text)) {
-            return keyword;
-        }
+    // Most words are member names: sort them out by length before comparing.
+    switch (word.size()) {
+    case 2:
+        return equalsUpper(word, "DB")   ? Keyword::Db
+               : equalsUpper(word, "FB") ? Keyword::InstanceOf
+                                         : Keyword::None;
+    case 3:
+        return equalsUpper(word, "SFB") || equalsUpper(word, "UDT") ? Keyword::InstanceOf
+                                                                    : Keyword::None;
+    case 5:
+        return equalsUpper(word, "BEGIN")   ? Keyword::Begin
+               : equalsUpper(word, "ARRAY") ? Keyword::Array
+                                            : Keyword::None;
+    case 6:
+        return equalsUpper(word, "STRUCT")   ? Keyword::Struct
+               : equalsUpper(word, "STRING") ? Keyword::String
+                                             : Keyword::None;
+    case 8:
+        return equalsUpper(word, "FUNCTION") ? Keyword::OtherBlock : Keyword::None;
+    case 10:
+        return equalsUpper(word, "DATA_BLOCK")   ? Keyword::DataBlock
+               : equalsUpper(word, "END_STRUCT") ? Keyword::EndStruct
+                                                 : Keyword::None;
+    case 14:
+        return equalsUpper(word, "END_DATA_BLOCK")   ? Keyword::EndDataBlock
+               : equalsUpper(word, "FUNCTION_BLOCK") ? Keyword::OtherBlock
+                                                     : Keyword::None;
+    case 18:
+        return equalsUpper(word, "ORGANIZATION_BLOCK") ? Keyword::OtherBlock : Keyword::None;
+    default:
+        return Keyword::None;
     }
-    return Keyword::None;
 }
 
 // The elementary types whose declarations take a value (STRING is handled on its own,
@@ -82,16 +100,6 @@ bool isHeaderLineWord(std::string_view word) {
            equalsUpper(word, "FAMILY") || equalsUpper(word, "NAME") || equalsUpper(word, "VERSION");
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 bool onlyBlanks(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -109,7 +117,7 @@ bool endsDeclarationLine(std::string_view rest) {
 // A top-level member of the declaration section.
 struct Declaration {
     std::size_t line = 0;
-    std::string key; // lower-case name
+    std::string_view name;
     DeclarationSpan span;
     DeclarationForm form = DeclarationForm::Eligible;
 };
@@ -120,8 +128,7 @@ enum class TargetKind { Plain, ArrayElement, StructureMember, Invalid };
 // One statement of the assignment section.
 struct Assignment {
     std::size_t line = 0;
-    std::string target;
-    std::string key; // lower-case name, with TargetKind::Plain
+    std::string_view target; // as written; with TargetKind::Plain the member's name
     TargetKind kind = TargetKind::Invalid;
     std::optional<Token> valueFirst;
     Token valueLast;
@@ -223,7 +230,10 @@ class DeclarationStatement {
         if (!oneLine || semicolon.line != name.line) {
             return DeclarationForm::SpansLines;
         }
-        if (!onlyBlanks(lexer.lineBefore(name)) ||
+        // A comment inside the declaration would be dropped or moved by rewriting it.
+        bool commentInside =
+            lexer.lineBefore(semicolon).find("(*", name.begin) != std::string_view::npos;
+        if (commentInside || !onlyBlanks(lexer.lineBefore(name)) ||
             !endsDeclarationLine(lexer.restOfLine(semicolon))) {
             return DeclarationForm::SharesLine;
         }
@@ -298,15 +308,17 @@ struct AssignmentStatement {
 struct Block {
     BlockReport report;
     std::vector<Declaration> declarations;
-    std::unordered_map<std::string, std::size_t> declarationByName; // first of each name
+    NameIndex declarationByName; // the first declaration of each name
     std::vector<Assignment> assignments;
-    std::unordered_map<std::string, std::size_t> lastAssignment; // by name: the last wins
+    NameIndex lastAssignment; // the last assignment of each name: it wins
 };
 
 class TextReader {
   public:
     TextReader(std::span<const std::string_view> lines, Report& report)
-        : lines_(lines), lexer_(lines), report_(report) {}
+        : lines_(lines), lexer_(lines), report_(report) {
+        report_.storage = std::make_shared<TextStore>();
+    }
 
     void run() {
         for (Token token = lexer_.next(); token.kind != TokenKind::End; token = lexer_.next()) {
@@ -500,12 +512,12 @@ class TextReader {
     void takeAssignment(const Token& token, Keyword keyword) {
         if (keyword == Keyword::EndDataBlock) {
             if (assignment_.tokens > 0) {
-                addAssignment();
+                addAssignment(false); // no ";" ends it
             }
             endBlock();
         } else if (token.kind == TokenKind::Semicolon) {
             if (assignment_.tokens > 0) {
-                addAssignment();
+                addAssignment(true);
             }
             assignment_.reset();
         } else {
@@ -536,14 +548,15 @@ class TextReader {
         const Token& name = statement_.name;
         Declaration declaration;
         declaration.line = name.line;
-        declaration.key = lowerAscii(lexer_.text(name));
+        declaration.name = lexer_.text(name);
         declaration.span = {name.begin, statement_.typeEnd, end.end};
         declaration.form = form;
-        block_->declarationByName.try_emplace(declaration.key, block_->declarations.size());
-        block_->declarations.push_back(std::move(declaration));
+        block_->declarationByName.insert(declaration.name, block_->declarations.size(), false);
+        block_->declarations.push_back(declaration);
     }
 
-    void addAssignment() {
+    // Records the statement read so far; `terminated` when a ";" ended it.
+    void addAssignment(bool terminated) {
         const AssignmentStatement& statement = assignment_;
         Assignment assignment;
         if (statement.targetFirst) {
@@ -551,12 +564,11 @@ class TextReader {
             const Token& last =
                 statement.targetLast.line == first.line ? statement.targetLast : first;
             assignment.line = first.line;
-            assignment.target = spanText(first, last);
-            if (statement.seenAssign && statement.valueFirst) {
+            assignment.target = lines_[first.line].substr(first.begin, last.end - first.begin);
+            if (terminated && statement.seenAssign && statement.valueFirst) {
                 if (statement.targetSecond == TokenKind::End &&
                     (first.kind == TokenKind::Word || first.kind == TokenKind::QuotedName)) {
                     assignment.kind = TargetKind::Plain;
-                    assignment.key = lowerAscii(assignment.target);
                 } else if (first.kind == TokenKind::Word &&
                            statement.targetSecond == TokenKind::LeftBracket) {
                     assignment.kind = TargetKind::ArrayElement;
@@ -572,9 +584,9 @@ class TextReader {
         assignment.valueFirst = statement.valueFirst;
         assignment.valueLast = statement.valueLast;
         if (assignment.kind == TargetKind::Plain) {
-            block_->lastAssignment.insert_or_assign(assignment.key, block_->assignments.size());
+            block_->lastAssignment.insert(assignment.target, block_->assignments.size(), true);
         }
-        block_->assignments.push_back(std::move(assignment));
+        block_->assignments.push_back(assignment);
     }
 
     void skipBlock(BlockOutcome outcome) {
@@ -626,17 +638,20 @@ class TextReader {
             if (declaration.form != DeclarationForm::Eligible) {
                 continue;
             }
-            auto found = block.lastAssignment.find(declaration.key);
-            if (found == block.lastAssignment.end()) {
+            std::size_t found = block.lastAssignment.find(declaration.name);
+            if (found == NameIndex::npos) {
                 continue;
             }
-            Assignment& assignment = block.assignments[found->second];
+            Assignment& assignment = block.assignments[found];
             if (assignment.valueSpansLines()) {
                 continue;
             }
-            report_.rewritten.push_back(
-                {declaration.line, withInitialValue(lines_[declaration.line], declaration.span,
-                                                    valueText(assignment))});
+            std::string_view line = lines_[declaration.line];
+            std::string_view value = valueText(assignment);
+            TextStore& store = *report_.storage;
+            char* out = store.reserve(withInitialValueLimit(line, value));
+            std::size_t size = writeWithInitialValue(out, line, declaration.span, value);
+            report_.rewritten.push_back({declaration.line, store.commit(size)});
             assignment.applied = true;
             ++block.report.valuesApplied;
         }
@@ -647,7 +662,7 @@ class TextReader {
             }
             KeptAssignment kept;
             kept.line = assignment.line + 1;
-            kept.target = assignment.target;
+            kept.target = std::string(assignment.target);
             switch (assignment.kind) {
             case TargetKind::ArrayElement:
                 kept.reason = KeptReason::ArrayElement;
@@ -659,13 +674,13 @@ class TextReader {
                 kept.reason = KeptReason::NotAnAssignment;
                 break;
             case TargetKind::Plain: {
-                if (block.lastAssignment[assignment.key] != i) {
+                if (block.lastAssignment.find(assignment.target) != i) {
                     continue; // a later assignment of the same name wins
                 }
-                auto declared = block.declarationByName.find(assignment.key);
-                if (declared == block.declarationByName.end()) {
+                std::size_t declared = block.declarationByName.find(assignment.target);
+                if (declared == NameIndex::npos) {
                     kept.reason = KeptReason::NoDeclaration;
-                } else if (const Declaration& declaration = block.declarations[declared->second];
+                } else if (const Declaration& declaration = block.declarations[declared];
                            declaration.form != DeclarationForm::Eligible) {
                     kept.reason = KeptReason::ExcludedDeclaration;
                     kept.form = declaration.form;

@@ -202,6 +202,14 @@ const Case ruleCases[] = {
      block("   T : ARRAY [1..2] OF STRUCT\n    A : INT ;\n   END_STRUCT ;\n   A : INT := 2; \n",
            "   T[1].A := 1;\n   A := 2;\n")},
 
+    {"CommentInsideADeclarationKeepsIt",
+     block("   A : INT (* rpm *) ;\n   B (* b *) : INT := 1;\n   C : INT ;\t(* c *)\n",
+           "   A := 1;\n   B := 2;\n   C := 3;\n"),
+     block("   A : INT (* rpm *) ;\n   B (* b *) : INT := 1;\n   C : INT ;\t(* c *)\n",
+           "   A := 1;\n   B := 2;\n   C := 3;\n")},
+    {"ByteOrderMarkBeforeTheFirstBlock", "\xEF\xBB\xBF" + block("   A : INT ;\n", "   A := 1;\n"),
+     "\xEF\xBB\xBF" + block("   A : INT := 1; \n", "   A := 1;\n")},
+
     // Blocks that are copied unchanged.
     {"InstanceBlockIsCopied",
      "DATA_BLOCK DB 3\nTITLE =\n FB 1\nBEGIN\n   A := 1;\nEND_DATA_BLOCK\n",
@@ -231,6 +239,8 @@ const Case ruleCases[] = {
            "   // A := 9;\n   (* B := 9; *)\n   A := (* old 4 *) 5; // was 4\n   B := 6 (*;*);\n")},
     {"ValueSpanningLinesIsNotApplied", block("   A : STRING [20] ;\n", "   A := 'ab\n   cd';\n"),
      block("   A : STRING [20] ;\n", "   A := 'ab\n   cd';\n")},
+    {"StatementWithoutSemicolonIsNotApplied", block("   A : INT ;\n", "   A := 1\n"),
+     block("   A : INT ;\n", "   A := 1\n")},
     {"LastAssignmentWins",
      block("   A : INT ;\n   B : INT ;\n",
            "   A := 1;\n   a := 2;\n   B := 3;\n   B := 4\n   + 1;\n"),

@@ -1,17 +1,34 @@
 #include "lexer.h"
 
+#include <array>
+
 namespace datablock {
 
 namespace {
 
-bool isBlank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
+// What a byte can start or continue, looked up once per byte on the hot path.
+enum ByteClass : unsigned char { Blank = 1, WordByte = 2 };
 
-// Non-ASCII bytes count as letters, so a name written with umlauts stays one word.
-bool isWordByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c >= 0x80;
+constexpr std::array<unsigned char, 256> byteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c : {' ', '\t', '\r', '\f', '\v'}) {
+        classes[c] = Blank;
+    }
+    // Non-ASCII bytes count as letters, so a name written with umlauts stays one word.
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '_' || c >= 0x80) {
+            classes[c] = WordByte;
+        }
+    }
+    return classes;
+}();
+
+bool isBlank(char c) {
+    return byteClasses[static_cast<unsigned char>(c)] == Blank;
+}
+bool isWordByte(char c) {
+    return byteClasses[static_cast<unsigned char>(c)] == WordByte;
 }
 
 // The end of a { ... } attribute block; a '}' inside its quoted values does not close it.
@@ -86,6 +103,12 @@ std::string_view tokenKindName(TokenKind kind) {
     return "?";
 }
 
+Lexer::Lexer(std::span<const std::string_view> lines) : lines_(lines) {
+    if (!lines_.empty() && lines_[0].starts_with("\xEF\xBB\xBF")) {
+        pos_ = 3;
+    }
+}
+
 void Lexer::skipBlockComment() {
     pos_ += 2;
     while (line_ < lines_.size()) {
@@ -103,16 +126,17 @@ void Lexer::skipBlockComment() {
 bool Lexer::skipBlanksAndComments() {
     while (line_ < lines_.size()) {
         std::string_view line = lines_[line_];
-        while (pos_ < line.size() && isBlank(static_cast<unsigned char>(line[pos_]))) {
+        std::size_t size = line.size();
+        while (pos_ < size && isBlank(line[pos_])) {
             ++pos_;
         }
-        if (pos_ >= line.size() || line.compare(pos_, 2, "//") == 0) {
+        if (pos_ >= size || (line[pos_] == '/' && pos_ + 1 < size && line[pos_ + 1] == '/')) {
             ++line_;
             pos_ = 0;
             tokenOnLine_ = false;
             continue;
         }
-        if (line.compare(pos_, 2, "(*") == 0) {
+        if (line[pos_] == '(' && pos_ + 1 < size && line[pos_ + 1] == '*') {
             skipBlockComment();
             continue;
         }
@@ -129,12 +153,12 @@ Token Lexer::next() {
     }
     std::string_view line = lines_[line_];
     std::size_t start = pos_;
-    unsigned char c = static_cast<unsigned char>(line[start]);
+    char c = line[start];
     std::size_t end = start + 1;
 
     if (isWordByte(c)) {
         token.kind = (c >= '0' && c <= '9') ? TokenKind::Number : TokenKind::Word;
-        while (end < line.size() && isWordByte(static_cast<unsigned char>(line[end]))) {
+        while (end < line.size() && isWordByte(line[end])) {
             ++end;
         }
     } else if (c == '\'') {

@@ -49,7 +49,8 @@ struct Token {
 // never close).
 class Lexer {
   public:
-    explicit Lexer(std::span<const std::string_view> lines) : lines_(lines) {}
+    // A UTF-8 byte order mark before the first line is read past, as editors write one.
+    explicit Lexer(std::span<const std::string_view> lines);
 
     // The next token, or a token of kind End after the last line.
     Token next();
