@@ -6,12 +6,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors where CI builds.
 CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 
-# Debian packages the build and the tests need; `make package` needs a few more.
-PACKAGES := cmake make g++ libgtest-dev libgmock-dev
+# Debian packages the build and the tests need: the window needs Qt 6 and the Liberation
+# fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb.
+# `make package` needs a few more.
+PACKAGES := cmake make g++ libgtest-dev libgmock-dev qt6-base-dev fonts-liberation xvfb xauth
 PACKAGE_TOOLS := dpkg-dev file
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all deps configure build run test package clean
+.PHONY: all deps configure build run test test-xvfb package clean
 
 all: build
 
@@ -36,11 +38,21 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the window cannot open: say so in one line instead of Qt's plugin error.
 run: build
-	$(BUILD)/cli/vardimo-cli examples/all_types.awl
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "No display to open the window on: run 'xvfb-run make run', or process a file with '$(BUILD)/cli/vardimo-cli FILE'."; \
+	else \
+	  $(BUILD)/app/vardimo; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The window tests once more on an X server (a virtual one), with real X11 windows and clipboard;
+# `make test` runs them on Qt's offscreen platform.
+test-xvfb: build
+	xvfb-run -a $(BUILD)/app/vardimo_test -platform xcb
 
 # The Debian package, built for /usr in a build folder of its own:
 # $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb
