@@ -6,10 +6,15 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors where CI builds.
 CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 
-# Debian packages the build and the tests need.
-PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev
-# What the fuzzing build needs beyond them: clang with libFuzzer and the sanitizer runtimes.
-FUZZ_PACKAGES := clang libclang-rt-14-dev
+# Debian packages the build and the tests need: the window needs Qt 6 and the Liberation
+# fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb.
+# `make package` needs a few more.
+PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
+  fonts-liberation xvfb xauth
+PACKAGE_TOOLS := dpkg-dev file
+PACKAGE_BUILD ?= build-package
+# `make fuzz` needs clang with libFuzzer and the sanitizer runtimes.
+FUZZ_TOOLS := clang libclang-rt-14-dev
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -18,14 +23,12 @@ FUZZ_SECONDS ?= 60
 FUZZER := $(FUZZ_BUILD)/fuzz/datablock_fuzzer
 GENERATOR := $(BUILD)/bench/vardimo-gen/vardimo-gen
 
-.PHONY: all deps fuzz-deps configure build run test bench sanitize fuzz clean
+.PHONY: all deps configure build run test test-xvfb bench sanitize fuzz package clean
 
 all: build
 
-# Installs the Debian packages of $(1) that are missing: with apt-get as root, otherwise it
-# prints the apt-get line to run and stops.
-define install-missing
-	@missing=$$(for p in $(1); do \
+deps:
+	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -38,13 +41,6 @@ define install-missing
 	    exit 1; \
 	  fi; \
 	fi
-endef
-
-deps:
-	$(call install-missing,$(PACKAGES))
-
-fuzz-deps:
-	$(call install-missing,$(FUZZ_PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -52,11 +48,30 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the window cannot open: say so in one line instead of Qt's plugin error.
 run: build
-	$(BUILD)/cli/vardimo-cli examples/all_types.awl
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "No display to open the window on: run 'xvfb-run make run', or process a file with '$(BUILD)/cli/vardimo-cli FILE'."; \
+	else \
+	  $(BUILD)/app/vardimo; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The window tests once more on an X server (a virtual one), with real X11 windows and clipboard;
+# `make test` runs them on Qt's offscreen platform.
+test-xvfb: build
+	xvfb-run -a $(BUILD)/app/vardimo_test -platform xcb
+
+# The Debian package, built for /usr in a build folder of its own:
+# $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb
+package:
+	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_TOOLS)"
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The benchmarks, ending with the table of figures against the targets. Not part of `test`.
 bench: build
@@ -72,7 +87,8 @@ sanitize: deps
 # libFuzzer on the transformation for FUZZ_SECONDS, from the stored corpus, the examples, the
 # test fixtures and a few generated sources. New inputs go to $(FUZZ_BUILD)/corpus, a failing
 # one to $(FUZZ_BUILD)/artifacts (add it to fuzz/corpus once fixed).
-fuzz: build fuzz-deps
+fuzz: build
+	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_TOOLS)"
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVARDIMO_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target datablock_fuzzer
@@ -89,4 +105,4 @@ fuzz: build fuzz-deps
 	@grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^Done |^stat::(number_of_executed_units|peak_rss_mb)' $(FUZZ_BUILD)/fuzz.log
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ bool readInput(const std::string& file, std::string& text) {
         return false;
     }
     std::FILE* stream = std::fopen(file.c_str(), "rb");
+    std::error_code sizeError;
+    std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (stream && !sizeError) {
+        text.reserve(static_cast<std::size_t>(size)); // no growing copies of a large text
+    }
     bool ok = stream && readAll(stream, text);
     int error = errno;
     if (stream) {

@@ -28,7 +28,7 @@ std::string repeated(std::string_view piece, std::size_t times) {
 std::vector<std::string> rewrittenTexts(const Report& report) {
     std::vector<std::string> texts;
     for (const auto& line : report.rewritten) {
-        texts.push_back(line.text);
+        texts.emplace_back(line.text);
     }
     return texts;
 }

@@ -3,6 +3,7 @@
 #include "declaration_line.h"
 #include "lexer.h"
 #include "name_index.h"
+#include "text_store.h"
 
 #include <optional>
 #include <string>
@@ -334,7 +335,9 @@ struct Block {
 class TextReader {
   public:
     TextReader(std::span<const std::string_view> lines, Report& report)
-        : lines_(lines), lexer_(lines), report_(report) {}
+        : lines_(lines), lexer_(lines), report_(report) {
+        report_.storage = std::make_shared<TextStore>();
+    }
 
     void run() {
         for (Token token = lexer_.next(); token.kind != TokenKind::End; token = lexer_.next()) {
@@ -672,9 +675,12 @@ class TextReader {
             if (assignment.valueSpansLines()) {
                 continue;
             }
-            report_.rewritten.push_back(
-                {declaration.line, withInitialValue(lines_[declaration.line], declaration.span,
-                                                    valueText(assignment))});
+            std::string_view line = lines_[declaration.line];
+            std::string_view value = valueText(assignment);
+            TextStore& store = *report_.storage;
+            char* out = store.reserve(withInitialValueLimit(line, value));
+            std::size_t size = writeWithInitialValue(out, line, declaration.span, value);
+            report_.rewritten.push_back({declaration.line, store.commit(size)});
             assignment.applied = true;
             ++block.report.valuesApplied;
         }

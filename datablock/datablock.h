@@ -13,12 +13,15 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace datablock {
+
+class TextStore;
 
 // Why an assignment of the BEGIN section was not carried into a declaration.
 enum class KeptReason {
@@ -71,7 +74,7 @@ struct BlockReport {
 // A line that the transformation rewrote.
 struct RewrittenLine {
     std::size_t index = 0; // 0-based index into the input lines
-    std::string text;      // the new line, without line break
+    std::string_view text; // the new line, without line break; lives in Report::storage
 };
 
 // Everything one run did: per block, and the rewritten lines in line order.
@@ -79,6 +82,7 @@ struct Report {
     bool emptyText = false;          // the text holds nothing but blanks
     std::vector<BlockReport> blocks; // in text order; none when the text holds no data block
     std::vector<RewrittenLine> rewritten;
+    std::shared_ptr<TextStore> storage; // holds the rewritten texts, shared by copies
 };
 
 // Splits a text at every '\n'. A '\r' before it stays part of the line, so joining the

@@ -37,20 +37,24 @@ char* copy(char* out, std::string_view text) {
 
 } // namespace
 
-std::string withInitialValue(std::string_view line, const DeclarationSpan& span,
-                             std::string_view value) {
+std::size_t writeWithInitialValue(char* out, std::string_view line, const DeclarationSpan& span,
+                                  std::string_view value) {
     std::string_view rest = line.substr(span.semicolonEnd);
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
 
-    // Written in place: this runs once for every line that takes a value.
-    std::string out(line.size() + value.size() + 5, '\0');
-    char* end = copy(out.data(), line.substr(0, span.nameBegin));
+    char* end = copy(out, line.substr(0, span.nameBegin));
     end = copyClosingBlanks(end, line.substr(span.nameBegin, span.typeEnd - span.nameBegin));
     end = copy(end, " := ");
     end = copy(end, value);
     end = copy(end, "; ");
     end = copy(end, rest);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    return static_cast<std::size_t>(end - out);
+}
+
+std::string withInitialValue(std::string_view line, const DeclarationSpan& span,
+                             std::string_view value) {
+    std::string out(withInitialValueLimit(line, value), '\0');
+    out.resize(writeWithInitialValue(out.data(), line, span, value));
     return out;
 }
 

@@ -21,4 +21,14 @@ struct DeclarationSpan {
 std::string withInitialValue(std::string_view line, const DeclarationSpan& span,
                              std::string_view value);
 
+// The most bytes withInitialValue can give for this line and value.
+inline std::size_t withInitialValueLimit(std::string_view line, std::string_view value) {
+    return line.size() + value.size() + 5;
+}
+
+// withInitialValue into `out`, which has room for withInitialValueLimit() bytes; returns
+// how many it wrote.
+std::size_t writeWithInitialValue(char* out, std::string_view line, const DeclarationSpan& span,
+                                  std::string_view value);
+
 } // namespace datablock

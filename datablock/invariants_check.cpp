@@ -111,7 +111,7 @@ std::string invariantViolation(std::string_view text, Report* reportOut) {
                    " is out of order";
         }
         if (next < report.rewritten.size() && report.rewritten[next].index == i) {
-            const std::string& rewritten = report.rewritten[next].text;
+            const std::string_view rewritten = report.rewritten[next].text;
             if (rewritten.find('\n') != std::string::npos) {
                 return lineMessage(i, "rewritten line holds a line break", rewritten, lines[i]);
             }

@@ -1,0 +1,30 @@
+#include "application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+
+void showError(const QString& message) {
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Vardimo"), message);
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("vardimo"));
+    setApplicationVersion(QStringLiteral(VARDIMO_VERSION));
+    setOrganizationName(QStringLiteral("QUENLOW"));
+    setDesktopFileName(QStringLiteral("vardimo"));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showError(QStringLiteral("An unknown error occurred."));
+    }
+    return false;
+}
