@@ -131,6 +131,20 @@ const Adversary kAdversaries[] = {
          }
          EXPECT_TRUE(spanning) << datablock::summaryLine(report);
      }},
+    {"UnclosedStringAsAValue",
+     [] {
+         return std::string("DATA_BLOCK DB 1\n  STRUCT \n   A : WORD ;\t//it's\n"
+                            "   B : INT ;\n  END_STRUCT ;\nBEGIN\n   A := '\n   ; \n"
+                            "   B := 2; \nEND_DATA_BLOCK\n");
+     },
+     [](const Report& report) {
+         // The string runs on past its line, so the value does too; written into A's
+         // declaration it would swallow the comment when the output is read again.
+         EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{"   B : INT := 2; "});
+         ASSERT_EQ(report.blocks.size(), 1u);
+         ASSERT_EQ(report.blocks[0].kept.size(), 1u);
+         EXPECT_EQ(report.blocks[0].kept[0].reason, datablock::KeptReason::ValueSpansLines);
+     }},
     {"UnclosedStringsEverywhere",
      [] {
          return repeated("DATA_BLOCK 'x\n  STRUCT 'y\n   A : INT ;'\nBEGIN '\n A := '1;\n", 50'000);
