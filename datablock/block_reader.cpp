@@ -134,7 +134,10 @@ struct Assignment {
     Token valueLast;
     bool applied = false;
 
-    bool valueSpansLines() const { return valueFirst && valueFirst->line != valueLast.line; }
+    // A string cut off by the end of its line runs on in the value as well.
+    bool valueSpansLines() const {
+        return valueFirst && (valueFirst->line != valueLast.line || valueLast.cutOff);
+    }
 };
 
 // Tracks one top-level declaration statement, token by token, up to its ";".
