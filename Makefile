@@ -9,11 +9,21 @@ CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 # Debian packages the build and the tests need: the window needs Qt 6 and the Liberation
 # fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb.
 # `make package` needs a few more.
-PACKAGES := cmake make g++ libgtest-dev libgmock-dev qt6-base-dev fonts-liberation xvfb xauth
+PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
+  fonts-liberation xvfb xauth
 PACKAGE_TOOLS := dpkg-dev file
 PACKAGE_BUILD ?= build-package
+# `make fuzz` needs clang with libFuzzer and the sanitizer runtimes.
+FUZZ_TOOLS := clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-xvfb package clean
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` looks for new inputs, in seconds.
+FUZZ_SECONDS ?= 60
+FUZZER := $(FUZZ_BUILD)/fuzz/datablock_fuzzer
+GENERATOR := $(BUILD)/bench/vardimo-gen/vardimo-gen
+
+.PHONY: all deps configure build run test test-xvfb bench sanitize fuzz package clean
 
 all: build
 
@@ -63,5 +73,36 @@ package:
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
+# The benchmarks, ending with the table of figures against the targets. Not part of `test`.
+bench: build
+	$(BUILD)/bench/vardimo-bench
+
+# The library, the filter and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIMO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer on the transformation for FUZZ_SECONDS, from the stored corpus, the examples, the
+# test fixtures and a few generated sources. New inputs go to $(FUZZ_BUILD)/corpus, a failing
+# one to $(FUZZ_BUILD)/artifacts (add it to fuzz/corpus once fixed).
+fuzz: build
+	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_TOOLS)"
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVARDIMO_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target datablock_fuzzer
+	rm -rf $(FUZZ_BUILD)/seeds
+	mkdir -p $(FUZZ_BUILD)/seeds $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/artifacts
+	for seed in 1 2 3 4; do $(GENERATOR) --seed $$seed 80 > $(FUZZ_BUILD)/seeds/generated-$$seed.awl; done
+	$(GENERATOR) --seed 5 --crlf 150 > $(FUZZ_BUILD)/seeds/generated-crlf.awl
+	@echo "Fuzzing the transformation for $(FUZZ_SECONDS) s (log: $(FUZZ_BUILD)/fuzz.log)"
+	@$(FUZZER) -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=8192 -dict=fuzz/datablock.dict \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/ -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/seeds fuzz/corpus examples datablock/testdata \
+	    > $(FUZZ_BUILD)/fuzz.log 2>&1 \
+	  || { tail -n 60 $(FUZZ_BUILD)/fuzz.log; echo "fuzz: failing input in $(FUZZ_BUILD)/artifacts/"; exit 1; }
+	@grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^Done |^stat::(number_of_executed_units|peak_rss_mb)' $(FUZZ_BUILD)/fuzz.log
+
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -134,7 +134,10 @@ struct Assignment {
     Token valueLast;
     bool applied = false;
 
-    bool valueSpansLines() const { return valueFirst && valueFirst->line != valueLast.line; }
+    // A string cut off by the end of its line runs on in the value as well.
+    bool valueSpansLines() const {
+        return valueFirst && (valueFirst->line != valueLast.line || valueLast.cutOff);
+    }
 };
 
 // Tracks one top-level declaration statement, token by token, up to its ";".
@@ -159,14 +162,17 @@ class DeclarationStatement {
     std::size_t typeEnd = 0;
     DeclarationForm form = DeclarationForm::Eligible;
     bool oneLine = true;
+    bool commentInside = false; // a (* comment between two of its tokens
+    std::size_t lastEnd = 0;    // end of the last token taken
 
     void reset() { *this = DeclarationStatement{}; }
 
     // Takes one token that is not ";" and not STRUCT or END_STRUCT.
-    void take(const Token& token, std::string_view text) {
+    void take(const Token& token, std::string_view text, const Lexer& lexer) {
         if (step != Step::Start && token.line != name.line) {
             oneLine = false;
         }
+        noteGapBefore(token, lexer);
         switch (step) {
         case Step::Start:
             if (token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName) {
@@ -231,8 +237,7 @@ class DeclarationStatement {
             return DeclarationForm::SpansLines;
         }
         // A comment inside the declaration would be dropped or moved by rewriting it.
-        bool commentInside =
-            lexer.lineBefore(semicolon).find("(*", name.begin) != std::string_view::npos;
+        noteGapBefore(semicolon, lexer);
         if (commentInside || !onlyBlanks(lexer.lineBefore(name)) ||
             !endsDeclarationLine(lexer.restOfLine(semicolon))) {
             return DeclarationForm::SharesLine;
@@ -242,6 +247,17 @@ class DeclarationStatement {
 
   private:
     static constexpr DeclarationForm OtherType = DeclarationForm::OtherType;
+
+    // Between two tokens the lexer skipped only blanks and comments: any other byte there
+    // is a comment. A "(*" inside a string or quoted name is part of its token.
+    void noteGapBefore(const Token& token, const Lexer& lexer) {
+        if (step != Step::Start && token.line == name.line &&
+            lexer.lineBefore(token).substr(lastEnd).find_first_not_of(" \t\r\f\v") !=
+                std::string_view::npos) {
+            commentInside = true;
+        }
+        lastEnd = token.end;
+    }
 
     Step excludeAs(DeclarationForm excluded) {
         form = excluded;
@@ -275,17 +291,23 @@ class DeclarationStatement {
 // Tracks one statement of the assignment section up to its ";".
 struct AssignmentStatement {
     std::size_t tokens = 0;
+    Token first; // the statement's first token, whatever it is
     std::optional<Token> targetFirst;
     Token targetLast;
     TokenKind targetSecond = TokenKind::End;
     bool seenAssign = false;
     std::optional<Token> valueFirst;
     Token valueLast;
+    // STRUCT, END_STRUCT or BEGIN in the value: written into a declaration, it would open
+    // or end a section when the output is read again.
+    bool valueHoldsKeyword = false;
 
     void reset() { *this = AssignmentStatement{}; }
 
     void take(const Token& token) {
-        ++tokens;
+        if (tokens++ == 0) {
+            first = token;
+        }
         if (seenAssign) {
             if (!valueFirst) {
                 valueFirst = token;
@@ -468,11 +490,16 @@ class TextReader {
         }
         if (keyword == Keyword::Struct) {
             if (depth_ == 1) {
-                // "Name : STRUCT" or "Name : ARRAY [..] OF STRUCT"
+                // "Name : STRUCT" or "Name : ARRAY [..] OF STRUCT"; after a complete type
+                // ("Name : INT STRUCT") the STRUCT opens a structure all the same, and the
+                // member takes no value.
                 if (statement_.step == DeclarationStatement::Step::AfterColon) {
                     addDeclaration(DeclarationForm::Structure, token);
                 } else if (statement_.declaresMember()) {
-                    addDeclaration(statement_.form, token);
+                    addDeclaration(statement_.step == DeclarationStatement::Step::Excluded
+                                       ? statement_.form
+                                       : DeclarationForm::Structure,
+                                   token);
                 }
                 statement_.reset();
             }
@@ -495,7 +522,7 @@ class TextReader {
             }
             statement_.reset();
         } else {
-            statement_.take(token, text);
+            statement_.take(token, text, lexer_);
         }
     }
 
@@ -521,6 +548,11 @@ class TextReader {
             }
             assignment_.reset();
         } else {
+            if (assignment_.seenAssign &&
+                (keyword == Keyword::Struct || keyword == Keyword::EndStruct ||
+                 keyword == Keyword::Begin)) {
+                assignment_.valueHoldsKeyword = true;
+            }
             assignment_.take(token);
         }
     }
@@ -565,7 +597,8 @@ class TextReader {
                 statement.targetLast.line == first.line ? statement.targetLast : first;
             assignment.line = first.line;
             assignment.target = lines_[first.line].substr(first.begin, last.end - first.begin);
-            if (terminated && statement.seenAssign && statement.valueFirst) {
+            if (terminated && statement.seenAssign && statement.valueFirst &&
+                !statement.valueHoldsKeyword) {
                 if (statement.targetSecond == TokenKind::End &&
                     (first.kind == TokenKind::Word || first.kind == TokenKind::QuotedName)) {
                     assignment.kind = TargetKind::Plain;
@@ -578,8 +611,7 @@ class TextReader {
                 }
             }
         } else {
-            const Token& first = statement.valueFirst ? *statement.valueFirst : statement.valueLast;
-            assignment.line = first.line;
+            assignment.line = statement.first.line;
         }
         assignment.valueFirst = statement.valueFirst;
         assignment.valueLast = statement.valueLast;

@@ -31,28 +31,11 @@ bool isWordByte(char c) {
     return byteClasses[static_cast<unsigned char>(c)] == WordByte;
 }
 
-// The end of a { ... } attribute block; a '}' inside its quoted values does not close it.
-std::size_t attributeEnd(std::string_view line, std::size_t open) {
-    std::size_t i = open + 1;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == '}') {
-            return i + 1;
-        }
-        if (c == '\'') {
-            i = stringEnd(line, i);
-        } else if (c == '"') {
-            i = quotedNameEnd(line, i);
-        } else {
-            ++i;
-        }
-    }
-    return line.size();
-}
+constexpr std::size_t kOpen = std::string_view::npos;
 
-} // namespace
-
-std::size_t stringEnd(std::string_view line, std::size_t open) {
+// One past the quote that closes the string opening at `open`, or kOpen when its line ends
+// first. "$'" is a quote inside the string, "$$" a dollar.
+std::size_t closedStringEnd(std::string_view line, std::size_t open) {
     std::size_t i = open + 1;
     while (i < line.size()) {
         if (line[i] == '$') {
@@ -63,12 +46,45 @@ std::size_t stringEnd(std::string_view line, std::size_t open) {
             ++i;
         }
     }
-    return line.size();
+    return kOpen;
+}
+
+std::size_t closedQuotedNameEnd(std::string_view line, std::size_t open) {
+    std::size_t close = line.find('"', open + 1);
+    return close == std::string_view::npos ? kOpen : close + 1;
+}
+
+// The end of a { ... } attribute block, or kOpen; a '}' inside its quoted values does not
+// close it.
+std::size_t closedAttributeEnd(std::string_view line, std::size_t open) {
+    std::size_t i = open + 1;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == '}') {
+            return i + 1;
+        }
+        if (c == '\'' || c == '"') {
+            i = c == '\'' ? closedStringEnd(line, i) : closedQuotedNameEnd(line, i);
+            if (i == kOpen) {
+                return kOpen;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return kOpen;
+}
+
+} // namespace
+
+std::size_t stringEnd(std::string_view line, std::size_t open) {
+    std::size_t end = closedStringEnd(line, open);
+    return end == kOpen ? line.size() : end;
 }
 
 std::size_t quotedNameEnd(std::string_view line, std::size_t open) {
-    std::size_t close = line.find('"', open + 1);
-    return close == std::string_view::npos ? line.size() : close + 1;
+    std::size_t end = closedQuotedNameEnd(line, open);
+    return end == kOpen ? line.size() : end;
 }
 
 std::string_view tokenKindName(TokenKind kind) {
@@ -163,13 +179,13 @@ Token Lexer::next() {
         }
     } else if (c == '\'') {
         token.kind = TokenKind::String;
-        end = stringEnd(line, start);
+        end = closedStringEnd(line, start);
     } else if (c == '"') {
         token.kind = TokenKind::QuotedName;
-        end = quotedNameEnd(line, start);
+        end = closedQuotedNameEnd(line, start);
     } else if (c == '{') {
         token.kind = TokenKind::Attribute;
-        end = attributeEnd(line, start);
+        end = closedAttributeEnd(line, start);
     } else if (c == ':') {
         if (start + 1 < line.size() && line[start + 1] == '=') {
             token.kind = TokenKind::Assign;
@@ -189,6 +205,10 @@ Token Lexer::next() {
         token.kind = TokenKind::Other;
     }
 
+    if (end == kOpen) {
+        token.cutOff = true; // it ends with its line
+        end = line.size();
+    }
     token.line = line_;
     token.begin = start;
     token.end = end;

@@ -42,6 +42,7 @@ struct Token {
     std::size_t begin = 0;    // byte offset of the first byte in its line
     std::size_t end = 0;      // byte offset one past the last byte
     bool firstOnLine = false; // no other token stands before it on its line
+    bool cutOff = false;      // a string, quoted name or attribute block its line ends inside
 };
 
 // Reads tokens from a list of lines, one after the other. "//" comments run to the end of

@@ -1,0 +1,33 @@
+// Realistic S7 data block sources of any size, for benchmarks and fuzz seeds.
+//
+// The text looks like a project export: many data blocks with every elementary type and
+// STRING, arrays assigned element by element, nested structures, UDT members, initial values
+// already in the declarations, long comments and non-ASCII text (Windows-1252 and UTF-8),
+// with instance blocks, function blocks, UDTs and comments between them. The same options
+// always give the same text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sourcegen {
+
+// What to generate.
+struct Options {
+    std::size_t lines = 1000; // exact number of lines; each one ends with a line break
+    std::uint64_t seed = 1;   // the same seed gives the same text
+    bool crlf = false;        // end the lines with "\r\n" instead of "\n"
+};
+
+// A generated text and what processing it must do.
+struct Source {
+    std::string text;               // the source, `Options::lines` lines
+    std::size_t dataBlocks = 0;     // DATA_BLOCK ... END_DATA_BLOCK, instance blocks included
+    std::size_t valuesExpected = 0; // declarations that the assignment sections give a value
+};
+
+// Generates a source as the options say.
+Source generate(const Options& options);
+
+} // namespace sourcegen

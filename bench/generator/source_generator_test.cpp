@@ -1,0 +1,91 @@
+#include "datablock.h"
+#include "source_generator.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string_view>
+
+namespace {
+
+std::size_t countLineBreaks(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(SourceGenerator, WritesExactlyTheLinesAskedFor) {
+    for (const std::size_t lines : {0u, 1u, 19u, 20u, 21u, 57u, 1000u, 54321u}) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, crlf " << crlf);
+            const std::string text =
+                sourcegen::generate({.lines = lines, .seed = lines, .crlf = crlf}).text;
+            EXPECT_EQ(countLineBreaks(text), lines);
+            if (lines > 0) {
+                EXPECT_EQ(text.back(), '\n');
+            }
+            // With CRLF every line break is "\r\n"; without, there is no '\r' at all.
+            EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')),
+                      crlf ? lines : 0);
+            if (crlf) {
+                EXPECT_EQ(text.find("\r\r"), std::string::npos);
+                EXPECT_EQ(text.find("\n\n"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(SourceGenerator, TheSameSeedGivesTheSameText) {
+    const auto a = sourcegen::generate({.lines = 5000, .seed = 7});
+    const auto b = sourcegen::generate({.lines = 5000, .seed = 7});
+    const auto c = sourcegen::generate({.lines = 5000, .seed = 8});
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_NE(a.text, c.text);
+}
+
+// The benchmarks measure what real exports hold only if every form is in the text.
+TEST(SourceGenerator, HoldsEveryFormOfRealSources) {
+    const std::string text = sourcegen::generate({.lines = 100000}).text;
+    for (const std::string_view form :
+         {" : BOOL ;",          " : BYTE ;",    " : WORD ;",        " : DWORD ;",
+          " : INT ;",           " : DINT ;",    " : REAL ;",        " : S5TIME ;",
+          " : TIME ;",          " : DATE ;",    " : TIME_OF_DAY ;", " : CHAR ;",
+          " : DATE_AND_TIME ;", " : STRING  [", " : ARRAY  [",      "] OF //",
+          " : STRUCT ",         " OF STRUCT ",  "\"UDT_Drive\"",    "  := ",
+          "FUNCTION_BLOCK",     "TYPE UDT",     "\nBEGIN",          " FB ",
+          "(* DATA_BLOCK",      "{ S7_language"}) {
+        EXPECT_NE(text.find(form), std::string::npos) << "missing: " << form;
+    }
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    })) << "no text beyond ASCII";
+    const auto longest = [&] {
+        std::size_t longestLine = 0;
+        std::size_t start = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos;
+             start = end + 1, end = text.find('\n', start)) {
+            longestLine = std::max(longestLine, end - start);
+        }
+        return longestLine;
+    }();
+    EXPECT_GT(longest, 150u) << "no long comments";
+}
+
+// The generator knows which declarations must take a value; the transformation must agree.
+TEST(SourceGenerator, TheTransformationAppliesTheValuesTheGeneratorPlanted) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", crlf " << crlf);
+            const auto source = sourcegen::generate({.lines = 30000, .seed = seed, .crlf = crlf});
+            datablock::Report report;
+            datablock::processText(source.text, &report);
+            std::size_t applied = 0;
+            for (const auto& block : report.blocks) {
+                applied += block.valuesApplied;
+            }
+            EXPECT_EQ(report.blocks.size(), source.dataBlocks);
+            EXPECT_GT(source.valuesExpected, 500u);
+            EXPECT_EQ(applied, source.valuesExpected);
+            EXPECT_EQ(report.rewritten.size(), source.valuesExpected);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// vardimo-gen: writes a generated data block source of a given number of lines to standard
+// output, for measuring the filter and the window by hand.
+
+#include "source_generator.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: vardimo-gen [--seed N] [--crlf] LINES\n"
+    "Writes a realistic S7 data block source of exactly LINES lines to standard output.\n"
+    "  --seed N  another text of the same size (default 1)\n"
+    "  --crlf    end the lines with CR LF\n";
+
+bool parseNumber(std::string_view text, std::uint64_t& value) {
+    const auto* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end && !text.empty();
+}
+
+int usageError(std::string_view message) {
+    std::fprintf(stderr, "vardimo-gen: %.*s\n%.*s", static_cast<int>(message.size()),
+                 message.data(), static_cast<int>(kUsage.size()), kUsage.data());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sourcegen::Options options;
+    bool haveLines = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::uint64_t number = 0;
+        if (arg == "--help") {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return 0;
+        } else if (arg == "--crlf") {
+            options.crlf = true;
+        } else if (arg == "--seed") {
+            if (i + 1 == argc || !parseNumber(argv[i + 1], number)) {
+                return usageError("--seed needs a number");
+            }
+            options.seed = number;
+            ++i;
+        } else if (!haveLines && parseNumber(arg, number)) {
+            options.lines = static_cast<std::size_t>(number);
+            haveLines = true;
+        } else {
+            return usageError("unexpected argument");
+        }
+    }
+    if (!haveLines) {
+        return usageError("the number of lines is missing");
+    }
+
+    const sourcegen::Source source = sourcegen::generate(options);
+    if (std::fwrite(source.text.data(), 1, source.text.size(), stdout) != source.text.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "vardimo-gen: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "invariants_check.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace datablock::checks {
+namespace {
+
+// A line shown with its control and non-ASCII bytes escaped, shortened when long.
+std::string shown(std::string_view line) {
+    constexpr std::size_t kLimit = 160;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < line.size() && i < kLimit; ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+            out += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    out += line.size() > kLimit ? "\"... (" + std::to_string(line.size()) + " bytes)" : "\"";
+    return out;
+}
+
+std::string lineMessage(std::size_t index, std::string_view what, std::string_view got,
+                        std::string_view expected) {
+    return "line " + std::to_string(index + 1) + ": " + std::string(what) + ": got " + shown(got) +
+           ", expected " + shown(expected);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::size_t size = lines.size();
+    for (const auto& line : lines) {
+        size += line.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            text += '\n';
+        }
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string reportViolation(const Report& report, std::size_t lineCount) {
+    std::size_t previousBlock = 0;
+    for (const BlockReport& block : report.blocks) {
+        if (block.firstLine < previousBlock || block.firstLine == 0 ||
+            block.firstLine > lineCount) {
+            return "block " + block.name + " starts at line " + std::to_string(block.firstLine) +
+                   ", out of order or outside the text";
+        }
+        previousBlock = block.firstLine;
+        std::size_t previousKept = 0;
+        for (const KeptAssignment& kept : block.kept) {
+            if (kept.line < previousKept || kept.line < block.firstLine || kept.line > lineCount) {
+                return "kept assignment " + kept.target + " at line " + std::to_string(kept.line) +
+                       ", out of order or outside its block";
+            }
+            if (kept.reason == KeptReason::ExcludedDeclaration &&
+                (kept.declarationLine == 0 || kept.declarationLine > lineCount)) {
+                return "kept assignment " + kept.target + " names declaration line " +
+                       std::to_string(kept.declarationLine) + ", outside the text";
+            }
+            previousKept = kept.line;
+            if (describe(kept).empty()) {
+                return "kept assignment " + kept.target + " has no description";
+            }
+        }
+        if (summaryLine(block).empty()) {
+            return "block " + block.name + " has no summary line";
+        }
+    }
+    if (summaryLine(report).empty()) {
+        return "the report has no summary line";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string invariantViolation(std::string_view text, Report* reportOut) {
+    const std::vector<std::string_view> lines = splitLines(text);
+    {
+        std::string rejoined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            rejoined += i > 0 ? "\n" : "";
+            rejoined += lines[i];
+        }
+        if (rejoined != text) {
+            return "splitting and joining the lines does not give back the text";
+        }
+    }
+
+    Report ownReport;
+    Report& report = reportOut != nullptr ? *reportOut : ownReport;
+    const std::vector<std::string> output = process(lines, &report);
+    if (output.size() != lines.size()) {
+        return std::to_string(lines.size()) + " lines in, " + std::to_string(output.size()) +
+               " lines out";
+    }
+
+    std::size_t next = 0; // the next rewritten line of the report
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (next < report.rewritten.size() && report.rewritten[next].index < i) {
+            return "rewritten line " + std::to_string(report.rewritten[next].index + 1) +
+                   " is out of order";
+        }
+        if (next < report.rewritten.size() && report.rewritten[next].index == i) {
+            const std::string_view rewritten = report.rewritten[next].text;
+            if (rewritten.find('\n') != std::string::npos) {
+                return lineMessage(i, "rewritten line holds a line break", rewritten, lines[i]);
+            }
+            if (output[i] != rewritten) {
+                return lineMessage(i, "output differs from the reported rewrite", output[i],
+                                   rewritten);
+            }
+            ++next;
+        } else if (output[i] != lines[i]) {
+            return lineMessage(i, "line changed but not reported as rewritten", output[i],
+                               lines[i]);
+        }
+    }
+    if (next != report.rewritten.size()) {
+        return "the report names rewritten line " +
+               std::to_string(report.rewritten[next].index + 1) + " beyond the text";
+    }
+
+    if (const std::string violation = reportViolation(report, lines.size()); !violation.empty()) {
+        return violation;
+    }
+
+    const Report analysed = analyse(lines);
+    if (analysed.rewritten.size() != report.rewritten.size() ||
+        analysed.blocks.size() != report.blocks.size() ||
+        summaryLine(analysed) != summaryLine(report)) {
+        return "analyse and process report differently";
+    }
+    for (std::size_t k = 0; k < analysed.rewritten.size(); ++k) {
+        if (analysed.rewritten[k].index != report.rewritten[k].index ||
+            analysed.rewritten[k].text != report.rewritten[k].text) {
+            return lineMessage(report.rewritten[k].index, "analyse and process rewrite differently",
+                               analysed.rewritten[k].text, report.rewritten[k].text);
+        }
+    }
+
+    const std::string whole = joined(output);
+    if (processText(text) != whole) {
+        return "processText differs from processing the lines and joining them";
+    }
+
+    const std::vector<std::string_view> outputLines(output.begin(), output.end());
+    const std::vector<std::string> again = process(outputLines);
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (i >= again.size() || again[i] != output[i]) {
+            return lineMessage(i, "processing the output again changes it",
+                               i < again.size() ? std::string_view(again[i]) : "(missing)",
+                               output[i]);
+        }
+    }
+    if (again.size() != output.size()) {
+        return "processing the output again changes the line count";
+    }
+    return {};
+}
+
+} // namespace datablock::checks
