@@ -81,7 +81,7 @@ void printReport(const std::string& source, const datablock::Report& report, boo
             continue;
         }
         for (const datablock::KeptAssignment& kept : block.kept) {
-            std::fprintf(stderr, "%s:%zu: %s\n", source.c_str(), kept.line,
+            std::fprintf(stderr, "%s:%u: %s\n", source.c_str(), static_cast<unsigned>(kept.line),
                          datablock::describe(kept).c_str());
         }
     }

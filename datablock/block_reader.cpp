@@ -129,15 +129,10 @@ enum class TargetKind { Plain, ArrayElement, StructureMember, Invalid };
 struct Assignment {
     std::size_t line = 0;
     std::string_view target; // as written; with TargetKind::Plain the member's name
+    std::string_view value;  // as written, when it stands on one line
     TargetKind kind = TargetKind::Invalid;
-    std::optional<Token> valueFirst;
-    Token valueLast;
+    bool valueSpansLines = false;
     bool applied = false;
-
-    // A string cut off by the end of its line runs on in the value as well.
-    bool valueSpansLines() const {
-        return valueFirst && (valueFirst->line != valueLast.line || valueLast.cutOff);
-    }
 };
 
 // Tracks one top-level declaration statement, token by token, up to its ";".
@@ -613,8 +608,15 @@ class TextReader {
         } else {
             assignment.line = statement.first.line;
         }
-        assignment.valueFirst = statement.valueFirst;
-        assignment.valueLast = statement.valueLast;
+        if (statement.valueFirst) {
+            const Token& first = *statement.valueFirst;
+            const Token& last = statement.valueLast;
+            // A string cut off by the end of its line runs on in the value as well.
+            assignment.valueSpansLines = first.line != last.line || last.cutOff;
+            if (!assignment.valueSpansLines) {
+                assignment.value = lines_[first.line].substr(first.begin, last.end - first.begin);
+            }
+        }
         if (assignment.kind == TargetKind::Plain) {
             block_->lastAssignment.insert(assignment.target, block_->assignments.size(), true);
         }
@@ -660,12 +662,8 @@ class TextReader {
         state_ = State::Outside;
     }
 
-    std::string_view valueText(const Assignment& assignment) const {
-        const Token& first = *assignment.valueFirst;
-        return lines_[first.line].substr(first.begin, assignment.valueLast.end - first.begin);
-    }
-
     void applyAssignments(Block& block) {
+        std::size_t appliedAssignments = 0;
         for (const Declaration& declaration : block.declarations) {
             if (declaration.form != DeclarationForm::Eligible) {
                 continue;
@@ -675,26 +673,29 @@ class TextReader {
                 continue;
             }
             Assignment& assignment = block.assignments[found];
-            if (assignment.valueSpansLines()) {
+            if (assignment.valueSpansLines) {
                 continue;
             }
             std::string_view line = lines_[declaration.line];
-            std::string_view value = valueText(assignment);
             TextStore& store = *report_.storage;
-            char* out = store.reserve(withInitialValueLimit(line, value));
-            std::size_t size = writeWithInitialValue(out, line, declaration.span, value);
+            char* out = store.reserve(withInitialValueLimit(line, assignment.value));
+            std::size_t size = writeWithInitialValue(out, line, declaration.span, assignment.value);
             report_.rewritten.push_back({declaration.line, store.commit(size)});
+            appliedAssignments += assignment.applied ? 0 : 1; // two members of one name
             assignment.applied = true;
             ++block.report.valuesApplied;
         }
+        // An array assigned element by element keeps one entry per element: size the list
+        // once instead of letting it grow by doubling.
+        block.report.kept.reserve(block.assignments.size() - appliedAssignments);
         for (std::size_t i = 0; i < block.assignments.size(); ++i) {
             const Assignment& assignment = block.assignments[i];
             if (assignment.applied) {
                 continue;
             }
             KeptAssignment kept;
-            kept.line = assignment.line + 1;
-            kept.target = std::string(assignment.target);
+            kept.line = static_cast<std::uint32_t>(assignment.line + 1);
+            kept.target = report_.storage->copy(assignment.target);
             switch (assignment.kind) {
             case TargetKind::ArrayElement:
                 kept.reason = KeptReason::ArrayElement;
@@ -716,7 +717,7 @@ class TextReader {
                            declaration.form != DeclarationForm::Eligible) {
                     kept.reason = KeptReason::ExcludedDeclaration;
                     kept.form = declaration.form;
-                    kept.declarationLine = declaration.line + 1;
+                    kept.declarationLine = static_cast<std::uint32_t>(declaration.line + 1);
                 } else {
                     kept.reason = KeptReason::ValueSpansLines;
                 }

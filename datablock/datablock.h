@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,7 +25,7 @@ namespace datablock {
 class TextStore;
 
 // Why an assignment of the BEGIN section was not carried into a declaration.
-enum class KeptReason {
+enum class KeptReason : std::uint8_t {
     ArrayElement,        // `Tab[3] := 0;` - arrays keep their declaration as written
     StructureMember,     // `Rec.A := 1;` - member of a nested structure or UDT
     NoDeclaration,       // no top-level declaration of that name
@@ -34,7 +35,7 @@ enum class KeptReason {
 };
 
 // Why a top-level declaration cannot take a value.
-enum class DeclarationForm {
+enum class DeclarationForm : std::uint8_t {
     Eligible,   // elementary type or STRING on one line: takes a value
     Array,      // ARRAY [..] OF ...
     Structure,  // nested STRUCT
@@ -43,13 +44,14 @@ enum class DeclarationForm {
     SharesLine, // other text before the name or after the ";" (beyond a // comment)
 };
 
-// An assignment whose value stays only in the BEGIN section.
+// An assignment whose value stays only in the BEGIN section. A block may hold hundreds of
+// thousands of them (arrays are assigned element by element), hence the compact fields.
 struct KeptAssignment {
-    std::size_t line = 0; // 1-based line of the assignment's target
-    std::string target;   // the target as written, e.g. "Tab[3]"
+    std::string_view target;           // as written, e.g. "Tab[3]"; lives in Report::storage
+    std::uint32_t line = 0;            // 1-based line of the assignment's target
+    std::uint32_t declarationLine = 0; // with ExcludedDeclaration: 1-based line of the declaration
     KeptReason reason = KeptReason::NoDeclaration;
     DeclarationForm form = DeclarationForm::Eligible; // with ExcludedDeclaration: which form
-    std::size_t declarationLine = 0; // with ExcludedDeclaration: 1-based line of the declaration
 };
 
 // What happened to one DATA_BLOCK ... END_DATA_BLOCK.
@@ -82,7 +84,7 @@ struct Report {
     bool emptyText = false;          // the text holds nothing but blanks
     std::vector<BlockReport> blocks; // in text order; none when the text holds no data block
     std::vector<RewrittenLine> rewritten;
-    std::shared_ptr<TextStore> storage; // holds the rewritten texts, shared by copies
+    std::shared_ptr<TextStore> storage; // holds rewritten lines and targets, shared by copies
 };
 
 // Splits a text at every '\n'. A '\r' before it stays part of the line, so joining the

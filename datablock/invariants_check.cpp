@@ -58,17 +58,17 @@ std::string reportViolation(const Report& report, std::size_t lineCount) {
         std::size_t previousKept = 0;
         for (const KeptAssignment& kept : block.kept) {
             if (kept.line < previousKept || kept.line < block.firstLine || kept.line > lineCount) {
-                return "kept assignment " + kept.target + " at line " + std::to_string(kept.line) +
-                       ", out of order or outside its block";
+                return "kept assignment " + std::string(kept.target) + " at line " +
+                       std::to_string(kept.line) + ", out of order or outside its block";
             }
             if (kept.reason == KeptReason::ExcludedDeclaration &&
                 (kept.declarationLine == 0 || kept.declarationLine > lineCount)) {
-                return "kept assignment " + kept.target + " names declaration line " +
+                return "kept assignment " + std::string(kept.target) + " names declaration line " +
                        std::to_string(kept.declarationLine) + ", outside the text";
             }
             previousKept = kept.line;
             if (describe(kept).empty()) {
-                return "kept assignment " + kept.target + " has no description";
+                return "kept assignment " + std::string(kept.target) + " has no description";
             }
         }
         if (summaryLine(block).empty()) {

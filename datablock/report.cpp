@@ -127,7 +127,7 @@ std::string_view describe(BlockOutcome outcome) {
 }
 
 std::string describe(const KeptAssignment& kept) {
-    std::string out = kept.target.empty() ? std::string("statement") : kept.target;
+    std::string out(kept.target.empty() ? std::string_view("statement") : kept.target);
     out += ": kept as declared (";
     if (kept.reason == KeptReason::ExcludedDeclaration) {
         out += "declared at line " + std::to_string(kept.declarationLine) + " as ";

@@ -20,4 +20,10 @@ std::string_view TextStore::commit(std::size_t used) {
     return text;
 }
 
+std::string_view TextStore::copy(std::string_view text) {
+    char* out = reserve(text.size());
+    std::copy(text.begin(), text.end(), out);
+    return commit(text.size());
+}
+
 } // namespace datablock

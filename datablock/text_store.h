@@ -18,6 +18,9 @@ class TextStore {
     // Keeps the first `used` bytes of the last reserve() and returns a view of them.
     std::string_view commit(std::size_t used);
 
+    // A copy of `text` in the store.
+    std::string_view copy(std::string_view text);
+
   private:
     static constexpr std::size_t chunkSize = 1 << 20;
 
