@@ -74,7 +74,9 @@ package:
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The benchmarks, ending with the table of figures against the targets. Not part of `test`.
+# The benchmarks; GNU time measures the filter's peak memory.
 bench: build
+	$(MAKE) deps EXTRA_PACKAGES=time
 	$(BUILD)/bench/vardimo-bench
 
 # The library, the filter and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,27 +43,36 @@ struct ChildRun {
     long peakResidentKiB = 0;
 };
 
-// Runs `vardimo-cli FILE` with its output thrown away; wait4 gives this child's own peak.
+// Runs `vardimo-cli FILE` with its output thrown away, under GNU time, which reports the
+// filter's own peak. (The peak that wait4 reports for a child spawned from this process is
+// not its own: Linux charges the spawning process's high-water mark to the child at exec,
+// and this process holds all the sample sources.)
 ChildRun runFilter(const std::filesystem::path& file) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::filesystem::path peakFile = file.string() + ".peak";
+    std::string time = "/usr/bin/time";
+    std::string format = "-f%M";
+    std::string output = "-o" + peakFile.string();
     std::string program = VARDIMO_CLI;
     std::string argument = file.string();
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    char* argv[] = {time.data(),    format.data(),   output.data(),
+                    program.data(), argument.data(), nullptr};
 
     ChildRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0) {
+    if (posix_spawn(&pid, time.c_str(), &actions, nullptr, argv, environ) == 0) {
         int status = 0;
-        rusage usage{};
-        if (::wait4(pid, &status, 0, &usage) == pid) {
+        if (::waitpid(pid, &status, 0) == pid) {
             run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            run.peakResidentKiB = usage.ru_maxrss;
+            std::ifstream(peakFile) >> run.peakResidentKiB;
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+    std::error_code ignored;
+    std::filesystem::remove(peakFile, ignored);
     return run;
 }
 
