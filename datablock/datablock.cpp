@@ -2,13 +2,18 @@
 
 #include "block_reader.h"
 
-#include <algorithm>
-
 namespace datablock {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
+    // Count first, so that a large text is not copied while the list grows; find() runs on
+    // memchr, which is many times faster than counting byte by byte.
+    std::size_t count = 1;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+         end = text.find('\n', end + 1)) {
+        ++count;
+    }
     std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    lines.reserve(count);
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string_view::npos;
          end = text.find('\n', start)) {
