@@ -78,6 +78,7 @@ package:
 bench: build
 	$(MAKE) deps EXTRA_PACKAGES=time
 	$(BUILD)/bench/vardimo-bench
+	$(BUILD)/bench/window/vardimo-window-bench
 
 # The library, the filter and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

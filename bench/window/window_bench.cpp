@@ -1,0 +1,131 @@
+// vardimo-window-bench: "process DB" in the main window against setting the same processed
+// text into the result pane alone, which is the least the window must do. Ends with the
+// figure against its target. Runs on Qt's offscreen platform unless told otherwise.
+
+#include "main.h"
+#include "source_generator.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr long kLines = 100000;
+constexpr double kMaxRatio = 1.5; // "process DB" against setting the result text alone
+
+QPlainTextEdit* pane(TfrmMain& window, const char* name) {
+    auto* editor = window.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+    if (editor == nullptr) {
+        std::fprintf(stderr, "vardimo-window-bench: the window has no pane %s\n", name);
+        std::exit(1);
+    }
+    return editor;
+}
+
+QString sampleText(long lines) {
+    return QString::fromStdString(
+        sourcegen::generate({.lines = static_cast<std::size_t>(lines)}).text);
+}
+
+void processDb(benchmark::State& state) {
+    TfrmMain window;
+    pane(window, "Memo1")->setPlainText(sampleText(state.range(0)));
+    for (auto _ : state) {
+        window.Button1Click();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void setResultText(benchmark::State& state) {
+    TfrmMain window;
+    pane(window, "Memo1")->setPlainText(sampleText(state.range(0)));
+    window.Button1Click();
+    QPlainTextEdit* result = pane(window, "Memo2");
+    const QString processed = result->toPlainText();
+    for (auto _ : state) {
+        result->setPlainText(processed);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// After a million-line "process DB" the window must stay responsive: a jump to the end of
+// the result and a repaint.
+void responsiveAfterMillion(benchmark::State& state) {
+    TfrmMain window;
+    window.show();
+    pane(window, "Memo1")->setPlainText(sampleText(state.range(0)));
+    window.Button1Click();
+    QPlainTextEdit* result = pane(window, "Memo2");
+    bool atEnd = false;
+    for (auto _ : state) {
+        QScrollBar* bar = result->verticalScrollBar();
+        bar->setValue(atEnd ? bar->minimum() : bar->maximum());
+        atEnd = !atEnd;
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(processDb)
+    ->Name("window/process_db")
+    ->Arg(kLines)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(setResultText)
+    ->Name("window/set_result_text")
+    ->Arg(kLines)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(responsiveAfterMillion)
+    ->Name("window/scroll_and_repaint_after")
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The console table, keeping each benchmark's time per iteration for the closing figure.
+class Reporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto process = reporter.seconds.find("window/process_db");
+    const auto show = reporter.seconds.find("window/set_result_text");
+    if (process != reporter.seconds.end() && show != reporter.seconds.end()) {
+        const double ratio = process->second / show->second;
+        std::printf("\nThe window against its target\n");
+        std::printf(
+            "  \"process DB\" on %ld lines: %.0f ms; setting the result text alone: %.0f ms\n",
+            kLines, process->second * 1e3, show->second * 1e3);
+        std::printf("  %-46s %7.2fx %7.2fx  %s\n", "process DB vs setting the result text", ratio,
+                    kMaxRatio, ratio <= kMaxRatio ? "met" : "MISSED");
+    }
+    return 0;
+}
