@@ -80,6 +80,7 @@ BENCHMARK(processDb)
 BENCHMARK(setResultText)
     ->Name("window/set_result_text")
     ->Arg(kLines)
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(responsiveAfterMillion)
     ->Name("window/scroll_and_repaint_after")
