@@ -2,12 +2,11 @@
 #pragma once
 
 #include "datablock.h"
+#include "invariants_check.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <set>
-#include <sstream>
 #include <string>
 
 namespace datablock::testing {
@@ -23,24 +22,7 @@ inline std::string readSourceFile(const std::string& relative) {
 // reported as rewritten unchanged byte for byte, and processing the output again gives
 // the same output.
 inline void expectInvariants(std::string_view input) {
-    Report report;
-    std::string output = processText(input, &report);
-    std::vector<std::string_view> in = splitLines(input);
-    std::vector<std::string_view> out = splitLines(output);
-    ASSERT_EQ(in.size(), out.size()) << "line count changed";
-
-    std::set<std::size_t> rewritten;
-    for (const RewrittenLine& line : report.rewritten) {
-        EXPECT_TRUE(rewritten.insert(line.index).second) << "line " << line.index << " twice";
-        ASSERT_LT(line.index, out.size());
-        EXPECT_EQ(out[line.index], line.text);
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (!rewritten.contains(i)) {
-            EXPECT_EQ(in[i], out[i]) << "line " << i + 1 << " changed without being rewritten";
-        }
-    }
-    EXPECT_EQ(processText(output), output) << "processing the output again changed it";
+    EXPECT_EQ(checks::invariantViolation(input), "");
 }
 
 } // namespace datablock::testing
