@@ -54,18 +54,14 @@ bool readInput(const std::string& file, std::string& text) {
 
 // Writes the lines joined with '\n', the rewritten ones in place of their originals.
 bool writeProcessed(const std::vector<std::string_view>& lines, const datablock::Report& report) {
-    auto rewritten = report.rewritten.begin();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
-        if (rewritten != report.rewritten.end() && rewritten->index == i) {
-            line = rewritten->text;
-            ++rewritten;
-        }
-        if (i > 0) {
+    bool first = true;
+    datablock::forEachProcessedLine(lines, report, [&](std::string_view line) {
+        if (!first) {
             std::fputc('\n', stdout);
         }
+        first = false;
         std::fwrite(line.data(), 1, line.size(), stdout);
-    }
+    });
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 

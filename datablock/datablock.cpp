@@ -57,18 +57,14 @@ std::string processText(std::string_view text, Report* report) {
 
     std::string processed;
     processed.reserve(text.size() + analysed.rewritten.size() * 16);
-    auto rewritten = analysed.rewritten.begin();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
+    bool first = true;
+    forEachProcessedLine(lines, analysed, [&](std::string_view line) {
+        if (!first) {
             processed.push_back('\n');
         }
-        if (rewritten != analysed.rewritten.end() && rewritten->index == i) {
-            processed.append(rewritten->text);
-            ++rewritten;
-        } else {
-            processed.append(lines[i]);
-        }
-    }
+        first = false;
+        processed.append(line);
+    });
     if (report) {
         *report = std::move(analysed);
     }

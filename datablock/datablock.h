@@ -97,6 +97,23 @@ Report analyse(std::span<const std::string_view> lines);
 // The processed lines: the input lines with the rewritten ones put in their place.
 std::vector<std::string> process(std::span<const std::string_view> lines, Report* report = nullptr);
 
+// Calls `visit(line)` for each processed line in order: the input lines, with the report's
+// rewritten lines in place of their originals. Lets a caller write the result out without
+// building it first.
+template <typename Visit>
+void forEachProcessedLine(std::span<const std::string_view> lines, const Report& report,
+                          Visit&& visit) {
+    auto rewritten = report.rewritten.begin();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (rewritten != report.rewritten.end() && rewritten->index == i) {
+            visit(rewritten->text);
+            ++rewritten;
+        } else {
+            visit(lines[i]);
+        }
+    }
+}
+
 // processText(text) splits, processes and joins again with '\n'.
 std::string processText(std::string_view text, Report* report = nullptr);
 

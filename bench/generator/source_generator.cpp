@@ -304,45 +304,45 @@ class Generator {
             return;
         case Type::Date:
             out += "D#";
-            appendNumber(out, random_.between(1990, 2089));
-            out += '-';
-            appendNumber(out, random_.between(1, 12));
-            out += '-';
-            appendNumber(out, random_.between(1, 28));
+            appendDate(out, random_.between(1990, 2089));
             return;
         case Type::TimeOfDay:
             out += "TOD#";
-            appendNumber(out, random_.between(0, 23));
-            out += ':';
-            appendNumber(out, random_.between(0, 59));
-            out += ':';
-            appendNumber(out, random_.between(0, 59));
-            out += '.';
-            appendMillis(out, random_.between(0, 999));
+            appendTimeOfDay(out);
             return;
         case Type::Char:
             out += random_.pick(kChars);
             return;
         case Type::DateAndTime:
             out += "DT#";
-            appendNumber(out, random_.between(90, 99));
+            appendDate(out, random_.between(90, 99));
             out += '-';
-            appendNumber(out, random_.between(1, 12));
-            out += '-';
-            appendNumber(out, random_.between(1, 28));
-            out += '-';
-            appendNumber(out, random_.between(0, 23));
-            out += ':';
-            appendNumber(out, random_.between(0, 59));
-            out += ':';
-            appendNumber(out, random_.between(0, 59));
-            out += '.';
-            appendMillis(out, random_.between(0, 999));
+            appendTimeOfDay(out);
             return;
         case Type::String:
             out += random_.pick(kStrings);
             return;
         }
+    }
+
+    // "2005-2-5": the given year, a random month and day.
+    void appendDate(std::string& out, std::size_t year) {
+        appendNumber(out, year);
+        out += '-';
+        appendNumber(out, random_.between(1, 12));
+        out += '-';
+        appendNumber(out, random_.between(1, 28));
+    }
+
+    // "12:23:34.450"
+    void appendTimeOfDay(std::string& out) {
+        appendNumber(out, random_.between(0, 23));
+        out += ':';
+        appendNumber(out, random_.between(0, 59));
+        out += ':';
+        appendNumber(out, random_.between(0, 59));
+        out += '.';
+        appendMillis(out, random_.between(0, 999));
     }
 
     // The tab and line comment that follow a declaration's ";".
