@@ -121,15 +121,18 @@ const Adversary kAdversaries[] = {
                             "END_DATA_BLOCK\n");
      },
      [](const Report& report) {
-         // A's string ends with its line, so its statement runs on to B's ";": a value
-         // spanning lines, not applied. C stands alone again.
+         // A's string ends with its line, so its statement runs on to B's ";": unreadable,
+         // and B is reported as swallowed by it. C stands alone again.
          EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{"   C : INT := 3; "});
          ASSERT_EQ(report.blocks.size(), 1u);
-         bool spanning = false;
-         for (const auto& kept : report.blocks[0].kept) {
-             spanning = spanning || kept.reason == datablock::KeptReason::ValueSpansLines;
-         }
-         EXPECT_TRUE(spanning) << datablock::summaryLine(report);
+         const auto& kept = report.blocks[0].kept;
+         ASSERT_EQ(kept.size(), 2u) << datablock::summaryLine(report);
+         EXPECT_EQ(kept[0].reason, datablock::KeptReason::NotAnAssignment);
+         EXPECT_EQ(kept[0].line, 9u);
+         EXPECT_EQ(kept[1].reason, datablock::KeptReason::InBrokenStatement);
+         EXPECT_EQ(kept[1].target, "B");
+         EXPECT_EQ(kept[1].line, 10u);
+         EXPECT_EQ(kept[1].otherLine, 9u);
      }},
     {"UnclosedStringAsAValue",
      [] {
