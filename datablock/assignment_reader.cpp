@@ -9,8 +9,8 @@ namespace {
 // Keywords that, written into a declaration as its value, would open or end a section when
 // the output is read again.
 bool isSectionKeyword(Keyword keyword) {
-    return keyword == Keyword::Struct || keyword == Keyword::EndStruct ||
-           keyword == Keyword::Var || keyword == Keyword::EndVar || keyword == Keyword::Begin;
+    return keyword == Keyword::Struct || keyword == Keyword::EndStruct || keyword == Keyword::Var ||
+           keyword == Keyword::EndVar || keyword == Keyword::Begin;
 }
 
 bool isSign(const Lexer& lexer, const Token& token) {
@@ -184,7 +184,8 @@ void AssignmentReader::readStatement() {
             readableValue && valueFirst.line == valueLast.line && !valueLast.cutOff;
         declaration.valueBegin = valueFirst.begin;
         declaration.valueEnd = valueLast.end;
-        statement.declaration = static_cast<std::uint32_t>(&declaration - block_.declarations.data());
+        statement.declaration =
+            static_cast<std::uint32_t>(&declaration - block_.declarations.data());
     }
     block_.statements.push_back(statement);
     for (Statement& swallowed : swallowed_) {

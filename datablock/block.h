@@ -24,11 +24,11 @@ struct Bounds {
 
 // A member of the declaration section, at any depth, or a name that is only assigned.
 struct Declaration {
-    std::string_view name;        // as the index compares it: without its quotes
-    std::size_t line = 0;         // 0-based line of the name
-    std::uint32_t parent = none;  // the structure it is a member of; none at the top level
+    std::string_view name;       // as the index compares it: without its quotes
+    std::size_t line = 0;        // 0-based line of the name
+    std::uint32_t parent = none; // the structure it is a member of; none at the top level
     DeclarationForm form = DeclarationForm::Eligible;
-    bool declared = true;         // false: the assignment section names it, nothing declares it
+    bool declared = true;             // false: the assignment section names it, nothing declares it
     bool inArrayOfStructures = false; // a member of ARRAY [..] OF STRUCT, at any depth below
     bool literalBounds = false;       // an array whose bounds are all integer literals
     std::uint32_t firstBounds = 0;    // an array's dimensions: Block::bounds[firstBounds..]
@@ -60,9 +60,9 @@ enum class TargetKind : std::uint8_t {
 struct Statement {
     std::size_t targetBegin = 0; // the target as written, on its first line
     std::size_t targetEnd = 0;
-    std::uint32_t line = 0;            // 0-based line of the target
-    std::uint32_t declaration = none;  // with Plain: the name it assigns
-    std::uint32_t swallowedBy = 0;     // with Swallowed: 0-based line of the unreadable statement
+    std::uint32_t line = 0;           // 0-based line of the target
+    std::uint32_t declaration = none; // with Plain: the name it assigns
+    std::uint32_t swallowedBy = 0;    // with Swallowed: 0-based line of the unreadable statement
     TargetKind kind = TargetKind::Unreadable;
     bool applied = false;
 };
@@ -72,7 +72,7 @@ struct Block {
     std::vector<Declaration> declarations;
     std::vector<Bounds> bounds;
     std::vector<Statement> statements;
-    NameIndex names; // (parent, name) to the first declaration of that name
+    NameIndex names;          // (parent, name) to the first declaration of that name
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
 
     // Empties it for the next block, keeping the memory.

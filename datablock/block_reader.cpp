@@ -25,7 +25,7 @@ enum class HeaderEnd {
 class BlockReader {
   public:
     BlockReader(std::string_view text, TextStore& store, BlockListener& listener)
-        : lexer_(text), declarations_(lexer_, block_), assignments_(lexer_, block_),
+        : lexer_(text), declarations_(lexer_, block_, false), assignments_(lexer_, block_),
           store_(store), listener_(listener) {}
 
     // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
@@ -81,9 +81,9 @@ class BlockReader {
         if (name.keyword == Keyword::Db) {
             const Token db = lexer_.next();
             const Token& number = lexer_.peek();
-            const std::size_t end =
-                number.kind == TokenKind::Number && number.line == db.line ? lexer_.next().end
-                                                                           : db.end;
+            const std::size_t end = number.kind == TokenKind::Number && number.line == db.line
+                                        ? lexer_.next().end
+                                        : db.end;
             block_.report.name = lexer_.text(db.begin, end);
         } else if (name.keyword == Keyword::None) {
             block_.report.name = lexer_.text(lexer_.next());

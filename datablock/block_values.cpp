@@ -60,9 +60,8 @@ void applyValues(Block& block, std::string_view text, TextStore& store,
         if (statement.applied) {
             continue;
         }
-        const Declaration* declaration = statement.declaration == none
-                                             ? nullptr
-                                             : &block.declarations[statement.declaration];
+        const Declaration* declaration =
+            statement.declaration == none ? nullptr : &block.declarations[statement.declaration];
         if (declaration != nullptr && declaration->lastStatement != i) {
             continue; // a later assignment of the same name wins
         }

@@ -26,24 +26,24 @@ class TextStore;
 
 // Why an assignment of the BEGIN section was not carried into a declaration.
 enum class KeptReason : std::uint8_t {
-    ArrayElement,        // `Tab[3] := 0;` - arrays keep their declaration as written
-    StructureMember,     // `Rec.A := 1;` - member of a nested structure or UDT
-    NoDeclaration,       // no top-level declaration of that name
-    ExcludedDeclaration, // the declaration is of a form that takes no value, see DeclarationForm
-    ValueSpansLines,     // the value runs over more than one line
-    NotAnAssignment,     // a statement of the section that is not `target := value ;`
+    ArrayElement,         // `Tab[3] := 0;` - arrays keep their declaration as written
+    StructureMember,      // `Rec.A := 1;` - member of a nested structure or UDT
+    NoDeclaration,        // no top-level declaration of that name
+    ExcludedDeclaration,  // the declaration is of a form that takes no value, see DeclarationForm
+    ValueSpansLines,      // the value runs over more than one line
+    NotAnAssignment,      // a statement of the section that is not `target := value ;`
     DuplicateDeclaration, // the name is declared twice: which one is meant is not known
     InBrokenStatement,    // swallowed by an unreadable statement before it (a missing ";")
 };
 
 // Why a top-level declaration cannot take a value.
 enum class DeclarationForm : std::uint8_t {
-    Eligible,   // elementary type or STRING on one line: takes a value
-    Array,      // ARRAY [..] OF ...
-    Structure,  // nested STRUCT
-    OtherType,  // UDT, FB, quoted type name or a type that is not elementary
-    SpansLines, // name, type and ";" are not on one line
-    SharesLine, // other text before the name or after the ";" (beyond comments)
+    Eligible,      // elementary type or STRING on one line: takes a value
+    Array,         // ARRAY [..] OF ...
+    Structure,     // nested STRUCT
+    OtherType,     // UDT, FB, quoted type name or a type that is not elementary
+    SpansLines,    // name, type and ";" are not on one line
+    SharesLine,    // other text before the name or after the ";" (beyond comments)
     CommentInside, // a (* *) comment between its tokens, which rewriting would move
 };
 

@@ -190,9 +190,10 @@ const Case ruleCases[] = {
      block("   A : INT ; (* after *)\n   B : INT ;\t(* b *) // more\n   C : INT ; (* runs\n"
            "   on *)\n",
            "   A := 1;\n   B := 2;\n   C := 3;\n"),
-     block("   A : INT := 1; (* after *)\n   B : INT := 2; \t(* b *) // more\n   C : INT ; (* runs\n"
-           "   on *)\n",
-           "   A := 1;\n   B := 2;\n   C := 3;\n")},
+     block(
+         "   A : INT := 1; (* after *)\n   B : INT := 2; \t(* b *) // more\n   C : INT ; (* runs\n"
+         "   on *)\n",
+         "   A := 1;\n   B := 2;\n   C := 3;\n")},
     {"TightDeclarationAndAssignment", block("A:INT;\nB:STRING[2];\n", "A:=1;B:='x';\n"),
      block("A:INT := 1; \nB:STRING[2] := 'x'; \n", "A:=1;B:='x';\n")},
     {"OtherTypesAreKept",
@@ -271,8 +272,7 @@ const Case ruleCases[] = {
      block("   S : STRING [8] ;\n   T : INT ;\n   U : INT := 3; \n",
            "   S := 'abc;\n   T := 2;\n   U := 3;\n")},
     // The last assignment wins even when it cannot be read: the earlier value is not meant.
-    {"UnreadableLastAssignmentWins",
-     block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n"),
+    {"UnreadableLastAssignmentWins", block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n"),
      block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n")},
 
     // Blocks that are copied unchanged.

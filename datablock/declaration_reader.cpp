@@ -26,16 +26,16 @@ bool parseBound(std::string_view sign, std::string_view digits, std::int64_t& va
         magnitude > static_cast<std::uint64_t>(INT64_MAX)) {
         return false;
     }
-    value = sign == "-" ? -static_cast<std::int64_t>(magnitude)
-                        : static_cast<std::int64_t>(magnitude);
+    value =
+        sign == "-" ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     return true;
 }
 
 } // namespace
 
 bool DeclarationReader::endsStatement(const Token& token) {
-    return startsAnotherBlock(token) || isSectionCloser(token) ||
-           token.keyword == Keyword::Begin || token.keyword == Keyword::EndDataBlock;
+    return startsAnotherBlock(token) || isSectionCloser(token) || token.keyword == Keyword::Begin ||
+           token.keyword == Keyword::EndDataBlock;
 }
 
 SectionEnd DeclarationReader::read(const Token& opener) {
@@ -46,7 +46,8 @@ SectionEnd DeclarationReader::read(const Token& opener) {
     frames_.push_back(section);
     if (opener.keyword == Keyword::Var) {
         // VAR RETAIN, VAR NON_RETAIN, VAR CONSTANT
-        while (lexer_.peek().keyword == Keyword::VarQualifier && lexer_.peek().line == opener.line) {
+        while (lexer_.peek().keyword == Keyword::VarQualifier &&
+               lexer_.peek().line == opener.line) {
             lexer_.next();
         }
     }
@@ -309,6 +310,9 @@ void DeclarationReader::openStructure(const Token& opener, std::uint32_t structu
 }
 
 std::uint32_t DeclarationReader::addDeclaration(const Declaration& declaration) {
+    if (declaration.parent != none && !nestedMembers_) {
+        return unnamedStructure; // nothing reaches it by name
+    }
     const auto id = static_cast<std::uint32_t>(block_.declarations.size());
     block_.declarations.push_back(declaration);
     const std::uint32_t first = block_.names.insert(declaration.parent, declaration.name, id);

@@ -20,7 +20,10 @@ struct SectionEnd {
 
 class DeclarationReader {
   public:
-    DeclarationReader(Lexer& lexer, Block& block) : lexer_(lexer), block_(block) {}
+    // `nestedMembers`: also record the members of nested structures, which only the mode
+    // that carries structures needs; without them a deeply nested section costs no index.
+    DeclarationReader(Lexer& lexer, Block& block, bool nestedMembers)
+        : lexer_(lexer), block_(block), nestedMembers_(nestedMembers) {}
 
     // Reads the members after `opener` (STRUCT or VAR, already taken) up to and including
     // the END_STRUCT or END_VAR that closes it. Stops before BEGIN, END_DATA_BLOCK or the
@@ -62,6 +65,7 @@ class DeclarationReader {
 
     Lexer& lexer_;
     Block& block_;
+    bool nestedMembers_;
     std::vector<Frame> frames_;
     // The statement being read.
     std::size_t statementLine_ = 0;

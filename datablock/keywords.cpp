@@ -44,8 +44,7 @@ Keyword keywordOf(std::string_view word) {
                : equalsIgnoringCase(word, "FUNCTION_BLOCK") ? Keyword::OtherBlock
                                                             : Keyword::None;
     case 18:
-        return equalsIgnoringCase(word, "ORGANIZATION_BLOCK") ? Keyword::OtherBlock
-                                                              : Keyword::None;
+        return equalsIgnoringCase(word, "ORGANIZATION_BLOCK") ? Keyword::OtherBlock : Keyword::None;
     default:
         return Keyword::None;
     }

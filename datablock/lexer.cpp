@@ -165,7 +165,8 @@ void Lexer::scan() {
             const std::size_t openedOn = line_;
             skipBlockComment();
             comment = true;
-            commentSpansLines = commentSpansLines || (openedOn == lastTokenLine_ && line_ != openedOn);
+            commentSpansLines =
+                commentSpansLines || (openedOn == lastTokenLine_ && line_ != openedOn);
         } else {
             break;
         }
@@ -251,8 +252,7 @@ void Lexer::scan() {
 }
 
 void Lexer::skipRestOfLine(const Token& token) {
-    const void* lineBreak =
-        std::memchr(text_.data() + token.end, '\n', text_.size() - token.end);
+    const void* lineBreak = std::memchr(text_.data() + token.end, '\n', text_.size() - token.end);
     pos_ = lineBreak ? static_cast<const char*>(lineBreak) - text_.data() : text_.size();
     line_ = token.line;
     tokenOnLine_ = true;

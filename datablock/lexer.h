@@ -46,8 +46,8 @@ struct Token {
     std::size_t line = 0;  // 0-based line
     TokenKind kind = TokenKind::End;
     Keyword keyword = Keyword::None; // the keyword a Word is
-    bool firstOnLine = false;   // no other token stands before it on its line
-    bool commentBefore = false; // a comment on its line stands between it and what precedes it
+    bool firstOnLine = false;        // no other token stands before it on its line
+    bool commentBefore = false;      // a comment on its line stands between it and what precedes it
     // A "(* *)" comment that opened on the line of the token before it ends on a later line.
     bool commentSpansLines = false;
     bool cutOff = false; // a string, quoted name or attribute block its line ends inside

@@ -59,7 +59,10 @@ TEST(Lexer, HidesWhatQuotesAndCommentsHold) {
         {"\xc3\xa4x\xff 9a", "word:\xc3\xa4x\xff number:9a"},
         {std::string("a\r\n\tb\0c", 7), std::string("word:a|word:b other:") + '\0' + " word:c"},
         // A byte order mark is read past at the start of any line, as where files were joined.
-        {"\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b \xEF\xBB\xBF", "word:a|word:b word:\xEF\xBB\xBF"},
+        {"\xEF\xBB\xBF"
+         "a\n\xEF\xBB\xBF"
+         "b \xEF\xBB\xBF",
+         "word:a|word:b word:\xEF\xBB\xBF"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tokens(c.text), c.expected);

@@ -7,11 +7,12 @@ namespace datablock {
 std::size_t NameIndex::slotOf(std::uint32_t parent, std::string_view name,
                               std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask, probe = 1;; i = (i + 1) & mask, ++probe) {
         const Slot& slot = slots_[i];
         if (slot.generation != generation_ ||
             (slot.hash == hash && slot.parent == parent &&
              ascii::equalsIgnoringCase({slot.name, slot.size}, name))) {
+            longestProbe_ = probe > longestProbe_ ? probe : longestProbe_;
             return i;
         }
     }
@@ -25,8 +26,7 @@ std::uint32_t NameIndex::find(std::uint32_t parent, std::string_view name) const
     return slot.generation == generation_ ? slot.value : npos;
 }
 
-std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name,
-                                std::uint32_t value) {
+std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name, std::uint32_t value) {
     if ((used_ + 1) * 2 > slots_.size()) {
         grow();
     }
@@ -35,8 +35,7 @@ std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name,
     if (slot.generation == generation_) {
         return slot.value;
     }
-    slot = {hash, name.data(), static_cast<std::uint32_t>(name.size()), parent, value,
-            generation_};
+    slot = {hash, name.data(), static_cast<std::uint32_t>(name.size()), parent, value, generation_};
     ++used_;
     return value;
 }

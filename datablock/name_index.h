@@ -30,6 +30,10 @@ class NameIndex {
 
     void clear();
 
+    // The longest run of slots a lookup had to walk so far: stays short unless the hash is
+    // being aimed at.
+    std::size_t longestProbe() const { return longestProbe_; }
+
   private:
     struct Slot {
         std::uint64_t hash = 0;
@@ -48,6 +52,7 @@ class NameIndex {
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
     std::uint32_t generation_ = 1;
+    mutable std::size_t longestProbe_ = 0;
 };
 
 } // namespace datablock

@@ -139,7 +139,8 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
          BlockOutcome::VarNotClosed, 2,
          "DB 8: copied unchanged (the VAR section does not close: VAR at line 2)"},
         {"DATA_BLOCK DB 6\n STRUCT\n A : INT;\n END_STRUCT;\nEND_DATA_BLOCK\n",
-         BlockOutcome::NoBegin, 5, "DB 6: copied unchanged (no BEGIN section: the block stops at line 5)"},
+         BlockOutcome::NoBegin, 5,
+         "DB 6: copied unchanged (no BEGIN section: the block stops at line 5)"},
         {"DATA_BLOCK DB 7\n STRUCT\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\n",
          BlockOutcome::NoEnd, 6,
          "DB 7: copied unchanged (the assignment section does not reach END_DATA_BLOCK: it stops "
@@ -178,7 +179,8 @@ TEST(Report, FindsEveryBlockAndNoOther) {
                              "END_DATA_BLOCK\n";
     const Case cases[] = {
         // Two exports joined with cat, each with its byte order mark.
-        {"ByteOrderMarkBeforeALaterBlock", "\xEF\xBB\xBF" + good + "\xEF\xBB\xBF" + good,
+        {"ByteOrderMarkBeforeALaterBlock",
+         "\xEF\xBB\xBF" + good + "\xEF\xBB\xBF" + good,
          {"1 DB 1: processed (7)", "8 DB 1: processed (14)"}},
         // Header lines are header lines after the instance's type too.
         {"HeaderTextAfterTheInstanceLine",
@@ -187,7 +189,8 @@ TEST(Report, FindsEveryBlockAndNoOther) {
          {"1 DB 9: no declaration section (2)"}},
         {"FunctionBlockEndsAnUnfinishedBlock",
          "DATA_BLOCK DB 1\n STRUCT\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\n"
-         "FUNCTION_BLOCK FB 1\nVAR\n X : INT;\nEND_VAR\nBEGIN\nEND_FUNCTION_BLOCK\n" + good,
+         "FUNCTION_BLOCK FB 1\nVAR\n X : INT;\nEND_VAR\nBEGIN\nEND_FUNCTION_BLOCK\n" +
+             good,
          {"1 DB 1: the assignment section does not reach END_DATA_BLOCK (7)",
           "13 DB 1: processed (19)"}},
         {"LowerCaseHeaderWordsHoldFreeText",
@@ -216,9 +219,8 @@ TEST(Report, ShowsControlBytesOfNamesEscaped) {
 TEST(Report, EveryReasonAndFormHasItsWording) {
     for (KeptReason reason :
          {KeptReason::ArrayElement, KeptReason::StructureMember, KeptReason::NoDeclaration,
-          KeptReason::ExcludedDeclaration, KeptReason::ValueSpansLines,
-          KeptReason::NotAnAssignment, KeptReason::DuplicateDeclaration,
-          KeptReason::InBrokenStatement}) {
+          KeptReason::ExcludedDeclaration, KeptReason::ValueSpansLines, KeptReason::NotAnAssignment,
+          KeptReason::DuplicateDeclaration, KeptReason::InBrokenStatement}) {
         EXPECT_NE(describe(reason), "?") << static_cast<int>(reason);
         KeptAssignment kept;
         kept.reason = reason;

@@ -64,9 +64,9 @@ static_assert(foldWord(0x5A41405B7A61C1ull) == 0x7A61405B7A61C1ull);
 
 SipKey drawKey() {
     std::random_device device;
-    std::seed_seq seed{device(), device(), device(), device(),
-                       static_cast<unsigned>(
-                           std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::seed_seq seed{
+        device(), device(), device(), device(),
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
     std::mt19937_64 generator(seed);
     return {generator(), generator()};
 }
