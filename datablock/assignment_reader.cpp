@@ -106,84 +106,26 @@ void AssignmentReader::readStatement() {
     }
     Statement statement;
     statement.line = static_cast<std::uint32_t>(first.line);
-    targetLine_ = first.line;
-    targetEnd_ = first.end;
-
-    // The target, up to ":=".
-    TargetKind target = readTarget(first);
-    bool seenAssign = false;
-    for (;;) {
-        const Token& token = lexer_.peek();
-        if (token.kind == TokenKind::Assign) {
-            lexer_.next();
-            seenAssign = true;
-            break;
-        }
-        if (token.kind == TokenKind::Semicolon || token.keyword == Keyword::EndDataBlock ||
-            startsAnotherBlock(token)) {
-            break;
-        }
-        takeOfTarget();
-        target = TargetKind::Unreadable; // more than a target before ":="
-    }
+    const TargetKind target = readTargetToAssign(first);
+    const bool seenAssign = lexer_.peek().kind == TokenKind::Assign;
     statement.targetBegin = first.begin;
     statement.targetEnd = targetEnd_;
 
-    // The value, up to the ";" that ends the statement.
     swallowed_.clear();
-    bool terminated = false;
-    bool hasValue = false;
-    bool holdsKeyword = false;
-    bool holdsAssign = false;
-    Token valueFirst;
-    Token valueLast;
-    Token candidate; // where a target that this statement swallows would start
-    bool afterAssign = true;
+    Value value;
     if (seenAssign) {
-        for (;;) {
-            const Token& token = lexer_.peek();
-            if (token.kind == TokenKind::Semicolon) {
-                lexer_.next();
-                terminated = true;
-                break;
-            }
-            if (token.keyword == Keyword::EndDataBlock || startsAnotherBlock(token)) {
-                break;
-            }
-            const Token next = lexer_.next();
-            if (next.kind == TokenKind::Assign) {
-                // "S := 'abc;" with its quote never closed runs on into "T := 2;": T is
-                // reported on its own line.
-                if (!afterAssign) {
-                    noteSwallowed(candidate, valueLast);
-                }
-                holdsAssign = true;
-                afterAssign = true;
-                continue;
-            }
-            holdsKeyword = holdsKeyword || isSectionKeyword(next.keyword);
-            if (afterAssign || next.firstOnLine) {
-                candidate = next;
-                afterAssign = false;
-            }
-            if (!hasValue) {
-                valueFirst = next;
-                hasValue = true;
-            }
-            valueLast = next;
-        }
+        lexer_.next();
+        value = readValue();
     }
-
-    const bool readableValue = terminated && hasValue && !holdsKeyword && !holdsAssign;
-    statement.kind = readableValue ? target : TargetKind::Unreadable;
+    statement.kind = value.readable() ? target : TargetKind::Unreadable;
     if (target == TargetKind::Plain && seenAssign) {
         // The last assignment of a name wins, even one whose value cannot be read.
         Declaration& declaration = declarationNamed(nameKey(lexer_, first), first.line);
         declaration.lastStatement = static_cast<std::uint32_t>(block_.statements.size());
         declaration.valueUsable =
-            readableValue && valueFirst.line == valueLast.line && !valueLast.cutOff;
-        declaration.valueBegin = valueFirst.begin;
-        declaration.valueEnd = valueLast.end;
+            value.readable() && value.first.line == value.last.line && !value.last.cutOff;
+        declaration.valueBegin = value.first.begin;
+        declaration.valueEnd = value.last.end;
         statement.declaration =
             static_cast<std::uint32_t>(&declaration - block_.declarations.data());
     }
@@ -191,6 +133,59 @@ void AssignmentReader::readStatement() {
     for (Statement& swallowed : swallowed_) {
         swallowed.swallowedBy = statement.line;
         block_.statements.push_back(swallowed);
+    }
+}
+
+TargetKind AssignmentReader::readTargetToAssign(const Token& first) {
+    targetLine_ = first.line;
+    targetEnd_ = first.end;
+    TargetKind target = readTarget(first);
+    for (;;) {
+        const Token& token = lexer_.peek();
+        if (token.kind == TokenKind::Assign || token.kind == TokenKind::Semicolon ||
+            token.keyword == Keyword::EndDataBlock || startsAnotherBlock(token)) {
+            return target;
+        }
+        takeOfTarget();
+        target = TargetKind::Unreadable; // more than a target before ":="
+    }
+}
+
+AssignmentReader::Value AssignmentReader::readValue() {
+    Value value;
+    Token candidate; // where a target that this statement swallows would start
+    bool afterAssign = true;
+    for (;;) {
+        const Token& token = lexer_.peek();
+        if (token.kind == TokenKind::Semicolon) {
+            lexer_.next();
+            value.terminated = true;
+            return value;
+        }
+        if (token.keyword == Keyword::EndDataBlock || startsAnotherBlock(token)) {
+            return value;
+        }
+        const Token next = lexer_.next();
+        if (next.kind == TokenKind::Assign) {
+            // "S := 'abc;" with its quote never closed runs on into "T := 2;": T is
+            // reported on its own line.
+            if (!afterAssign) {
+                noteSwallowed(candidate, value.last);
+            }
+            value.holdsAssign = true;
+            afterAssign = true;
+            continue;
+        }
+        value.holdsKeyword = value.holdsKeyword || isSectionKeyword(next.keyword);
+        if (afterAssign || next.firstOnLine) {
+            candidate = next;
+            afterAssign = false;
+        }
+        if (!value.present) {
+            value.first = next;
+            value.present = true;
+        }
+        value.last = next;
     }
 }
 

@@ -25,7 +25,23 @@ class AssignmentReader {
     AssignmentsEnd read();
 
   private:
+    // The value of a statement: the tokens between ":=" and the ";" that ends it.
+    struct Value {
+        Token first;
+        Token last;
+        bool present = false;      // at least one token
+        bool terminated = false;   // a ";" ends it, not END_DATA_BLOCK or the end of the text
+        bool holdsKeyword = false; // STRUCT, BEGIN...: written into a declaration, it would
+                                   // open or end a section when the output is read again
+        bool holdsAssign = false;  // it swallowed another statement
+
+        bool readable() const { return present && terminated && !holdsKeyword && !holdsAssign; }
+    };
+
     void readStatement();
+    // Reads the target and whatever else stands before ":=" (which it leaves to be taken).
+    TargetKind readTargetToAssign(const Token& first);
+    Value readValue();
     // Reads the rest of the target after its first token: a member's name, an array element
     // or a structure member; Unreadable when it is none of them.
     TargetKind readTarget(const Token& first);

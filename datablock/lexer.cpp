@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 
+#include <array>
 #include <cstring>
 
 namespace datablock {
@@ -9,6 +10,27 @@ namespace datablock {
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// The kind of token a byte starts: a name byte a word or number, a quote a string, and so
+// on; ':' may still turn out to start ":=".
+constexpr std::array<TokenKind, 256> singleByteKinds = [] {
+    std::array<TokenKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        kinds[c] = ascii::isDigit(static_cast<char>(c))      ? TokenKind::Number
+                   : ascii::isNameByte(static_cast<char>(c)) ? TokenKind::Word
+                                                             : TokenKind::Other;
+    }
+    kinds['\''] = TokenKind::String;
+    kinds['"'] = TokenKind::QuotedName;
+    kinds['{'] = TokenKind::Attribute;
+    kinds[':'] = TokenKind::Colon;
+    kinds[';'] = TokenKind::Semicolon;
+    kinds['['] = TokenKind::LeftBracket;
+    kinds[']'] = TokenKind::RightBracket;
+    kinds['.'] = TokenKind::Dot;
+    kinds[','] = TokenKind::Comma;
+    return kinds;
+}();
 
 // One past the quote that closes the string opening at `open`, or the position of the line
 // break (or the end) that comes first; `closed` tells which.
@@ -144,10 +166,9 @@ void Lexer::skipBlockComment() {
     pos_ = size;
 }
 
-void Lexer::scan() {
+Lexer::Gap Lexer::skipGap() {
+    Gap gap;
     const std::size_t size = text_.size();
-    bool comment = false;
-    bool commentSpansLines = false;
     while (pos_ < size) {
         const char c = text_[pos_];
         if (ascii::isBlank(c)) {
@@ -155,34 +176,40 @@ void Lexer::scan() {
         } else if (c == '\n') {
             ++line_;
             ++pos_;
-            comment = false;
+            gap.comment = false; // a comment on an earlier line stands before nothing here
             startLine();
         } else if (c == '/' && pos_ + 1 < size && text_[pos_ + 1] == '/') {
             const void* lineBreak = std::memchr(text_.data() + pos_, '\n', size - pos_);
             pos_ = lineBreak ? static_cast<const char*>(lineBreak) - text_.data() : size;
-            comment = true;
+            gap.comment = true;
         } else if (c == '(' && pos_ + 1 < size && text_[pos_ + 1] == '*') {
             const std::size_t openedOn = line_;
             skipBlockComment();
-            comment = true;
-            commentSpansLines =
-                commentSpansLines || (openedOn == lastTokenLine_ && line_ != openedOn);
+            gap.comment = true;
+            gap.commentSpansLines =
+                gap.commentSpansLines || (openedOn == lastTokenLine_ && line_ != openedOn);
         } else {
             break;
         }
     }
+    return gap;
+}
 
+void Lexer::scan() {
+    const Gap gap = skipGap();
     Token& token = next_;
     token.line = line_;
-    token.commentBefore = comment;
-    token.commentSpansLines = commentSpansLines;
+    token.commentBefore = gap.comment;
+    token.commentSpansLines = gap.commentSpansLines;
     token.firstOnLine = !tokenOnLine_;
-    token.cutOff = false;
+    token.keyword = Keyword::None;
     token.begin = pos_;
+
+    const std::size_t size = text_.size();
     if (pos_ >= size) {
         token.kind = TokenKind::End;
-        token.keyword = Keyword::None;
         token.end = pos_;
+        token.cutOff = false;
         // The end stands on the last line that holds text, not on the empty piece after a
         // final line break.
         if (line_ > 0 && size > 0 && text_[size - 1] == '\n') {
@@ -194,55 +221,34 @@ void Lexer::scan() {
     const char c = text_[pos_];
     std::size_t end = pos_ + 1;
     bool closed = true;
-    if (ascii::isNameByte(c)) {
-        token.kind = ascii::isDigit(c) ? TokenKind::Number : TokenKind::Word;
+    token.kind = singleByteKinds[static_cast<unsigned char>(c)];
+    switch (token.kind) {
+    case TokenKind::Word:
+    case TokenKind::Number:
         while (end < size && ascii::isNameByte(text_[end])) {
             ++end;
         }
-        token.keyword = token.kind == TokenKind::Word ? keywordOf(text_.substr(pos_, end - pos_))
-                                                      : Keyword::None;
-    } else {
-        token.keyword = Keyword::None;
-        switch (c) {
-        case '\'':
-            token.kind = TokenKind::String;
-            end = scanString(text_, pos_, closed);
-            break;
-        case '"':
-            token.kind = TokenKind::QuotedName;
-            end = scanQuotedName(text_, pos_, closed);
-            break;
-        case '{':
-            token.kind = TokenKind::Attribute;
-            end = scanAttribute(text_, pos_, closed);
-            break;
-        case ':':
-            if (end < size && text_[end] == '=') {
-                token.kind = TokenKind::Assign;
-                ++end;
-            } else {
-                token.kind = TokenKind::Colon;
-            }
-            break;
-        case ';':
-            token.kind = TokenKind::Semicolon;
-            break;
-        case '[':
-            token.kind = TokenKind::LeftBracket;
-            break;
-        case ']':
-            token.kind = TokenKind::RightBracket;
-            break;
-        case '.':
-            token.kind = TokenKind::Dot;
-            break;
-        case ',':
-            token.kind = TokenKind::Comma;
-            break;
-        default:
-            token.kind = TokenKind::Other;
-            break;
+        if (token.kind == TokenKind::Word) {
+            token.keyword = keywordOf(text_.substr(pos_, end - pos_));
         }
+        break;
+    case TokenKind::String:
+        end = scanString(text_, pos_, closed);
+        break;
+    case TokenKind::QuotedName:
+        end = scanQuotedName(text_, pos_, closed);
+        break;
+    case TokenKind::Attribute:
+        end = scanAttribute(text_, pos_, closed);
+        break;
+    case TokenKind::Colon:
+        if (end < size && text_[end] == '=') {
+            token.kind = TokenKind::Assign;
+            ++end;
+        }
+        break;
+    default:
+        break; // a token of one byte
     }
     token.end = end;
     token.cutOff = !closed;

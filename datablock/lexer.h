@@ -90,7 +90,15 @@ class Lexer {
     }
 
   private:
+    // What stood between the last token and the next.
+    struct Gap {
+        bool comment = false;
+        bool commentSpansLines = false;
+    };
+
     void scan();
+    // Moves past blanks, line breaks and comments.
+    Gap skipGap();
     // Moves past a "(* ... *)" comment whose "(*" stands at pos_.
     void skipBlockComment();
     void startLine();
