@@ -28,7 +28,7 @@ class BlockReader {
                 BlockListener& listener)
         : lexer_(text), declarations_(lexer_, block_, options.carryArraysAndStructures),
           assignments_(lexer_, block_, options.carryArraysAndStructures), store_(store),
-          listener_(listener) {}
+          listener_(listener), listKept_(options.listKept) {}
 
     // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
     // networks are read past, so that their free text cannot start a block.
@@ -201,7 +201,7 @@ class BlockReader {
             return;
         }
         block_.report.outcomeLine = end.line + 1;
-        applyValues(block_, lexer_.text(), store_, rewrites_);
+        applyValues(block_, lexer_.text(), listKept_, store_, rewrites_);
         finishAt(BlockOutcome::Processed);
     }
 
@@ -248,6 +248,7 @@ class BlockReader {
     TextStore& store_;
     BlockListener& listener_;
     std::vector<Rewrite> rewrites_;
+    bool listKept_;
     bool hasDeclarations_ = false; // the block's declaration section was read and closed
 };
 

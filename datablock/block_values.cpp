@@ -182,7 +182,7 @@ void rewrite(const Declaration& declaration, std::string_view value, std::string
         {declaration.rewriteLine, declaration.lineBegin, declaration.lineEnd, store.copy(line)});
 }
 
-void listKept(Block& block, std::string_view text, TextStore& store) {
+void listKept(Block& block, std::string_view text, TextStore& store, bool list) {
     std::vector<KeptAssignment>& kept = block.report.kept;
     for (std::size_t i = 0; i < block.statements.size(); ++i) {
         const Statement& statement = block.statements[i];
@@ -197,8 +197,6 @@ void listKept(Block& block, std::string_view text, TextStore& store) {
         }
         KeptAssignment entry;
         entry.line = lineNumber(statement.line);
-        entry.target = store.copy(
-            text.substr(statement.targetBegin, statement.targetEnd - statement.targetBegin));
         switch (statement.kind) {
         case TargetKind::ArrayElement:
             entry.reason = KeptReason::ArrayElement;
@@ -224,16 +222,22 @@ void listKept(Block& block, std::string_view text, TextStore& store) {
             explainNamed(*declaration, entry);
             break;
         }
+        block.report.keptCounts.add(entry.reason);
+        if (!list) {
+            continue;
+        }
         if (declaration != nullptr) {
             addDetails(*declaration, entry);
         }
+        entry.target = store.copy(
+            text.substr(statement.targetBegin, statement.targetEnd - statement.targetBegin));
         kept.push_back(entry);
     }
 }
 
 } // namespace
 
-void applyValues(Block& block, std::string_view text, TextStore& store,
+void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
                  std::vector<Rewrite>& rewrites) {
     // Arrays first: which of them take the list of their elements' values, in the order of
     // their declarations.
@@ -278,7 +282,7 @@ void applyValues(Block& block, std::string_view text, TextStore& store,
             ++block.report.valuesApplied;
         }
     }
-    listKept(block, text, store);
+    datablock::listKept(block, text, store, listKept);
 }
 
 } // namespace datablock

@@ -13,10 +13,10 @@ namespace datablock {
 
 class TextStore;
 
-// Rewrites the declarations that take a value into `rewrites`, and lists the assignments
-// kept as declared in the block's report. `text` is the text the block was read from; the
-// new lines and the targets go into `store`.
-void applyValues(Block& block, std::string_view text, TextStore& store,
+// Rewrites the declarations that take a value into `rewrites`, and counts the assignments
+// kept as declared in the block's report, listing them when `listKept`. `text` is the text
+// the block was read from; the new lines and the targets go into `store`.
+void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
                  std::vector<Rewrite>& rewrites);
 
 } // namespace datablock

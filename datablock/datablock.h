@@ -12,6 +12,7 @@
 // the output again changes nothing.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,9 @@ struct Options {
     // nested structures. Off: only top-level members of elementary type or STRING take
     // values, and the rest is reported.
     bool carryArraysAndStructures = false;
+    // List every assignment kept as declared in BlockReport::kept. Off: only count them,
+    // which is all a summary needs.
+    bool listKept = true;
 };
 
 // Why an assignment of the BEGIN section was not carried into a declaration.
@@ -50,6 +54,22 @@ enum class KeptReason : std::uint8_t {
     ArrayOfStructures, // a member of an ARRAY [..] OF STRUCT
     UdtMember,         // a member of a member whose type is a UDT or other declared type
     ArrayKeptWhole,    // another element of the array cannot take its value
+};
+
+// One past the last reason, for tables of counts.
+inline constexpr std::size_t keptReasonCount =
+    static_cast<std::size_t>(KeptReason::ArrayKeptWhole) + 1;
+
+// How many assignments of a block are kept as declared, for each reason.
+struct KeptCounts {
+    std::array<std::uint32_t, keptReasonCount> byReason{};
+    std::size_t total = 0;
+
+    void add(KeptReason reason) {
+        ++byReason[static_cast<std::size_t>(reason)];
+        ++total;
+    }
+    std::uint32_t of(KeptReason reason) const { return byReason[static_cast<std::size_t>(reason)]; }
 };
 
 // Why a top-level declaration cannot take a value.
@@ -103,7 +123,8 @@ struct BlockReport {
     std::size_t outcomeLine = 0;
     std::string typedBy;              // with NoDeclarationSection: e.g. "FB 3" or "UDT 20"
     std::size_t valuesApplied = 0;    // declarations that took a value
-    std::vector<KeptAssignment> kept; // assignments not carried over, in line order
+    KeptCounts keptCounts;            // assignments not carried over, by reason
+    std::vector<KeptAssignment> kept; // ... each of them in line order, when listed
 };
 
 // A line that the transformation rewrote.

@@ -50,16 +50,15 @@ constexpr ReasonText reasonTexts[] = {
      "element of an array kept whole", "elements of arrays kept whole"},
 };
 
-constexpr std::size_t reasonCount = std::size(reasonTexts);
+static_assert(std::size(reasonTexts) == keptReasonCount, "every reason has its wording");
 
-// Where a reason stands in reasonTexts.
-std::size_t slotOf(KeptReason reason) {
-    for (std::size_t i = 0; i < reasonCount; ++i) {
-        if (reasonTexts[i].reason == reason) {
-            return i;
+const ReasonText* textOf(KeptReason reason) {
+    for (const ReasonText& text : reasonTexts) {
+        if (text.reason == reason) {
+            return &text;
         }
     }
-    return reasonCount;
+    return nullptr;
 }
 
 void appendCount(std::string& out, std::size_t count, std::string_view one, std::string_view many) {
@@ -69,18 +68,19 @@ void appendCount(std::string& out, std::size_t count, std::string_view one, std:
 }
 
 // Counts of kept assignments by reason, summed over any number of blocks.
-struct KeptCounts {
-    std::array<std::size_t, reasonCount + 1> bySlot{};
+struct Tally {
+    std::array<std::size_t, keptReasonCount> byReason{};
     std::size_t total = 0;
 
-    void add(const std::vector<KeptAssignment>& kept) {
-        for (const KeptAssignment& assignment : kept) {
-            ++bySlot[slotOf(assignment.reason)];
-            ++total;
+    void add(const KeptCounts& counts) {
+        for (std::size_t i = 0; i < keptReasonCount; ++i) {
+            byReason[i] += counts.byReason[i];
         }
+        total += counts.total;
     }
 
-    // "; 14 assignments kept as declared (8 array elements, 3 structure members)"
+    // "; 14 assignments kept as declared (8 array elements, 3 structure members)", the
+    // reasons in the order of reasonTexts.
     void appendTo(std::string& out) const {
         if (total == 0) {
             return;
@@ -89,15 +89,16 @@ struct KeptCounts {
         appendCount(out, total, "assignment kept as declared", "assignments kept as declared");
         out += " (";
         bool first = true;
-        for (std::size_t slot = 0; slot < reasonCount; ++slot) {
-            if (bySlot[slot] == 0) {
+        for (const ReasonText& text : reasonTexts) {
+            const std::size_t count = byReason[static_cast<std::size_t>(text.reason)];
+            if (count == 0) {
                 continue;
             }
             if (!first) {
                 out += ", ";
             }
             first = false;
-            appendCount(out, bySlot[slot], reasonTexts[slot].one, reasonTexts[slot].many);
+            appendCount(out, count, text.one, text.many);
         }
         out += ')';
     }
@@ -154,8 +155,8 @@ std::string outcomeDetail(const BlockReport& block) {
 } // namespace
 
 std::string_view describe(KeptReason reason) {
-    const std::size_t slot = slotOf(reason);
-    return slot < reasonCount ? reasonTexts[slot].label : "?";
+    const ReasonText* text = textOf(reason);
+    return text != nullptr ? text->label : "?";
 }
 
 std::string_view describe(DeclarationForm form) {
@@ -237,8 +238,8 @@ std::string summaryLine(const BlockReport& block) {
         return out;
     }
     appendCount(out, block.valuesApplied, "value applied", "values applied");
-    KeptCounts counts;
-    counts.add(block.kept);
+    Tally counts;
+    counts.add(block.keptCounts);
     counts.appendTo(out);
     return out;
 }
@@ -255,11 +256,11 @@ std::string summaryLine(const Report& report) {
     }
     std::size_t applied = 0;
     std::size_t copied = 0;
-    KeptCounts counts;
+    Tally counts;
     for (const BlockReport& block : report.blocks) {
         applied += block.valuesApplied;
         copied += block.outcome != BlockOutcome::Processed ? 1 : 0;
-        counts.add(block.kept);
+        counts.add(block.keptCounts);
     }
     std::string out = std::to_string(report.blocks.size()) + " data blocks: ";
     appendCount(out, applied, "value applied", "values applied");

@@ -228,7 +228,10 @@ TEST(Report, EveryReasonAndFormHasItsWording) {
         report.blocks.push_back({});
         report.blocks[0].name = "DB 1";
         report.blocks[0].kept.push_back(kept);
+        report.blocks[0].keptCounts.add(reason);
         EXPECT_EQ(summaryLine(report).find('?'), std::string::npos) << summaryLine(report);
+        EXPECT_NE(summaryLine(report).find("1 assignment kept as declared ("), std::string::npos)
+            << summaryLine(report);
     }
     for (DeclarationForm form :
          {DeclarationForm::Eligible, DeclarationForm::Array, DeclarationForm::Structure,

@@ -4,26 +4,29 @@
 
 namespace datablock {
 
-char* TextStore::reserve(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - next_) < size) {
-        std::size_t chunk = std::max(size, chunkSize);
+std::string_view TextStore::copy(std::string_view text) {
+    if (static_cast<std::size_t>(end_ - next_) < text.size()) {
+        const std::size_t chunk = std::max(text.size(), chunkSize);
         chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+        if (chunks_.size() == 1) {
+            firstChunkSize_ = chunk;
+        }
         next_ = chunks_.back().get();
         end_ = next_ + chunk;
     }
-    return next_;
-}
-
-std::string_view TextStore::commit(std::size_t used) {
-    std::string_view text(next_, used);
-    next_ += used;
-    return text;
-}
-
-std::string_view TextStore::copy(std::string_view text) {
-    char* out = reserve(text.size());
+    char* out = next_;
     std::copy(text.begin(), text.end(), out);
-    return commit(text.size());
+    next_ += text.size();
+    return {out, text.size()};
+}
+
+void TextStore::clear() {
+    if (chunks_.empty()) {
+        return;
+    }
+    chunks_.resize(1);
+    next_ = chunks_.front().get();
+    end_ = next_ + firstChunkSize_;
 }
 
 } // namespace datablock

@@ -1,4 +1,4 @@
-// Keeps the rewritten lines of one run in a few large blocks of memory.
+// Keeps the rewritten lines and reported targets of a run in a few large blocks of memory.
 #pragma once
 
 #include <cstddef>
@@ -9,22 +9,20 @@
 namespace datablock {
 
 // Appends texts into chunks that never move, so views of them stay valid while the store
-// lives. A million rewritten lines cost a few allocations instead of a million.
+// lives and until clear(). A million rewritten lines cost a few allocations, not a million.
 class TextStore {
   public:
-    // Room for at most `size` bytes; give back what was not used with commit().
-    char* reserve(std::size_t size);
-
-    // Keeps the first `used` bytes of the last reserve() and returns a view of them.
-    std::string_view commit(std::size_t used);
-
     // A copy of `text` in the store.
     std::string_view copy(std::string_view text);
+
+    // Forgets every text; keeps one chunk for the next ones.
+    void clear();
 
   private:
     static constexpr std::size_t chunkSize = 1 << 20;
 
     std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t firstChunkSize_ = 0;
     char* next_ = nullptr; // the first free byte of the last chunk
     char* end_ = nullptr;  // the end of the last chunk
 };
