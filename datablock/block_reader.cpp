@@ -25,26 +25,35 @@ enum class HeaderEnd {
 class BlockReader {
   public:
     BlockReader(std::string_view text, const Options& options, TextStore& store,
-                BlockListener& listener)
-        : lexer_(text), declarations_(lexer_, block_, options.carryArraysAndStructures),
+                BlockListener& listener, const LexerStart& start, bool moreToCome)
+        : lexer_(text, start, moreToCome), declarations_(lexer_, block_, options.carryArraysAndStructures),
           assignments_(lexer_, block_, options.carryArraysAndStructures), store_(store),
           listener_(listener), listKept_(options.listKept) {}
 
     // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
     // networks are read past, so that their free text cannot start a block.
-    void readText() {
+    ReadStop readText() {
         while (lexer_.peek().kind != TokenKind::End) {
             const Token token = lexer_.next();
             if (token.keyword == Keyword::DataBlock) {
-                readBlock(token);
+                if (!readBlock(token)) {
+                    // The piece cuts the block off: read it again, whole, from its start.
+                    return {false, {token.begin, token.line, !token.firstOnLine, true}};
+                }
             } else if (isHeaderLine(token)) {
                 lexer_.skipRestOfLine(token);
             }
         }
+        if (lexer_.truncated()) {
+            return {false, lexer_.gapStart()};
+        }
+        return {};
     }
 
   private:
-    void readBlock(const Token& dataBlock) {
+    // Reads a block and hands it on; false when the piece of text ends before the block, so
+    // that nothing of it is handed on.
+    bool readBlock(const Token& dataBlock) {
         block_.clear();
         hasDeclarations_ = false;
         block_.report.firstLine = dataBlock.line + 1;
@@ -56,22 +65,16 @@ class BlockReader {
             const SectionEnd section = readDeclarationSections(last);
             if (!section.closed) {
                 skipRestOfBlock();
-                finish(section.openVar ? BlockOutcome::VarNotClosed : BlockOutcome::StructNotClosed,
-                       section.openLine);
-                return;
+                return finish(section.openVar ? BlockOutcome::VarNotClosed
+                                              : BlockOutcome::StructNotClosed,
+                              section.openLine);
             }
             end = readToBegin(last);
         }
-        switch (end) {
-        case HeaderEnd::Begin:
-            readAfterBegin(last, hasDeclarations_);
-            return;
-        case HeaderEnd::End:
-        case HeaderEnd::Cut:
-        case HeaderEnd::Declarations:
-            finish(BlockOutcome::NoBegin, last.line);
-            return;
+        if (end == HeaderEnd::Begin) {
+            return readAfterBegin(last, hasDeclarations_);
         }
+        return finish(BlockOutcome::NoBegin, last.line);
     }
 
     // "DATA_BLOCK DB 1", "DATA_BLOCK "Motor"": the name stands on the line of DATA_BLOCK.
@@ -186,23 +189,21 @@ class BlockReader {
         }
     }
 
-    void readAfterBegin(const Token& begin, bool withDeclarations) {
+    bool readAfterBegin(const Token& begin, bool withDeclarations) {
         if (!withDeclarations) {
             if (block_.typedBy.empty()) {
                 block_.report.outcomeLine = begin.line + 1;
             }
             skipRestOfBlock();
-            finishAt(BlockOutcome::NoDeclarationSection);
-            return;
+            return finishAt(BlockOutcome::NoDeclarationSection);
         }
         const AssignmentsEnd end = assignments_.read();
         if (!end.reachedEnd) {
-            finish(BlockOutcome::NoEnd, end.line);
-            return;
+            return finish(BlockOutcome::NoEnd, end.line);
         }
         block_.report.outcomeLine = end.line + 1;
         applyValues(block_, lexer_.text(), listKept_, store_, rewrites_);
-        finishAt(BlockOutcome::Processed);
+        return finishAt(BlockOutcome::Processed);
     }
 
     // Reads past the rest of a block that is copied unchanged, up to and including its
@@ -215,18 +216,23 @@ class BlockReader {
         }
     }
 
-    void finish(BlockOutcome outcome, std::size_t line) {
+    bool finish(BlockOutcome outcome, std::size_t line) {
         block_.report.outcomeLine = line + 1;
-        finishAt(outcome);
+        return finishAt(outcome);
     }
 
-    void finishAt(BlockOutcome outcome) {
+    bool finishAt(BlockOutcome outcome) {
+        if (lexer_.truncated() && lexer_.lastTaken() != Keyword::EndDataBlock) {
+            rewrites_.clear(); // the piece ended before the block did
+            return false;
+        }
         block_.report.outcome = outcome;
         if (!block_.typedBy.empty()) {
             block_.report.typedBy = std::string(block_.typedBy);
         }
         listener_.blockRead(block_.report, rewrites_);
         rewrites_.clear();
+        return true;
     }
 
     // "TITLE = ...", "VERSION : 0.1": a header word first on its line, then "=" or ":".
@@ -254,9 +260,9 @@ class BlockReader {
 
 } // namespace
 
-void readBlocks(std::string_view text, const Options& options, TextStore& store,
-                BlockListener& listener) {
-    BlockReader(text, options, store, listener).readText();
+ReadStop readBlocks(std::string_view text, const Options& options, TextStore& store,
+                    BlockListener& listener, const LexerStart& start, bool moreToCome) {
+    return BlockReader(text, options, store, listener, start, moreToCome).readText();
 }
 
 } // namespace datablock

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "datablock.h"
+#include "lexer.h"
 
 #include <cstddef>
 #include <span>
@@ -30,10 +31,24 @@ class BlockListener {
     ~BlockListener() = default;
 };
 
+// Where reading a piece of a text stopped.
+struct ReadStop {
+    bool complete = true; // the piece was read to its end
+    // Otherwise: where to go on once more of the text is there. Everything before it has been
+    // read, and every block before it handed on; nothing after it.
+    LexerStart resume;
+};
+
 // Reads every DATA_BLOCK ... END_DATA_BLOCK of `text`, in one pass and in time linear in the
 // text, and tells `listener` what each block does. Everything outside data blocks is only
 // read past.
-void readBlocks(std::string_view text, const Options& options, TextStore& store,
-                BlockListener& listener);
+//
+// A text that arrives in pieces is read piece by piece: with `moreToCome`, `text` ends at a
+// line break and more follows, and reading stops before a block that the piece cuts off,
+// so that a longer piece can be read on from `ReadStop::resume`. The results are those of
+// reading the whole text at once.
+ReadStop readBlocks(std::string_view text, const Options& options, TextStore& store,
+                    BlockListener& listener, const LexerStart& start = {},
+                    bool moreToCome = false);
 
 } // namespace datablock

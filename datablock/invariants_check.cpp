@@ -1,5 +1,7 @@
 #include "invariants_check.h"
 
+#include "stream.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -81,6 +83,50 @@ std::string reportViolation(const Report& report, std::size_t lineCount) {
     return {};
 }
 
+// Processing the text as a stream, in pieces, gives what processing it whole gave.
+std::string streamViolation(std::string_view text, const Options& options,
+                            const std::string& whole, const Report& report) {
+    // Small pieces and a short read-ahead cut blocks at many points.
+    const std::size_t readAhead = text.size() < 65536 ? 48 : 4096;
+    const std::size_t piece = text.size() < 65536 ? 7 : 65536;
+    std::string streamed;
+    std::vector<std::string> summaries;
+    StreamProcessor stream(
+        options,
+        [&](std::string_view bytes) {
+            streamed.append(bytes);
+            return true;
+        },
+        [&](const BlockReport& block) { summaries.push_back(summaryLine(block)); }, readAhead);
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        stream.feed(text.substr(at, piece));
+    }
+    if (!stream.finish()) {
+        return "the stream reports a failed write";
+    }
+    if (streamed != whole) {
+        std::size_t at = 0;
+        while (at < streamed.size() && at < whole.size() && streamed[at] == whole[at]) {
+            ++at;
+        }
+        return "processing as a stream gives other text, from byte " + std::to_string(at);
+    }
+    if (summaries.size() != report.blocks.size()) {
+        return "processing as a stream reports " + std::to_string(summaries.size()) +
+               " blocks, not " + std::to_string(report.blocks.size());
+    }
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        if (summaries[i] != summaryLine(report.blocks[i])) {
+            return "processing as a stream reports block " + std::to_string(i + 1) + " as \"" +
+                   summaries[i] + "\", not \"" + summaryLine(report.blocks[i]) + "\"";
+        }
+    }
+    if (stream.emptyText() != report.emptyText) {
+        return "processing as a stream tells an empty text otherwise";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string invariantViolation(std::string_view text, Report* reportOut, const Options& options) {
@@ -151,6 +197,9 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
     const std::string whole = joined(output);
     if (processText(text, nullptr, options) != whole) {
         return "processText differs from processing the lines and joining them";
+    }
+    if (std::string violation = streamViolation(text, options, whole, report); !violation.empty()) {
+        return violation;
     }
 
     const std::vector<std::string_view> outputLines(output.begin(), output.end());

@@ -12,7 +12,8 @@ namespace datablock::checks {
 // Processes `text` and checks the invariants: as many lines out as in; every line not
 // reported as rewritten comes out byte for byte; the rewritten lines are the report's;
 // analysing, processing and processing the text as a whole agree; processing the output
-// again changes nothing; the report's line numbers lie inside the text and in order.
+// again changes nothing; the report's line numbers lie inside the text and in order;
+// processing it as a stream, in pieces, gives the same text and block reports.
 // Returns an empty string when all hold, else a description of the first one broken; the
 // report of processing the text goes to `report` when given.
 std::string invariantViolation(std::string_view text, Report* report = nullptr,

@@ -133,8 +133,12 @@ std::string_view tokenKindName(TokenKind kind) {
     return "?";
 }
 
-Lexer::Lexer(std::string_view text) : text_(text) {
-    startLine();
+Lexer::Lexer(std::string_view text, const LexerStart& start, bool moreToCome)
+    : text_(text), pos_(start.offset), line_(start.line), tokenOnLine_(start.tokenOnLine),
+      moreToCome_(moreToCome) {
+    if (!start.resumed) {
+        startLine();
+    }
     scan();
 }
 
@@ -196,6 +200,7 @@ Lexer::Gap Lexer::skipGap() {
 }
 
 void Lexer::scan() {
+    gapStart_ = {pos_, line_, tokenOnLine_, true};
     const Gap gap = skipGap();
     Token& token = next_;
     token.line = line_;
@@ -212,7 +217,7 @@ void Lexer::scan() {
         token.cutOff = false;
         // The end stands on the last line that holds text, not on the empty piece after a
         // final line break.
-        if (line_ > 0 && size > 0 && text_[size - 1] == '\n') {
+        if (line_ > 0 && size > 0 && text_[size - 1] == '\n' && pos_ == size) {
             token.line = line_ - 1;
         }
         return;

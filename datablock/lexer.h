@@ -55,13 +55,30 @@ struct Token {
     std::size_t size() const { return end - begin; }
 };
 
+// Where a lexer starts: at the start of a text, or where the reading of an earlier, shorter
+// piece of the same text stopped (see BlockReader), with what it knew there.
+struct LexerStart {
+    std::size_t offset = 0;
+    std::size_t line = 0;
+    bool tokenOnLine = false; // a token stands before `offset` on its line
+    bool resumed = false;     // false: `offset` is the start of the whole text
+};
+
 // Reads the tokens of a text one after the other, with one token of lookahead. "//"
 // comments run to the end of the line, "(* ... *)" comments may span lines (and run to the
 // end of the text when they never close). A UTF-8 byte order mark at the start of a line is
 // read past, as editors write one at the start of a file and files get joined.
 class Lexer {
   public:
-    explicit Lexer(std::string_view text);
+    // `moreToCome`: the text is a piece that ends at a line break, and more text follows it.
+    explicit Lexer(std::string_view text, const LexerStart& start = {}, bool moreToCome = false);
+
+    // The next token is End because the piece ended, not the text.
+    bool truncated() const { return moreToCome_ && next_.kind == TokenKind::End; }
+
+    // Where the gap before the next token starts: a longer piece of the text can be read on
+    // from there as from here.
+    const LexerStart& gapStart() const { return gapStart_; }
 
     // The next token, without taking it; a token of kind End after the last one.
     const Token& peek() const { return next_; }
@@ -69,9 +86,13 @@ class Lexer {
     // Takes the next token.
     Token next() {
         Token token = next_;
+        lastTaken_ = token.keyword;
         scan();
         return token;
     }
+
+    // The keyword of the token taken last.
+    Keyword lastTaken() const { return lastTaken_; }
 
     // Drops what is left of the line of `token`, the last token taken: header lines such as
     // "TITLE = ..." hold free text.
@@ -108,6 +129,9 @@ class Lexer {
     std::size_t line_ = 0;
     bool tokenOnLine_ = false;
     std::size_t lastTokenLine_ = static_cast<std::size_t>(-1);
+    bool moreToCome_ = false;
+    Keyword lastTaken_ = Keyword::None;
+    LexerStart gapStart_;
     Token next_;
 };
 

@@ -1,0 +1,47 @@
+// Processes a text that arrives in pieces, for a filter whose input may be larger than it
+// should hold: what has been read goes out as soon as it is final, text outside data blocks
+// at once and each block once its END_DATA_BLOCK has been read, so that only the block
+// being read is held whole. The output is byte for byte that of processText().
+#pragma once
+
+#include "datablock.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace datablock {
+
+class StreamProcessor {
+  public:
+    // Hands on processed bytes; false when they could not be written.
+    using Write = std::function<bool(std::string_view bytes)>;
+    // Hears of each block once it has been read; `block`'s texts are valid during the call.
+    using BlockDone = std::function<void(const BlockReport& block)>;
+
+    // `readAhead`: how much text to gather before reading on; the default suits files, a
+    // small one makes tests cut blocks often.
+    StreamProcessor(const Options& options, Write write, BlockDone blockDone,
+                    std::size_t readAhead = std::size_t{1} << 20);
+    ~StreamProcessor();
+    StreamProcessor(const StreamProcessor&) = delete;
+    StreamProcessor& operator=(const StreamProcessor&) = delete;
+
+    // Takes the next piece of the text.
+    void feed(std::string_view bytes);
+
+    // The text has ended: processes and writes the rest. False when any write failed.
+    bool finish();
+
+    // Whether the whole text held nothing but blanks, once finished.
+    bool emptyText() const;
+    // How many data blocks were handed on.
+    std::size_t blocks() const;
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace datablock
