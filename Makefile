@@ -23,7 +23,20 @@ FUZZ_SECONDS ?= 60
 FUZZER := $(FUZZ_BUILD)/fuzz/datablock_fuzzer
 GENERATOR := $(BUILD)/bench/vardimo-gen/vardimo-gen
 
-.PHONY: all deps configure build run test test-xvfb bench sanitize fuzz package clean
+# `make windows-test` cross-builds the library, the filter, the generator and their tests for
+# 64-bit Windows with mingw-w64, against a GoogleTest built from Debian's sources with the same
+# toolchain, and runs the tests under wine in a wine prefix of the build folder's own.
+WINDOWS_BUILD ?= build-windows
+# Nothing of Qt or Google Benchmark: the cross build turns the window and the benchmarks off.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix googletest wine wine64
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
+WINDOWS_GTEST := $(abspath $(WINDOWS_BUILD))/googletest
+WINDOWS_GTEST_CONFIG := $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake
+WINEPREFIX_DIR := $(WINDOWS_BUILD)/wineprefix
+WINE := sh $(CURDIR)/cmake/wine-run $(abspath $(WINEPREFIX_DIR))
+
+.PHONY: all deps configure build run test test-xvfb bench sanitize fuzz package clean \
+  windows-deps windows-build windows-test windows-package
 
 all: build
 
@@ -107,5 +120,40 @@ fuzz: build
 	  || { tail -n 60 $(FUZZ_BUILD)/fuzz.log; echo "fuzz: failing input in $(FUZZ_BUILD)/artifacts/"; exit 1; }
 	@grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^Done |^stat::(number_of_executed_units|peak_rss_mb)' $(FUZZ_BUILD)/fuzz.log
 
+windows-deps:
+	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+$(WINDOWS_GTEST_CONFIG): | windows-deps
+	cmake -S /usr/src/googletest -B $(WINDOWS_BUILD)/googletest-build \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(WINDOWS_GTEST)
+	cmake --build $(WINDOWS_BUILD)/googletest-build -j $(JOBS) --target install
+
+windows-build: windows-deps $(WINDOWS_GTEST_CONFIG)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIMO_GUI=OFF -DVARDIMO_BENCH=OFF \
+	  -DGTest_DIR=$(dir $(WINDOWS_GTEST_CONFIG)) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# A new prefix is made first, to the end (wineserver -w waits until all its processes are
+# gone). Then the prefix's wineserver is kept running for the whole test run and stopped at
+# its end, pass, fail or interrupt: wineboot starts the prefix's services once, before the
+# tests (a service started by a test would hold that test's output open). Only this prefix's
+# server is ever stopped, first one left over from an interrupted run.
+windows-test: windows-build
+	@mkdir -p $(WINEPREFIX_DIR); \
+	$(WINE) wineserver -k 2>/dev/null; \
+	if [ ! -f $(WINEPREFIX_DIR)/system.reg ]; then \
+	  echo "Making the wine prefix $(WINEPREFIX_DIR)"; \
+	  $(WINE) wineboot -u && $(WINE) wineserver -w || exit 1; \
+	fi; \
+	trap '$(WINE) wineserver -k' EXIT; trap 'exit 130' INT TERM; \
+	$(WINE) wineserver -p && $(WINE) wineboot && \
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
+# $(WINDOWS_BUILD)/vardimo-<version>-win64.zip: vardimo-cli.exe, the README and the user guide.
+windows-package: windows-build
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
+
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -1,12 +1,14 @@
-// Runs the built vardimo-cli as a script would and checks what it prints and returns.
+// Runs the built vardimo-cli as a script would and checks what it prints, writes and returns.
 
-#include <cstdlib>
+#include "child_process.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -17,10 +19,40 @@ std::string readFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A UTF-8 file name as the test's own strings spell it, and as std::filesystem takes it.
+std::string utf8(std::u8string_view text) {
+    return std::string(text.begin(), text.end());
+}
+fs::path pathOf(const std::string& utf8Name) {
+    return fs::path(std::u8string(utf8Name.begin(), utf8Name.end()));
+}
+
+// The names in a folder, to show that a run left no temporary file behind.
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.insert(std::string(name.begin(), name.end()));
+    }
+    return names;
+}
+
 struct Outcome {
     int exitCode = -1;
     std::string out;
     std::string err;
+};
+
+// How to run the filter beyond its arguments.
+struct RunOptions {
+    std::string input = {};          // the bytes on standard input
+    fs::path inputFile = {};         // or, when set, standard input reads this file
+    fs::path folder = {};            // where it runs; the source tree when empty
+    std::uint64_t fileSizeLimit = 0; // POSIX: see ChildCommand
 };
 
 class Cli : public ::testing::Test {
@@ -30,28 +62,41 @@ class Cli : public ::testing::Test {
                ("vardimo-cli-test-" +
                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "work");
+        work_ = dir_ / "work";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::current_path(VARDIMO_SOURCE_DIR);
+        fs::remove_all(dir_);
+    }
 
-    // Runs vardimo-cli with `args` (already quoted for the shell) in the source tree, with
-    // `input` on standard input and `redirect` for standard output unless empty.
-    Outcome run(const std::string& args, const std::string& input = "",
-                const std::string& redirect = "") {
-        std::ofstream(dir_ / "in", std::ios::binary) << input;
-        std::string out = redirect.empty() ? "'" + (dir_ / "out").string() + "'" : redirect;
-        std::string command = "cd '" VARDIMO_SOURCE_DIR "' && '" VARDIMO_CLI "' " + args + " < '" +
-                              (dir_ / "in").string() + "' > " + out + " 2> '" +
-                              (dir_ / "err").string() + "'";
-        int status = std::system(command.c_str());
+    // Runs vardimo-cli with `args`, by default in the source tree with nothing on standard
+    // input. Standard output and error go to files outside `work_`.
+    Outcome run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+        testing_support::ChildCommand command;
+        command.program = VARDIMO_CLI;
+        command.arguments = args;
+        command.input = options.inputFile.empty() ? dir_ / "in" : options.inputFile;
+        command.output = dir_ / "out";
+        command.errors = dir_ / "err";
+        command.fileSizeLimit = options.fileSizeLimit;
+        if (options.inputFile.empty()) {
+            writeFile(dir_ / "in", options.input);
+        }
+        fs::current_path(options.folder.empty() ? fs::path(VARDIMO_SOURCE_DIR) : options.folder);
+        std::string why;
         Outcome result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.exitCode = testing_support::runChild(command, why);
+        fs::current_path(VARDIMO_SOURCE_DIR);
+        EXPECT_NE(result.exitCode, -1) << why;
         result.out = readFile(dir_ / "out");
         result.err = readFile(dir_ / "err");
         return result;
     }
 
     fs::path dir_;
+    fs::path work_; // a folder for the files of one test and nothing else
 };
 
 TEST_F(Cli, FiltersStandardInputByteForByte) {
@@ -60,8 +105,9 @@ TEST_F(Cli, FiltersStandardInputByteForByte) {
         "BEGIN\r\n A := 5;\r\nEND_DATA_BLOCK";
     const std::string expected = "DATA_BLOCK DB 1\r\n STRUCT\r\n A : INT := 5; \t// Z\xe4hler\r\n"
                                  " END_STRUCT;\nBEGIN\r\n A := 5;\r\nEND_DATA_BLOCK";
-    for (const char* args : {"", "-"}) {
-        Outcome result = run(args, input);
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"-"}, {"-o", "-"}}) {
+        Outcome result = run(args, {.input = input});
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, expected);
         EXPECT_EQ(result.err, "<stdin>:1: DB 1: 1 value applied\n");
@@ -69,7 +115,7 @@ TEST_F(Cli, FiltersStandardInputByteForByte) {
 }
 
 TEST_F(Cli, ProcessesANamedFileAndReportsEachBlock) {
-    Outcome result = run("examples/all_types.awl");
+    Outcome result = run({"examples/all_types.awl"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, readFile(fs::path(VARDIMO_SOURCE_DIR) /
                                    "datablock/testdata/all_types.processed.awl"));
@@ -78,9 +124,9 @@ TEST_F(Cli, ProcessesANamedFileAndReportsEachBlock) {
 }
 
 TEST_F(Cli, VerboseNamesEachKeptAssignmentByLine) {
-    Outcome result =
-        run("--verbose", "DATA_BLOCK DB 2\nSTRUCT\nT : ARRAY[1..2] OF INT;\nEND_STRUCT;\n"
-                         "BEGIN\nT[1] := 1;\nGone := 2;\nEND_DATA_BLOCK\n");
+    Outcome result = run({"--verbose"},
+                         {.input = "DATA_BLOCK DB 2\nSTRUCT\nT : ARRAY[1..2] OF INT;\n"
+                                   "END_STRUCT;\nBEGIN\nT[1] := 1;\nGone := 2;\nEND_DATA_BLOCK\n"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "<stdin>:1: DB 2: 0 values applied; 2 assignments kept as declared "
                           "(1 array element, 1 without declaration)\n"
@@ -90,49 +136,250 @@ TEST_F(Cli, VerboseNamesEachKeptAssignmentByLine) {
 }
 
 TEST_F(Cli, TextWithoutDataBlockPassesAndSaysSo) {
-    Outcome result = run("", "FUNCTION FC 1 : VOID\nBEGIN\nEND_FUNCTION\n");
+    Outcome result = run({}, {.input = "FUNCTION FC 1 : VOID\nBEGIN\nEND_FUNCTION\n"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "FUNCTION FC 1 : VOID\nBEGIN\nEND_FUNCTION\n");
     EXPECT_EQ(result.err, "<stdin>: no data block found\n");
 }
 
 TEST_F(Cli, FailsWithExitOneWhenItCannotReadOrWrite) {
-    Outcome missing = run("missing.awl");
+    Outcome missing = run({"missing.awl"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "vardimo-cli: cannot read 'missing.awl': No such file or directory\n");
 
-    Outcome directory = run("examples");
+    Outcome directory = run({"examples"});
     EXPECT_EQ(directory.exitCode, 1);
     EXPECT_NE(directory.err.find("cannot read 'examples'"), std::string::npos) << directory.err;
 
-    if (fs::exists("/dev/full")) {
-        Outcome full = run("examples/all_types.awl", "", "/dev/full");
-        EXPECT_EQ(full.exitCode, 1);
-        EXPECT_NE(full.err.find("cannot write to standard output"), std::string::npos) << full.err;
-    }
+#ifndef _WIN32
+    testing_support::ChildCommand command{
+        VARDIMO_CLI, {"examples/all_types.awl"}, dir_ / "in", "/dev/full", dir_ / "err"};
+    writeFile(dir_ / "in", "");
+    std::string why;
+    EXPECT_EQ(testing_support::runChild(command, why), 1) << why;
+    EXPECT_NE(readFile(dir_ / "err").find("cannot write to standard output: No space left"),
+              std::string::npos)
+        << readFile(dir_ / "err");
+
+    // Devices are written directly, not replaced by a file.
+    Outcome full = run({"-o", "/dev/full", "examples/all_types.awl"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "vardimo-cli: cannot write '/dev/full': No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    Outcome null = run({"-o", "/dev/null", "examples/all_types.awl"});
+    EXPECT_EQ(null.exitCode, 0) << null.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+#endif
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {
-    for (const char* args : {"--bogus", "-x", "a.awl b.awl"}) {
-        Outcome result = run(args);
-        EXPECT_EQ(result.exitCode, 2) << args;
-        EXPECT_EQ(result.out, "") << args;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--bogus"},
+             {"-x"},
+             {"a.awl", "b.awl"},
+             {"-o"},
+             {"a.awl", "--output"},
+             {"-o", ""},
+             {"--output="},
+             {"-o", "a.awl", "--output=b.awl"},
+         }) {
+        Outcome result = run(args, {.folder = work_});
+        EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
         EXPECT_NE(result.err.find("Try 'vardimo-cli --help'."), std::string::npos) << result.err;
     }
+    EXPECT_TRUE(fs::is_empty(work_)) << "a usage error writes no file";
 }
 
 TEST_F(Cli, HelpAndVersion) {
-    Outcome help = run("--help");
+    Outcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: vardimo-cli [--verbose] [FILE]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: vardimo-cli [--verbose] [-o OUTPUT] [FILE]\n"))
+        << help.out;
 
-    Outcome version = run("--version");
+    Outcome version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "vardimo-cli " VARDIMO_VERSION "\n");
 
-    Outcome file = run("-- --help", "");
+    Outcome file = run({"--", "--help"});
     EXPECT_EQ(file.exitCode, 1) << "after -- an argument is a file name";
 }
+
+// What Windows' text-mode streams and ANSI file names used to break: CR LF lines (which came
+// out as CR CR LF), a Ctrl-Z byte (which ended the input there, so the block lost its
+// END_STRUCT and passed unchanged) and a file name outside any one code page (which was read
+// as "F?rderband L?dz ??.awl" or, worse, as another file). The text and the result must pass
+// byte for byte, on standard input and output or through files of that name.
+TEST_F(Cli, PassesCrLfCtrlZAndUnicodeNamesByteForByte) {
+    const std::string source = "DATA_BLOCK \"Belt\"\r\n"
+                               "TITLE =\r\n"
+                               "  STRUCT\r\n"
+                               "   Speed : INT ;\t//F\xc3\xb6rderband \x1a end of text in DOS\r\n"
+                               "   Mode : BYTE := B#16#0;\r\n"
+                               "  END_STRUCT ;\r\n"
+                               "BEGIN\r\n"
+                               "   Speed := 1450;\r\n"
+                               "   Mode := B#16#1A;\r\n"
+                               "END_DATA_BLOCK\r\n";
+    const std::string processed =
+        "DATA_BLOCK \"Belt\"\r\n"
+        "TITLE =\r\n"
+        "  STRUCT\r\n"
+        "   Speed : INT := 1450; \t//F\xc3\xb6rderband \x1a end of text in DOS\r\n"
+        "   Mode : BYTE := B#16#1A; \r\n"
+        "  END_STRUCT ;\r\n"
+        "BEGIN\r\n"
+        "   Speed := 1450;\r\n"
+        "   Mode := B#16#1A;\r\n"
+        "END_DATA_BLOCK\r\n";
+    const std::string name = utf8(u8"F\u00f6rderband \u0141\u00f3d\u017a \u4f20\u9001.awl");
+    const std::string outputName =
+        utf8(u8"F\u00f6rderband \u0141\u00f3d\u017a \u4f20\u9001.processed.awl");
+
+    struct Case {
+        const char* what;
+        bool fromFile;   // FILE names the input; otherwise standard input
+        bool toFile;     // -o names the output; otherwise standard output
+        bool replaceOld; // the output file exists before the run
+    };
+    for (const Case& c : {
+             Case{"standard input to standard output", false, false, false},
+             Case{"named file to standard output", true, false, false},
+             Case{"named file to a new named file", true, true, false},
+             Case{"standard input over an existing named file", false, true, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        writeFile(work_ / pathOf(name), source);
+        if (c.replaceOld) {
+            writeFile(work_ / pathOf(outputName), "an older result\n");
+        }
+        std::vector<std::string> args;
+        if (c.toFile) {
+            args = {"-o", outputName};
+        }
+        if (c.fromFile) {
+            args.push_back(name);
+        }
+        RunOptions options{.input = source, .folder = work_};
+        Outcome result = run(args, options);
+
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, (c.fromFile ? name : std::string("<stdin>")) +
+                                  ":1: \"Belt\": 2 values applied\n");
+        EXPECT_EQ(c.toFile ? readFile(work_ / pathOf(outputName)) : result.out, processed);
+        if (c.toFile) {
+            EXPECT_EQ(result.out, "");
+        }
+        EXPECT_EQ(readFile(work_ / pathOf(name)), source) << "the input stays as it was";
+        std::set<std::string> expectedNames{name};
+        if (c.toFile) {
+            expectedNames.insert(outputName);
+        }
+        EXPECT_EQ(namesIn(work_), expectedNames) << "no temporary file is left";
+    }
+}
+
+// -o never replaces the file being read, however it is named: the source would be lost.
+TEST_F(Cli, RefusesToWriteOntoItsInput) {
+    const std::string source = "DATA_BLOCK DB 1\nSTRUCT\nA : INT;\nEND_STRUCT;\n"
+                               "BEGIN\nA := 5;\nEND_DATA_BLOCK\n";
+    writeFile(work_ / "in.awl", source);
+    fs::create_directories(work_ / "sub");
+    fs::create_hard_link(work_ / "in.awl", work_ / "hard.awl");
+    std::vector<std::string> spellings{"in.awl", "./in.awl", "sub/../in.awl", "hard.awl",
+                                       fs::absolute(work_ / "in.awl").string()};
+#ifdef _WIN32
+    spellings.insert(spellings.end(), {"IN.AWL", "sub\\..\\in.awl"});
+#else
+    fs::create_symlink("in.awl", work_ / "soft.awl");
+    spellings.push_back("soft.awl");
+#endif
+    const std::set<std::string> namesBefore = namesIn(work_);
+
+    for (const std::string& output : spellings) {
+        for (bool onStandardInput : {false, true}) {
+            SCOPED_TRACE(output + (onStandardInput ? " < in.awl" : " in.awl"));
+            RunOptions options{.folder = work_};
+            std::vector<std::string> args{"-o", output};
+            if (onStandardInput) {
+                options.inputFile = work_ / "in.awl";
+            } else {
+                args.push_back("in.awl");
+            }
+            Outcome result = run(args, options);
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_EQ(result.err, "vardimo-cli: will not write onto the input: '" + output +
+                                      "' is the file being read\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(readFile(work_ / "in.awl"), source);
+            EXPECT_EQ(namesIn(work_), namesBefore);
+        }
+    }
+}
+
+// A run that fails leaves the named output as it was, and no temporary file beside it.
+TEST_F(Cli, AFailedRunLeavesTheOutputAsItWas) {
+    writeFile(work_ / "old.awl", "an older result\n");
+    fs::create_directories(work_ / "folder");
+    writeFile(work_ / "folder" / "kept.awl", "kept\n");
+    const std::string example = (fs::path(VARDIMO_SOURCE_DIR) / "examples/all_types.awl").string();
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::vector<Case> cases{
+        {"the input cannot be read",
+         {"-o", "old.awl", "missing.awl"},
+         "vardimo-cli: cannot read 'missing.awl': No such file or directory\n"},
+        {"the output names a folder",
+         {"-o", "folder", example},
+         "vardimo-cli: cannot write 'folder': Is a directory\n"},
+        {"the output's folder does not exist",
+         {"-o", "nowhere/new.awl", example},
+         "vardimo-cli: cannot write 'nowhere/new.awl': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome result = run(c.args, {.folder = work_});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(readFile(work_ / "old.awl"), "an older result\n");
+        EXPECT_EQ(namesIn(work_), (std::set<std::string>{"folder", "old.awl"}));
+        EXPECT_EQ(namesIn(work_ / "folder"), std::set<std::string>{"kept.awl"});
+    }
+
+#ifndef _WIN32
+    // The disk fills part way through the result (a file size limit stands in for it).
+    Outcome full = run({"-o", "old.awl", example}, {.folder = work_, .fileSizeLimit = 512});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "vardimo-cli: cannot write 'old.awl': File too large\n");
+    EXPECT_EQ(readFile(work_ / "old.awl"), "an older result\n");
+    EXPECT_EQ(namesIn(work_), (std::set<std::string>{"folder", "old.awl"}));
+#endif
+}
+
+#ifndef _WIN32
+// Replacing a file keeps what the user set up around it: its mode, and a link stays a link.
+TEST_F(Cli, ReplacingAFileKeepsItsModeAndLinks) {
+    const std::string example = (fs::path(VARDIMO_SOURCE_DIR) / "examples/all_types.awl").string();
+    const std::string expected =
+        readFile(fs::path(VARDIMO_SOURCE_DIR) / "datablock/testdata/all_types.processed.awl");
+    writeFile(work_ / "shared.awl", "old\n");
+    fs::permissions(work_ / "shared.awl", fs::perms(0640));
+    fs::create_symlink("shared.awl", work_ / "link.awl");
+
+    Outcome result = run({"-o", "link.awl", example}, {.folder = work_});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(work_ / "link.awl"));
+    EXPECT_EQ(readFile(work_ / "shared.awl"), expected);
+    EXPECT_EQ(fs::status(work_ / "shared.awl").permissions(), fs::perms(0640));
+    EXPECT_EQ(namesIn(work_), (std::set<std::string>{"link.awl", "shared.awl"}));
+}
+#endif
 
 } // namespace

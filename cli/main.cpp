@@ -2,6 +2,7 @@
 
 #include "datablock.h"
 #include "options.h"
+#include "platform_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,8 +25,12 @@ bool readAll(std::FILE* stream, std::string& text) {
     return !std::ferror(stream);
 }
 
-// Reads the named file, or standard input for "" and "-"; on failure prints why and
-// returns false.
+bool readsStandardInput(const cli::Options& options) {
+    return options.file.empty() || options.file == "-";
+}
+
+// Reads the named file (a UTF-8 name), or standard input for "" and "-"; on failure prints why
+// and returns false.
 bool readInput(const std::string& file, std::string& text) {
     if (file.empty() || file == "-") {
         if (readAll(stdin, text)) {
@@ -34,9 +39,9 @@ bool readInput(const std::string& file, std::string& text) {
         std::fprintf(stderr, "%s: cannot read standard input: %s\n", program, std::strerror(errno));
         return false;
     }
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    std::FILE* stream = platform::openForReading(file);
     std::error_code sizeError;
-    std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    std::uintmax_t size = std::filesystem::file_size(platform::pathFromUtf8(file), sizeError);
     if (stream && !sizeError) {
         text.reserve(static_cast<std::size_t>(size)); // no growing copies of a large text
     }
@@ -53,16 +58,17 @@ bool readInput(const std::string& file, std::string& text) {
 }
 
 // Writes the lines joined with '\n', the rewritten ones in place of their originals.
-bool writeProcessed(const std::vector<std::string_view>& lines, const datablock::Report& report) {
+bool writeProcessed(const std::vector<std::string_view>& lines, const datablock::Report& report,
+                    platform::OutputSink& out) {
     bool first = true;
     datablock::forEachProcessedLine(lines, report, [&](std::string_view line) {
         if (!first) {
-            std::fputc('\n', stdout);
+            out.write("\n");
         }
         first = false;
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        out.write(line);
     });
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return out.commit();
 }
 
 void printReport(const std::string& source, const datablock::Report& report, bool verbose) {
@@ -85,14 +91,14 @@ void printReport(const std::string& source, const datablock::Report& report, boo
 
 } // namespace
 
-int main(int argc, char** argv) {
+int programMain(const std::vector<std::string>& arguments) {
     // A text of many blocks gives many report lines: write them in large chunks.
     static char reportBuffer[1 << 16];
     std::setvbuf(stderr, reportBuffer, _IOFBF, sizeof reportBuffer);
 
     cli::Options options;
     std::string error;
-    if (!cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    if (!cli::parseOptions(arguments, options, error)) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, error.c_str(), program);
         return 2;
     }
@@ -105,15 +111,30 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    platform::OutputSink out(options.output);
+    // Replacing the input would lose the source it came from: whatever the spelling or link.
+    if (!out.toStandardOutput() &&
+        (readsStandardInput(options) ? platform::standardInputIs(out.name())
+                                     : platform::sameFile(options.file, out.name()))) {
+        std::fprintf(stderr, "%s: will not write onto the input: '%s' is the file being read\n",
+                     program, out.name().c_str());
+        return 2;
+    }
+
     std::string text;
     if (!readInput(options.file, text)) {
         return 1;
     }
     std::vector<std::string_view> lines = datablock::splitLines(text);
     datablock::Report report = datablock::analyse(lines);
-    if (!writeProcessed(lines, report)) {
-        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
-                     std::strerror(errno));
+    if (!out.open() || !writeProcessed(lines, report, out)) {
+        if (out.toStandardOutput()) {
+            std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
+                         out.error().c_str());
+        } else {
+            std::fprintf(stderr, "%s: cannot write '%s': %s\n", program, out.name().c_str(),
+                         out.error().c_str());
+        }
         return 1;
     }
     std::string source = options.file.empty() || options.file == "-" ? "<stdin>" : options.file;

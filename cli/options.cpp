@@ -1,12 +1,38 @@
 #include "options.h"
 
+#include <string_view>
+
 namespace cli {
 
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     bool onlyFiles = false;
     bool haveFile = false;
-    for (const std::string& arg : args) {
-        if (!onlyFiles && arg == "--") {
+    bool haveOutput = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!onlyFiles && (arg == "-o" || arg == "--output" || arg.starts_with("--output="))) {
+            // The word after -o is the file name even when it starts with '-', as with getopt.
+            std::string name;
+            if (arg.starts_with("--output=")) {
+                name = arg.substr(std::string_view("--output=").size());
+            } else if (i + 1 < args.size()) {
+                name = args[++i];
+            } else {
+                error = "option '" + arg + "' needs a file name";
+                return false;
+            }
+            if (name.empty()) {
+                error = "the output file name is empty";
+                return false;
+            }
+            if (haveOutput) {
+                error = "only one output file may be given, got '" + options.output + "' and '" +
+                        name + "'";
+                return false;
+            }
+            options.output = name;
+            haveOutput = true;
+        } else if (!onlyFiles && arg == "--") {
             onlyFiles = true;
         } else if (!onlyFiles && (arg == "--help" || arg == "-h")) {
             options.help = true;
@@ -29,21 +55,27 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 std::string usage() {
-    return "Usage: vardimo-cli [--verbose] [FILE]\n"
+    return "Usage: vardimo-cli [--verbose] [-o OUTPUT] [FILE]\n"
            "Writes the S7 data block source in FILE (or standard input when FILE is absent\n"
-           "or -) to standard output, with every member declaration carrying, as its\n"
-           "initial value, the actual value that the block's BEGIN section assigns to it.\n"
-           "Lines that take no value pass through byte for byte. No file is ever written.\n"
+           "or -) to standard output or OUTPUT, with every member declaration carrying, as\n"
+           "its initial value, the actual value that the block's BEGIN section assigns to it.\n"
+           "Lines that take no value pass through byte for byte.\n"
            "\n"
            "The report goes to standard error: one line per data block.\n"
            "\n"
            "Options:\n"
-           "  -v, --verbose  also report each assignment that was not applied, as FILE:LINE\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
+           "  -o, --output OUTPUT  write the result to the file OUTPUT, byte for byte, instead\n"
+           "                       of standard output (- for standard output). OUTPUT is\n"
+           "                       replaced only once the whole result is written; it may\n"
+           "                       not be the input file\n"
+           "  -v, --verbose        also report each assignment that was not applied, as\n"
+           "                       FILE:LINE\n"
+           "  -h, --help           show this help and exit\n"
+           "      --version        show the version and exit\n"
            "\n"
            "Exit status: 0 when the text was processed (even if nothing took a value),\n"
-           "1 when FILE cannot be read or the output cannot be written, 2 on a usage error.\n";
+           "1 when FILE cannot be read or the output cannot be written, 2 on a usage error\n"
+           "(OUTPUT naming the input file included).\n";
 }
 
 } // namespace cli

@@ -12,6 +12,7 @@ struct Options {
     bool version = false; // --version: print the version and stop
     bool verbose = false; // --verbose: one line per assignment that was not applied
     std::string file;     // the file to read; empty or "-" for standard input
+    std::string output;   // -o, --output: the file to write; empty or "-" for standard output
 };
 
 // Reads the arguments after the program name. On a usage error returns false and sets

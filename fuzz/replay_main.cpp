@@ -15,6 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The path in UTF-8 for messages. (c_str() is wide on Windows, and string() would go through
+// the ANSI code page there.)
+std::string displayName(const fs::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
 std::vector<fs::path> inputFiles(int argc, char** argv) {
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
@@ -47,13 +54,13 @@ int main(int argc, char** argv) {
         const std::string text{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
         if (!in.good() && !in.eof()) {
-            std::fprintf(stderr, "%s: cannot read\n", file.c_str());
+            std::fprintf(stderr, "%s: cannot read\n", displayName(file).c_str());
             ++failed;
             continue;
         }
         const std::string violation = datablock::checks::invariantViolationInEitherMode(text);
         if (!violation.empty()) {
-            std::fprintf(stderr, "%s: %s\n", file.c_str(), violation.c_str());
+            std::fprintf(stderr, "%s: %s\n", displayName(file).c_str(), violation.c_str());
             ++failed;
         }
     }

@@ -1,13 +1,16 @@
 // vardimo-gen: writes a generated data block source of a given number of lines to standard
 // output, for measuring the filter and the window by hand.
 
+#include "platform_io.h"
 #include "source_generator.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -31,11 +34,13 @@ int usageError(std::string_view message) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+// Entered through platform_main.cpp, which makes standard output binary: the text goes out
+// byte for byte, LF or CR LF as asked, on Windows too.
+int programMain(const std::vector<std::string>& arguments) {
     sourcegen::Options options;
     bool haveLines = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
         std::uint64_t number = 0;
         if (arg == "--help") {
             std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--crlf") {
             options.crlf = true;
         } else if (arg == "--seed") {
-            if (i + 1 == argc || !parseNumber(argv[i + 1], number)) {
+            if (i + 1 == arguments.size() || !parseNumber(arguments[i + 1], number)) {
                 return usageError("--seed needs a number");
             }
             options.seed = number;
