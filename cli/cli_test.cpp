@@ -135,6 +135,60 @@ TEST_F(Cli, VerboseNamesEachKeptAssignmentByLine) {
                           "name)\n");
 }
 
+TEST_F(Cli, AllCarriesArraysAndStructures) {
+    const fs::path source(VARDIMO_SOURCE_DIR);
+    Outcome result = run({"--all", "examples/all_types.awl"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, readFile(source / "datablock/testdata/all_types.carried.awl"));
+    EXPECT_EQ(result.err, "examples/all_types.awl:1: DB 1: 21 values applied\n");
+
+    Outcome partial =
+        run({"--all", "--verbose"},
+            {.input = "DATA_BLOCK DB 2\nSTRUCT\nT : ARRAY[1..3] OF INT;\n"
+                      "END_STRUCT;\nBEGIN\nT[1] := 1;\nT[3] := 3;\nEND_DATA_BLOCK\n"});
+    EXPECT_EQ(partial.exitCode, 0);
+    EXPECT_EQ(partial.err,
+              "<stdin>:1: DB 2: 0 values applied; 2 assignments kept as declared "
+              "(2 elements of arrays not fully assigned)\n"
+              "<stdin>:6: T[1]: kept as declared (not every element assigned (2 of 3))\n"
+              "<stdin>:7: T[3]: kept as declared (not every element assigned (2 of 3))\n");
+}
+
+// Many megabytes go through in pieces: each block still comes out whole and in order.
+TEST_F(Cli, StreamsALargeSourceBlockByBlock) {
+    const fs::path source(VARDIMO_SOURCE_DIR);
+    const std::string block = readFile(source / "examples/all_types.awl") + "\n";
+    const std::string processed =
+        readFile(source / "datablock/testdata/all_types.processed.awl") + "\n";
+    std::string input;
+    std::string expected;
+    std::string report;
+    std::size_t line = 1;
+    for (int i = 0; i < 3000; ++i) {
+        input += block;
+        expected += processed;
+        report += "<stdin>:" + std::to_string(line) +
+                  ": DB 1: 17 values applied; 11 assignments kept as declared (8 array elements, 3 "
+                  "structure members)\n";
+        line += 62;
+    }
+    Outcome result = run({}, {.input = input});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out == expected) << "the output differs from the processed blocks";
+    EXPECT_EQ(result.err, report);
+}
+
+// Report lines carry every byte of a name; control bytes show escaped, so a NUL in a quoted
+// name cannot cut the line short.
+TEST_F(Cli, ReportLinesShowControlBytesEscaped) {
+    using namespace std::string_literals;
+    Outcome result =
+        run({}, {.input = "DATA_BLOCK \"Zone\0\x7F\xC3\xA4\"\nSTRUCT\nA : INT;\nEND_STRUCT;\n"
+                          "BEGIN\nA := 1;\nEND_DATA_BLOCK\n"s});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "<stdin>:1: \"Zone\\x00\\x7F\xC3\xA4\": 1 value applied\n");
+}
+
 TEST_F(Cli, TextWithoutDataBlockPassesAndSaysSo) {
     Outcome result = run({}, {.input = "FUNCTION FC 1 : VOID\nBEGIN\nEND_FUNCTION\n"});
     EXPECT_EQ(result.exitCode, 0);
@@ -165,7 +219,10 @@ TEST_F(Cli, FailsWithExitOneWhenItCannotReadOrWrite) {
     // Devices are written directly, not replaced by a file.
     Outcome full = run({"-o", "/dev/full", "examples/all_types.awl"});
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, "vardimo-cli: cannot write '/dev/full': No space left on device\n");
+    // The report of what was read goes out as it is read; the failure ends it.
+    EXPECT_TRUE(full.err.ends_with("vardimo-cli: cannot write '/dev/full': No space left on "
+                                   "device\n"))
+        << full.err;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     Outcome null = run({"-o", "/dev/null", "examples/all_types.awl"});
     EXPECT_EQ(null.exitCode, 0) << null.err;
@@ -195,7 +252,7 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
 TEST_F(Cli, HelpAndVersion) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: vardimo-cli [--verbose] [-o OUTPUT] [FILE]\n"))
+    EXPECT_TRUE(help.out.starts_with("Usage: vardimo-cli [--all] [--verbose] [-o OUTPUT] [FILE]\n"))
         << help.out;
 
     Outcome version = run({"--version"});
@@ -357,7 +414,8 @@ TEST_F(Cli, AFailedRunLeavesTheOutputAsItWas) {
     // The disk fills part way through the result (a file size limit stands in for it).
     Outcome full = run({"-o", "old.awl", example}, {.folder = work_, .fileSizeLimit = 512});
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, "vardimo-cli: cannot write 'old.awl': File too large\n");
+    EXPECT_TRUE(full.err.ends_with("vardimo-cli: cannot write 'old.awl': File too large\n"))
+        << full.err;
     EXPECT_EQ(readFile(work_ / "old.awl"), "an older result\n");
     EXPECT_EQ(namesIn(work_), (std::set<std::string>{"folder", "old.awl"}));
 #endif

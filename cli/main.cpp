@@ -1,13 +1,17 @@
-// vardimo-cli: the data block transformation as a filter, for scripts and batch work.
+// vardimo-cli: the data block transformation as a filter, for scripts and batch work. It
+// streams: text outside data blocks goes out as it is read, each block once its
+// END_DATA_BLOCK has been read, so a source of any size costs little more memory than its
+// largest block.
 
 #include "datablock.h"
 #include "options.h"
 #include "platform_io.h"
+#include "stream.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,77 +19,82 @@ namespace {
 
 constexpr const char* program = "vardimo-cli";
 
-// Reads all of `stream`; false with errno set on a read error.
-bool readAll(std::FILE* stream, std::string& text) {
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-        text.append(buffer, got);
-    }
-    return !std::ferror(stream);
-}
-
 bool readsStandardInput(const cli::Options& options) {
     return options.file.empty() || options.file == "-";
 }
 
-// Reads the named file (a UTF-8 name), or standard input for "" and "-"; on failure prints why
-// and returns false.
-bool readInput(const std::string& file, std::string& text) {
-    if (file.empty() || file == "-") {
-        if (readAll(stdin, text)) {
-            return true;
+// Writes the report of each block as it is read: "FILE:LINE: summary", and with --verbose a
+// line for each assignment kept as declared.
+class ReportPrinter {
+  public:
+    ReportPrinter(std::string source, bool verbose)
+        : source_(std::move(source)), verbose_(verbose) {}
+
+    void block(const datablock::BlockReport& block) {
+        line(block.firstLine, datablock::summaryLine(block));
+        if (verbose_) {
+            for (const datablock::KeptAssignment& kept : block.kept) {
+                line(kept.line, datablock::describe(kept));
+            }
         }
-        std::fprintf(stderr, "%s: cannot read standard input: %s\n", program, std::strerror(errno));
+    }
+
+    // For a text without any data block: why there is nothing to report.
+    void noBlock(bool emptyText) {
+        print(source_ + ": " + (emptyText ? "the text is empty" : "no data block found") + "\n");
+    }
+
+  private:
+    void line(std::size_t number, const std::string& text) {
+        print(source_ + ":" + std::to_string(number) + ": " + text + "\n");
+    }
+
+    static void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+    std::string source_;
+    bool verbose_;
+};
+
+// Feeds the named file (a UTF-8 name), or standard input for "" and "-", to `stream`; on
+// failure prints why and returns false.
+bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
+    const bool standardInput = file.empty() || file == "-";
+    std::FILE* input = standardInput ? stdin : platform::openForReading(file);
+    if (input == nullptr) {
+        std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                     std::strerror(errno));
         return false;
     }
-    std::FILE* stream = platform::openForReading(file);
-    std::error_code sizeError;
-    std::uintmax_t size = std::filesystem::file_size(platform::pathFromUtf8(file), sizeError);
-    if (stream && !sizeError) {
-        text.reserve(static_cast<std::size_t>(size)); // no growing copies of a large text
+    constexpr std::size_t chunk = std::size_t{1} << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(chunk);
+    std::size_t got;
+    while ((got = std::fread(buffer.get(), 1, chunk, input)) > 0) {
+        stream.feed(std::string_view(buffer.get(), got));
     }
-    bool ok = stream && readAll(stream, text);
-    int error = errno;
-    if (stream) {
-        std::fclose(stream);
+    const bool ok = !std::ferror(input);
+    const int error = errno;
+    if (!standardInput) {
+        std::fclose(input);
     }
     if (!ok) {
-        std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
-                     std::strerror(error));
+        if (standardInput) {
+            std::fprintf(stderr, "%s: cannot read standard input: %s\n", program,
+                         std::strerror(error));
+        } else {
+            std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                         std::strerror(error));
+        }
     }
     return ok;
 }
 
-// Writes the lines joined with '\n', the rewritten ones in place of their originals.
-bool writeProcessed(const std::vector<std::string_view>& lines, const datablock::Report& report,
-                    platform::OutputSink& out) {
-    bool first = true;
-    datablock::forEachProcessedLine(lines, report, [&](std::string_view line) {
-        if (!first) {
-            out.write("\n");
-        }
-        first = false;
-        out.write(line);
-    });
-    return out.commit();
-}
-
-void printReport(const std::string& source, const datablock::Report& report, bool verbose) {
-    if (report.blocks.empty()) {
-        std::fprintf(stderr, "%s: %s\n", source.c_str(), datablock::summaryLine(report).c_str());
-        return;
-    }
-    for (const datablock::BlockReport& block : report.blocks) {
-        std::fprintf(stderr, "%s:%zu: %s\n", source.c_str(), block.firstLine,
-                     datablock::summaryLine(block).c_str());
-        if (!verbose) {
-            continue;
-        }
-        for (const datablock::KeptAssignment& kept : block.kept) {
-            std::fprintf(stderr, "%s:%u: %s\n", source.c_str(), static_cast<unsigned>(kept.line),
-                         datablock::describe(kept).c_str());
-        }
+void reportWriteFailure(const platform::OutputSink& out) {
+    if (out.toStandardOutput()) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
+                     out.error().c_str());
+    } else {
+        std::fprintf(stderr, "%s: cannot write '%s': %s\n", program, out.name().c_str(),
+                     out.error().c_str());
     }
 }
 
@@ -120,24 +129,37 @@ int programMain(const std::vector<std::string>& arguments) {
                      program, out.name().c_str());
         return 2;
     }
-
-    std::string text;
-    if (!readInput(options.file, text)) {
-        return 1;
-    }
-    std::vector<std::string_view> lines = datablock::splitLines(text);
-    datablock::Report report = datablock::analyse(lines);
-    if (!out.open() || !writeProcessed(lines, report, out)) {
-        if (out.toStandardOutput()) {
-            std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
-                         out.error().c_str());
-        } else {
-            std::fprintf(stderr, "%s: cannot write '%s': %s\n", program, out.name().c_str(),
-                         out.error().c_str());
+    if (!readsStandardInput(options)) {
+        // Fail on a missing file before an output file is even begun.
+        std::FILE* probe = platform::openForReading(options.file);
+        if (probe == nullptr) {
+            std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, options.file.c_str(),
+                         std::strerror(errno));
+            return 1;
         }
+        std::fclose(probe);
+    }
+    if (!out.open()) {
+        reportWriteFailure(out);
         return 1;
     }
-    std::string source = options.file.empty() || options.file == "-" ? "<stdin>" : options.file;
-    printReport(source, report, options.verbose);
+
+    datablock::Options processing;
+    processing.carryArraysAndStructures = options.all;
+    processing.listKept = options.verbose; // the summary lines need only the counts
+    ReportPrinter printer(readsStandardInput(options) ? "<stdin>" : options.file, options.verbose);
+    datablock::StreamProcessor stream(
+        processing, [&](std::string_view bytes) { return out.write(bytes); },
+        [&](const datablock::BlockReport& block) { printer.block(block); });
+    if (!readInto(options.file, stream)) {
+        return 1; // the output file, if any, is left as it was
+    }
+    if (!stream.finish() || !out.commit()) {
+        reportWriteFailure(out);
+        return 1;
+    }
+    if (stream.blocks() == 0) {
+        printer.noBlock(stream.emptyText());
+    }
     return 0;
 }

@@ -40,6 +40,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.version = true;
         } else if (!onlyFiles && (arg == "--verbose" || arg == "-v")) {
             options.verbose = true;
+        } else if (!onlyFiles && arg == "--all") {
+            options.all = true;
         } else if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
             error = "unknown option '" + arg + "'";
             return false;
@@ -55,7 +57,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 std::string usage() {
-    return "Usage: vardimo-cli [--verbose] [-o OUTPUT] [FILE]\n"
+    return "Usage: vardimo-cli [--all] [--verbose] [-o OUTPUT] [FILE]\n"
            "Writes the S7 data block source in FILE (or standard input when FILE is absent\n"
            "or -) to standard output or OUTPUT, with every member declaration carrying, as\n"
            "its initial value, the actual value that the block's BEGIN section assigns to it.\n"
@@ -64,6 +66,8 @@ std::string usage() {
            "The report goes to standard error: one line per data block.\n"
            "\n"
            "Options:\n"
+           "      --all            also carry the values of arrays, as their lists of initial\n"
+           "                       values, and of the members of nested structures\n"
            "  -o, --output OUTPUT  write the result to the file OUTPUT, byte for byte, instead\n"
            "                       of standard output (- for standard output). OUTPUT is\n"
            "                       replaced only once the whole result is written; it may\n"

@@ -11,6 +11,7 @@ struct Options {
     bool help = false;    // --help: print usage and stop
     bool version = false; // --version: print the version and stop
     bool verbose = false; // --verbose: one line per assignment that was not applied
+    bool all = false;     // --all: carry arrays and nested structures too
     std::string file;     // the file to read; empty or "-" for standard input
     std::string output;   // -o, --output: the file to write; empty or "-" for standard output
 };
