@@ -2,6 +2,8 @@
 
 #include "reader_support.h"
 
+#include <array>
+
 namespace datablock {
 
 namespace {
@@ -29,7 +31,9 @@ AssignmentsEnd AssignmentReader::read() {
         if (startsAnotherBlock(token)) {
             return {false, token.line};
         }
-        readStatement();
+        if (!plainFromBytes_ || !readPlainStatement()) {
+            readStatement();
+        }
     }
 }
 
@@ -133,12 +137,17 @@ void AssignmentReader::readStatement() {
         lexer_.next();
         value = readValue();
     }
+    placeStatement(statement, seenAssign ? target : TargetKind::Unreadable, value, first.line);
+}
+
+void AssignmentReader::placeStatement(Statement& statement, TargetKind target, const Value& value,
+                                      std::size_t line) {
     statement.kind = value.readable() ? target : TargetKind::Unreadable;
-    if (seenAssign && target != TargetKind::Unreadable) {
+    if (target != TargetKind::Unreadable) {
         if (resolvePaths_) {
             resolvePath(statement, value);
         } else if (target == TargetKind::Plain) {
-            noteAssigned(declarationNamed(path_.front().name, first.line), statement, value);
+            noteAssigned(declarationNamed(path_.front().name, line), statement, value);
         }
     }
     block_.statements.push_back(statement);
@@ -146,6 +155,199 @@ void AssignmentReader::readStatement() {
         swallowed.swallowedBy = statement.line;
         block_.statements.push_back(swallowed);
     }
+}
+
+namespace {
+
+// What a byte means to a value read straight from the bytes.
+enum class ValueByte : std::uint8_t {
+    Plain,   // part of the value: digits, '#', '.', '-', ...
+    Blank,   // between the value's parts
+    Name,    // starts a word, which may be a keyword
+    Quote,   // starts a '...' string
+    Maybe,   // '(', '/', ':': plain unless a comment or ":=" starts here
+    Unusual, // a line break, '"', '{', ',': for the general path
+};
+
+constexpr std::array<ValueByte, 256> valueBytes = [] {
+    std::array<ValueByte, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        bytes[c] = ascii::isBlank(static_cast<char>(c))      ? ValueByte::Blank
+                   : ascii::isNameByte(static_cast<char>(c)) ? ValueByte::Name
+                                                             : ValueByte::Plain;
+    }
+    bytes['\''] = ValueByte::Quote;
+    bytes['('] = bytes['/'] = bytes[':'] = ValueByte::Maybe;
+    for (char c : {'\n', '"', '{', ',', ';'}) {
+        bytes[static_cast<unsigned char>(c)] = ValueByte::Unusual;
+    }
+    return bytes;
+}();
+
+// A keyword that the general path would stop at, or take as a sign that the value cannot
+// be written into a declaration.
+bool stopsTheValue(Keyword keyword) {
+    return isSectionKeyword(keyword) || keyword == Keyword::EndDataBlock ||
+           keyword == Keyword::DataBlock || keyword == Keyword::OtherBlock;
+}
+
+} // namespace
+
+bool AssignmentReader::readPlainStatement() {
+    const Token& first = lexer_.peek();
+    if (first.kind != TokenKind::Word || !isMemberName(first)) {
+        return false;
+    }
+    const std::string_view text = lexer_.text();
+    const std::size_t size = text.size();
+    std::size_t i = first.end;
+    const auto skipBlanks = [&] {
+        while (i < size && ascii::isBlank(text[i])) {
+            ++i;
+        }
+    };
+    const auto skipName = [&] {
+        while (i < size && ascii::isNameByte(text[i])) {
+            ++i;
+        }
+    };
+
+    // The target: a name, then ".Member" and "[i, j]" parts.
+    path_.clear();
+    indices_.clear();
+    indicesReadable_ = true;
+    path_.push_back({text.substr(first.begin, first.size())});
+    TargetKind target = TargetKind::Plain;
+    std::size_t targetEnd = first.end;
+    for (;;) {
+        skipBlanks();
+        if (i < size && text[i] == '.') {
+            ++i;
+            skipBlanks();
+            const std::size_t begin = i;
+            if (i >= size || !ascii::isNameByte(text[i]) || ascii::isDigit(text[i])) {
+                return false;
+            }
+            skipName();
+            const std::string_view name = text.substr(begin, i - begin);
+            const Keyword keyword = keywordOf(name);
+            if (keyword != Keyword::None && keyword != Keyword::VarQualifier) {
+                return false;
+            }
+            path_.push_back({name});
+            targetEnd = i;
+            target = target == TargetKind::Plain ? TargetKind::StructureMember : target;
+        } else if (i < size && text[i] == '[' && !path_.back().indexed) {
+            ++i;
+            Segment& segment = path_.back();
+            segment.indexed = true;
+            segment.firstIndex = static_cast<std::uint32_t>(indices_.size());
+            for (;;) {
+                skipBlanks();
+                std::string_view sign;
+                if (i < size && (text[i] == '-' || text[i] == '+')) {
+                    sign = text.substr(i++, 1);
+                    skipBlanks();
+                }
+                const std::size_t begin = i;
+                if (i >= size || !ascii::isDigit(text[i])) {
+                    return false;
+                }
+                skipName();
+                if (resolvePaths_) {
+                    std::int64_t index = 0;
+                    indicesReadable_ = parseInteger(sign, text.substr(begin, i - begin), index) &&
+                                       indicesReadable_;
+                    indices_.push_back(index);
+                    ++segment.indexCount;
+                }
+                skipBlanks();
+                if (i < size && text[i] == ']') {
+                    targetEnd = ++i;
+                    break;
+                }
+                if (i >= size || text[i] != ',') {
+                    return false;
+                }
+                ++i;
+            }
+            target = target == TargetKind::Plain ? TargetKind::ArrayElement : target;
+        } else {
+            break;
+        }
+    }
+    if (i + 1 >= size || text[i] != ':' || text[i + 1] != '=') {
+        return false;
+    }
+    i += 2;
+    skipBlanks();
+
+    // The value, up to the ";" on the same line.
+    const std::size_t valueBegin = i;
+    std::size_t valueEnd = i;
+    while (i < size && text[i] != ';') {
+        const char c = text[i];
+        switch (valueBytes[static_cast<unsigned char>(c)]) {
+        case ValueByte::Blank:
+            ++i;
+            continue;
+        case ValueByte::Plain:
+            ++i;
+            break;
+        case ValueByte::Name: {
+            const std::size_t begin = i;
+            skipName();
+            if (!ascii::isDigit(c) && stopsTheValue(keywordOf(text.substr(begin, i - begin)))) {
+                return false;
+            }
+            break;
+        }
+        case ValueByte::Quote:
+            // '...' with "$'" and "$$": a string that its line ends inside is the general
+            // path's to report.
+            for (std::size_t j = i + 1;;
+                 j += text[j] == '$' && j + 1 < size && text[j + 1] != '\n' ? 2 : 1) {
+                if (j >= size || text[j] == '\n') {
+                    return false;
+                }
+                if (text[j] == '\'') {
+                    i = j + 1;
+                    break;
+                }
+            }
+            break;
+        case ValueByte::Maybe:
+            if (i + 1 < size &&
+                ((c == '(' && text[i + 1] == '*') || (c == '/' && text[i + 1] == '/') ||
+                 (c == ':' && text[i + 1] == '='))) {
+                return false;
+            }
+            ++i;
+            break;
+        case ValueByte::Unusual:
+            return false;
+        }
+        valueEnd = i;
+    }
+    if (i >= size || valueEnd == valueBegin) {
+        return false;
+    }
+
+    Statement statement;
+    statement.line = static_cast<std::uint32_t>(first.line);
+    statement.targetBegin = first.begin;
+    statement.targetEnd = targetEnd;
+    Value value;
+    value.present = true;
+    value.terminated = true;
+    value.first.begin = valueBegin;
+    value.first.line = first.line;
+    value.last.end = valueEnd;
+    value.last.line = first.line;
+    swallowed_.clear();
+    lexer_.skipTo(i + 1);
+    placeStatement(statement, target, value, first.line);
+    return true;
 }
 
 void AssignmentReader::noteAssigned(Declaration& declaration, Statement& statement,

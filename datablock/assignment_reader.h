@@ -20,8 +20,10 @@ class AssignmentReader {
   public:
     // `carryArraysAndStructures`: resolve each target's path to the member or array element
     // it assigns; otherwise only plain names are resolved.
-    AssignmentReader(Lexer& lexer, Block& block, bool carryArraysAndStructures)
-        : lexer_(lexer), block_(block), resolvePaths_(carryArraysAndStructures) {}
+    // `plainFromBytes`: read plain one-line statements straight from the bytes.
+    AssignmentReader(Lexer& lexer, Block& block, bool carryArraysAndStructures, bool plainFromBytes)
+        : lexer_(lexer), block_(block), resolvePaths_(carryArraysAndStructures),
+          plainFromBytes_(plainFromBytes) {}
 
     // Reads the statements after BEGIN up to and including END_DATA_BLOCK, or up to the
     // start of another block or the end of the text.
@@ -54,6 +56,14 @@ class AssignmentReader {
     };
 
     void readStatement();
+    // Reads a statement `target := value ;` that stands on one line with nothing unusual in
+    // it (no string running on, no comment, no keyword), straight from the bytes; false,
+    // having taken nothing, when it is not one. Most of a data block's bytes are such
+    // statements, and the tokens of the general path cost several times more.
+    bool readPlainStatement();
+    // Notes what a statement read without ":=" problems assigns: the same for both paths.
+    void placeStatement(Statement& statement, TargetKind target, const Value& value,
+                        std::size_t line);
     // Reads the target and whatever else stands before ":=" (which it leaves to be taken).
     TargetKind readTargetToAssign(const Token& first);
     Value readValue();
@@ -81,6 +91,7 @@ class AssignmentReader {
     Lexer& lexer_;
     Block& block_;
     bool resolvePaths_;
+    bool plainFromBytes_;
     std::vector<Statement> swallowed_;
     std::size_t targetLine_ = 0;
     std::size_t targetEnd_ = 0;

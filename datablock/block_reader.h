@@ -48,7 +48,6 @@ struct ReadStop {
 // so that a longer piece can be read on from `ReadStop::resume`. The results are those of
 // reading the whole text at once.
 ReadStop readBlocks(std::string_view text, const Options& options, TextStore& store,
-                    BlockListener& listener, const LexerStart& start = {},
-                    bool moreToCome = false);
+                    BlockListener& listener, const LexerStart& start = {}, bool moreToCome = false);
 
 } // namespace datablock

@@ -34,6 +34,10 @@ struct Options {
     // List every assignment kept as declared in BlockReport::kept. Off: only count them,
     // which is all a summary needs.
     bool listKept = true;
+    // Read every statement of the assignment sections through tokens, also the plain ones
+    // that are otherwise read straight from the bytes. The result is the same; the tests and
+    // the fuzzer check that it is.
+    bool everyStatementByTokens = false;
 };
 
 // Why an assignment of the BEGIN section was not carried into a declaration.

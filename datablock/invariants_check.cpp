@@ -84,8 +84,8 @@ std::string reportViolation(const Report& report, std::size_t lineCount) {
 }
 
 // Processing the text as a stream, in pieces, gives what processing it whole gave.
-std::string streamViolation(std::string_view text, const Options& options,
-                            const std::string& whole, const Report& report) {
+std::string streamViolation(std::string_view text, const Options& options, const std::string& whole,
+                            const Report& report) {
     // Small pieces and a short read-ahead cut blocks at many points.
     const std::size_t readAhead = text.size() < 65536 ? 48 : 4096;
     const std::size_t piece = text.size() < 65536 ? 7 : 65536;
@@ -200,6 +200,29 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
     }
     if (std::string violation = streamViolation(text, options, whole, report); !violation.empty()) {
         return violation;
+    }
+    // The plain statements read straight from the bytes read as they do through tokens.
+    Options byTokens = options;
+    byTokens.everyStatementByTokens = true;
+    Report tokenReport;
+    if (processText(text, &tokenReport, byTokens) != whole) {
+        return "reading every statement through tokens gives other text";
+    }
+    for (std::size_t i = 0; i < report.blocks.size() && i < tokenReport.blocks.size(); ++i) {
+        const BlockReport& fast = report.blocks[i];
+        const BlockReport& slow = tokenReport.blocks[i];
+        bool same = summaryLine(fast) == summaryLine(slow) && fast.kept.size() == slow.kept.size();
+        for (std::size_t k = 0; same && k < fast.kept.size(); ++k) {
+            same = describe(fast.kept[k]) == describe(slow.kept[k]) &&
+                   fast.kept[k].line == slow.kept[k].line;
+        }
+        if (!same) {
+            return "reading every statement through tokens reports block " +
+                   std::to_string(i + 1) + " otherwise";
+        }
+    }
+    if (tokenReport.blocks.size() != report.blocks.size()) {
+        return "reading every statement through tokens finds other blocks";
     }
 
     const std::vector<std::string_view> outputLines(output.begin(), output.end());

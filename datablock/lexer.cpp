@@ -262,6 +262,14 @@ void Lexer::scan() {
     pos_ = end;
 }
 
+void Lexer::skipTo(std::size_t offset) {
+    lastTaken_ = Keyword::None;
+    pos_ = offset;
+    tokenOnLine_ = true;
+    lastTokenLine_ = line_;
+    scan();
+}
+
 void Lexer::skipRestOfLine(const Token& token) {
     const void* lineBreak = std::memchr(text_.data() + token.end, '\n', text_.size() - token.end);
     pos_ = lineBreak ? static_cast<const char*>(lineBreak) - text_.data() : text_.size();

@@ -98,6 +98,10 @@ class Lexer {
     // "TITLE = ..." hold free text.
     void skipRestOfLine(const Token& token);
 
+    // Takes the next token and everything after it up to `offset`, which lies on its line and
+    // ends a token there: a caller that read those bytes itself goes on from there.
+    void skipTo(std::size_t offset);
+
     std::string_view text() const { return text_; }
 
     // The bytes of a token.

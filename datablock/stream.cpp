@@ -101,7 +101,7 @@ class StreamProcessor::Impl final : public BlockListener {
     BlockDone blockDone_;
     std::size_t readAhead_;
     std::size_t nextRead_;
-    std::string buffer_;      // the text from the first byte not yet final
+    std::string buffer_;       // the text from the first byte not yet final
     std::size_t linesEnd_ = 0; // in buffer_: one past the last line break
     std::size_t written_ = 0;  // in buffer_: how much of it has been written
     LexerStart resume_;        // in buffer_: where reading goes on
