@@ -121,15 +121,18 @@ const Adversary kAdversaries[] = {
                             "END_DATA_BLOCK\n");
      },
      [](const Report& report) {
-         // A's string ends with its line, so its statement runs on to B's ";": a value
-         // spanning lines, not applied. C stands alone again.
+         // A's string ends with its line, so its statement runs on to B's ";": unreadable,
+         // and B is reported as swallowed by it. C stands alone again.
          EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{"   C : INT := 3; "});
          ASSERT_EQ(report.blocks.size(), 1u);
-         bool spanning = false;
-         for (const auto& kept : report.blocks[0].kept) {
-             spanning = spanning || kept.reason == datablock::KeptReason::ValueSpansLines;
-         }
-         EXPECT_TRUE(spanning) << datablock::summaryLine(report);
+         const auto& kept = report.blocks[0].kept;
+         ASSERT_EQ(kept.size(), 2u) << datablock::summaryLine(report);
+         EXPECT_EQ(kept[0].reason, datablock::KeptReason::NotAnAssignment);
+         EXPECT_EQ(kept[0].line, 9u);
+         EXPECT_EQ(kept[1].reason, datablock::KeptReason::InBrokenStatement);
+         EXPECT_EQ(kept[1].target, "B");
+         EXPECT_EQ(kept[1].line, 10u);
+         EXPECT_EQ(kept[1].otherLine, 9u);
      }},
     {"UnclosedStringAsAValue",
      [] {
@@ -283,6 +286,40 @@ const Adversary kAdversaries[] = {
      }},
     {"LoneCarriageReturns",
      [] { return repeated("DATA_BLOCK DB 1\r  STRUCT \r   A : INT ;\r\r\n", 100'000); }, nullptr},
+    {"TwentyThousandDeclarationsAfterALineOfBlanks",
+     [] {
+         return "DATA_BLOCK DB 1\n  STRUCT \n" + std::string(100'000, ' ') +
+                repeated("A:INT;", 20'000) +
+                "\n   B : INT ;\n  END_STRUCT ;\nBEGIN\n"
+                "   A := 1; \n   B := 2; \nEND_DATA_BLOCK\n";
+     },
+     [](const Report& report) {
+         // Each declaration on the long line is read once, not the line once per declaration;
+         // A is declared 20,000 times, so it takes no value.
+         EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{"   B : INT := 2; "});
+         ASSERT_EQ(report.blocks.size(), 1u);
+         ASSERT_EQ(report.blocks[0].kept.size(), 1u);
+         EXPECT_EQ(report.blocks[0].kept[0].reason, datablock::KeptReason::DuplicateDeclaration);
+         EXPECT_EQ(report.blocks[0].kept[0].declarationLine, 3u);
+     }},
+    {"ThousandsOfStatementsSwallowedByOne",
+     [] {
+         return "DATA_BLOCK DB 1\n  STRUCT \n   S : STRING [4] ;\n   T : INT ;\n  END_STRUCT ;\n"
+                "BEGIN\n   S := 'open\n" +
+                repeated("   T := 1\n", 5'000) + "   ;\nEND_DATA_BLOCK\n";
+     },
+     [](const Report& report) {
+         EXPECT_TRUE(report.rewritten.empty());
+         ASSERT_EQ(report.blocks.size(), 1u);
+         const auto& kept = report.blocks[0].kept;
+         ASSERT_EQ(kept.size(), 5'001u);
+         EXPECT_EQ(kept[0].reason, datablock::KeptReason::NotAnAssignment);
+         for (std::size_t i = 1; i < kept.size(); ++i) {
+             ASSERT_EQ(kept[i].reason, datablock::KeptReason::InBrokenStatement);
+             ASSERT_EQ(kept[i].line, 7 + i);
+             ASSERT_EQ(kept[i].otherLine, 7u);
+         }
+     }},
     {"BeginWithoutDataBlock",
      [] {
          return std::string("  STRUCT \n   A : INT ;\n  END_STRUCT ;\nBEGIN\n   A := 1; \n"

@@ -1,8 +1,83 @@
 #include "datablock.h"
 
+#include "ascii.h"
 #include "block_reader.h"
+#include "text_store.h"
 
 namespace datablock {
+
+namespace {
+
+bool holdsOnlyBlanks(std::string_view text) {
+    for (char c : text) {
+        if (c != '\n' && !ascii::isBlank(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gathers the report of a whole text and, when asked to, the processed text itself.
+class ReportBuilder final : public BlockListener {
+  public:
+    ReportBuilder(Report& report, std::string_view text, std::string* processed)
+        : report_(report), text_(text), processed_(processed) {}
+
+    void blockRead(BlockReport& block, std::span<const Rewrite> rewrites) override {
+        for (const Rewrite& rewrite : rewrites) {
+            report_.rewritten.push_back({rewrite.line, rewrite.text});
+            if (processed_ != nullptr) {
+                processed_->append(text_.substr(written_, rewrite.begin - written_));
+                processed_->append(rewrite.text);
+                written_ = rewrite.end;
+            }
+        }
+        report_.blocks.push_back(std::move(block));
+    }
+
+    // Appends what follows the last rewritten line.
+    void finish() {
+        if (processed_ != nullptr) {
+            processed_->append(text_.substr(written_));
+        }
+    }
+
+  private:
+    Report& report_;
+    std::string_view text_;
+    std::string* processed_;
+    std::size_t written_ = 0;
+};
+
+Report read(std::string_view text, std::string* processed) {
+    Report report;
+    report.storage = std::make_shared<TextStore>();
+    report.emptyText = holdsOnlyBlanks(text);
+    ReportBuilder builder(report, text, processed);
+    if (!report.emptyText) {
+        readBlocks(text, *report.storage, builder);
+    }
+    builder.finish();
+    return report;
+}
+
+std::string joined(std::span<const std::string_view> lines) {
+    std::size_t size = lines.empty() ? 0 : lines.size() - 1;
+    for (std::string_view line : lines) {
+        size += line.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            text.push_back('\n');
+        }
+        text.append(lines[i]);
+    }
+    return text;
+}
+
+} // namespace
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     // Count first, so that a large text is not copied while the list grows; find() runs on
@@ -25,24 +100,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 Report analyse(std::span<const std::string_view> lines) {
-    Report report;
-    report.emptyText = true;
-    for (std::string_view line : lines) {
-        if (line.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
-            report.emptyText = false;
-            break;
-        }
-    }
-    if (!report.emptyText) {
-        readBlocks(lines, report);
-    }
-    return report;
+    return read(joined(lines), nullptr);
 }
 
 std::vector<std::string> process(std::span<const std::string_view> lines, Report* report) {
     Report analysed = analyse(lines);
     std::vector<std::string> processed(lines.begin(), lines.end());
-    for (RewrittenLine& rewritten : analysed.rewritten) {
+    for (const RewrittenLine& rewritten : analysed.rewritten) {
         processed[rewritten.index] = rewritten.text;
     }
     if (report) {
@@ -52,19 +116,9 @@ std::vector<std::string> process(std::span<const std::string_view> lines, Report
 }
 
 std::string processText(std::string_view text, Report* report) {
-    std::vector<std::string_view> lines = splitLines(text);
-    Report analysed = analyse(lines);
-
     std::string processed;
-    processed.reserve(text.size() + analysed.rewritten.size() * 16);
-    bool first = true;
-    forEachProcessedLine(lines, analysed, [&](std::string_view line) {
-        if (!first) {
-            processed.push_back('\n');
-        }
-        first = false;
-        processed.append(line);
-    });
+    processed.reserve(text.size() + text.size() / 16);
+    Report analysed = read(text, &processed);
     if (report) {
         *report = std::move(analysed);
     }

@@ -26,30 +26,38 @@ class TextStore;
 
 // Why an assignment of the BEGIN section was not carried into a declaration.
 enum class KeptReason : std::uint8_t {
-    ArrayElement,        // `Tab[3] := 0;` - arrays keep their declaration as written
-    StructureMember,     // `Rec.A := 1;` - member of a nested structure or UDT
-    NoDeclaration,       // no top-level declaration of that name
-    ExcludedDeclaration, // the declaration is of a form that takes no value, see DeclarationForm
-    ValueSpansLines,     // the value runs over more than one line
-    NotAnAssignment,     // a statement of the section that is not `target := value ;`
+    ArrayElement,         // `Tab[3] := 0;` - arrays keep their declaration as written
+    StructureMember,      // `Rec.A := 1;` - member of a nested structure or UDT
+    NoDeclaration,        // no top-level declaration of that name
+    ExcludedDeclaration,  // the declaration is of a form that takes no value, see DeclarationForm
+    ValueSpansLines,      // the value runs over more than one line
+    NotAnAssignment,      // a statement of the section that is not `target := value ;`
+    DuplicateDeclaration, // the name is declared twice: which one is meant is not known
+    InBrokenStatement,    // swallowed by an unreadable statement before it (a missing ";")
 };
 
 // Why a top-level declaration cannot take a value.
 enum class DeclarationForm : std::uint8_t {
-    Eligible,   // elementary type or STRING on one line: takes a value
-    Array,      // ARRAY [..] OF ...
-    Structure,  // nested STRUCT
-    OtherType,  // UDT, FB, quoted type name or a type that is not elementary
-    SpansLines, // name, type and ";" are not on one line
-    SharesLine, // other text before the name or after the ";" (beyond a // comment)
+    Eligible,      // elementary type or STRING on one line: takes a value
+    Array,         // ARRAY [..] OF ...
+    Structure,     // nested STRUCT
+    OtherType,     // UDT, FB, quoted type name or a type that is not elementary
+    SpansLines,    // name, type and ";" are not on one line
+    SharesLine,    // other text before the name or after the ";" (beyond comments)
+    CommentInside, // a (* *) comment between its tokens, which rewriting would move
 };
 
 // An assignment whose value stays only in the BEGIN section. A block may hold hundreds of
 // thousands of them (arrays are assigned element by element), hence the compact fields.
 struct KeptAssignment {
-    std::string_view target;           // as written, e.g. "Tab[3]"; lives in Report::storage
-    std::uint32_t line = 0;            // 1-based line of the assignment's target
-    std::uint32_t declarationLine = 0; // with ExcludedDeclaration: 1-based line of the declaration
+    std::string_view target; // as written, e.g. "Tab[3]"; lives in Report::storage
+    std::uint32_t line = 0;  // 1-based line of the assignment's target
+    // With ExcludedDeclaration: 1-based line of the declaration; with DuplicateDeclaration:
+    // of the first one.
+    std::uint32_t declarationLine = 0;
+    // With DuplicateDeclaration: 1-based line of the second declaration; with
+    // InBrokenStatement: of the statement that swallowed this one.
+    std::uint32_t otherLine = 0;
     KeptReason reason = KeptReason::NoDeclaration;
     DeclarationForm form = DeclarationForm::Eligible; // with ExcludedDeclaration: which form
 };
@@ -61,6 +69,7 @@ enum class BlockOutcome {
     StructNotClosed,      // the STRUCT section does not close: copied unchanged
     NoBegin,              // no BEGIN before END_DATA_BLOCK or the end of the text: copied
     NoEnd,                // the assignment section does not reach END_DATA_BLOCK: copied
+    VarNotClosed,         // the VAR ... END_VAR section does not close: copied unchanged
 };
 
 // The report of one data block.
@@ -68,6 +77,10 @@ struct BlockReport {
     std::string name;          // as written after DATA_BLOCK, e.g. "DB 1" or "\"Motor\""
     std::size_t firstLine = 0; // 1-based line of DATA_BLOCK
     BlockOutcome outcome = BlockOutcome::Processed;
+    // 1-based line where the outcome was decided: the STRUCT or VAR that does not close, the
+    // line where a block without BEGIN or without END_DATA_BLOCK stops, the instance's type,
+    // END_DATA_BLOCK of a processed block.
+    std::size_t outcomeLine = 0;
     std::string typedBy;              // with NoDeclarationSection: e.g. "FB 3" or "UDT 20"
     std::size_t valuesApplied = 0;    // declarations that took a value
     std::vector<KeptAssignment> kept; // assignments not carried over, in line order

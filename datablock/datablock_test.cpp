@@ -2,7 +2,9 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace datablock {
 namespace {
@@ -178,10 +180,22 @@ const Case ruleCases[] = {
      block("   A :\n   INT ;\n   B : INT\n   ;\n", "   A := 1;\n   B := 2;\n"),
      block("   A :\n   INT ;\n   B : INT\n   ;\n", "   A := 1;\n   B := 2;\n")},
     {"TextAroundTheDeclarationKeepsIt",
-     block("   A : INT ; B : INT ;\n   C : INT ; (* c *)\n   D : INT ;\t// d\r\n",
+     block("   A : INT ; B : INT ;\n   C : INT ; (* c *) E : INT ;\n   D : INT ;\t// d\r\n",
            "   A := 1;\n   B := 2;\n   C := 3;\n   D := 4;\n"),
-     block("   A : INT ; B : INT ;\n   C : INT ; (* c *)\n   D : INT := 4; \t// d\r\n",
+     block("   A : INT ; B : INT ;\n   C : INT ; (* c *) E : INT ;\n   D : INT := 4; \t// d\r\n",
            "   A := 1;\n   B := 2;\n   C := 3;\n   D := 4;\n")},
+    // A (* *) comment that closes on the line after the ";" is like a // comment; one that
+    // runs on to the next line is not.
+    {"CommentAfterTheSemicolon",
+     block("   A : INT ; (* after *)\n   B : INT ;\t(* b *) // more\n   C : INT ; (* runs\n"
+           "   on *)\n",
+           "   A := 1;\n   B := 2;\n   C := 3;\n"),
+     block(
+         "   A : INT := 1; (* after *)\n   B : INT := 2; \t(* b *) // more\n   C : INT ; (* runs\n"
+         "   on *)\n",
+         "   A := 1;\n   B := 2;\n   C := 3;\n")},
+    {"TightDeclarationAndAssignment", block("A:INT;\nB:STRING[2];\n", "A:=1;B:='x';\n"),
+     block("A:INT := 1; \nB:STRING[2] := 'x'; \n", "A:=1;B:='x';\n")},
     {"OtherTypesAreKept",
      block("   A : \"Motor\" ;\n   B : UDT 7 ;\n   C : POINTER ;\n   D : FB 2 ;\n   E : ARRAY "
            "[1..2] OF INT ;\n",
@@ -203,12 +217,63 @@ const Case ruleCases[] = {
            "   T[1].A := 1;\n   A := 2;\n")},
 
     {"CommentInsideADeclarationKeepsIt",
-     block("   A : INT (* rpm *) ;\n   B (* b *) : INT := 1;\n   C : INT ;\t(* c *)\n",
+     block("   A : INT (* rpm *) ;\n   B (* b *) : INT := 1;\n   (* c *) C : INT ;\n",
            "   A := 1;\n   B := 2;\n   C := 3;\n"),
-     block("   A : INT (* rpm *) ;\n   B (* b *) : INT := 1;\n   C : INT ;\t(* c *)\n",
+     block("   A : INT (* rpm *) ;\n   B (* b *) : INT := 1;\n   (* c *) C : INT ;\n",
            "   A := 1;\n   B := 2;\n   C := 3;\n")},
+    {"ParenStarParenOpensAComment",
+     block("   A : INT ;\n   (*) B : INT ;\n   C : INT ; *)\n   D : INT ;\n",
+           "   A := 1;\n   B := 2;\n   C := 3;\n   D := 4;\n"),
+     block("   A : INT := 1; \n   (*) B : INT ;\n   C : INT ; *)\n   D : INT := 4; \n",
+           "   A := 1;\n   B := 2;\n   C := 3;\n   D := 4;\n")},
     {"ByteOrderMarkBeforeTheFirstBlock", "\xEF\xBB\xBF" + block("   A : INT ;\n", "   A := 1;\n"),
      "\xEF\xBB\xBF" + block("   A : INT := 1; \n", "   A := 1;\n")},
+
+    {"ByteOrderMarkBeforeALaterBlock",
+     "\xEF\xBB\xBF" + block("   A : INT ;\n", "   A := 1;\n") + "\xEF\xBB\xBF" +
+         block("   A : INT ;\n", "   A := 2;\n"),
+     "\xEF\xBB\xBF" + block("   A : INT := 1; \n", "   A := 1;\n") + "\xEF\xBB\xBF" +
+         block("   A : INT := 2; \n", "   A := 2;\n")},
+
+    // TIA Portal's declaration section: VAR ... END_VAR, types in mixed case, Struct nested.
+    {"TiaVarSection",
+     "DATA_BLOCK \"DB_Line\"\n{ S7_Optimized_Access := 'FALSE' }\nVERSION : 0.1\nNON_RETAIN\n"
+     "   VAR\n      Speed : Int;\n      Motor : Struct\n         Speed : Int;\n"
+     "         Enable : Bool;\n      END_STRUCT;\n      Enable : Bool;\n   END_VAR\n"
+     "BEGIN\n   Speed := 7;\n   Motor.Speed := 5;\n   Enable := TRUE;\nEND_DATA_BLOCK\n",
+     "DATA_BLOCK \"DB_Line\"\n{ S7_Optimized_Access := 'FALSE' }\nVERSION : 0.1\nNON_RETAIN\n"
+     "   VAR\n      Speed : Int := 7; \n      Motor : Struct\n         Speed : Int;\n"
+     "         Enable : Bool;\n      END_STRUCT;\n      Enable : Bool := TRUE; \n   END_VAR\n"
+     "BEGIN\n   Speed := 7;\n   Motor.Speed := 5;\n   Enable := TRUE;\nEND_DATA_BLOCK\n"},
+    {"SeveralVarSections",
+     "DATA_BLOCK \"DB_R\"\n   VAR\n      A : Int;\n   END_VAR\n   VAR RETAIN\n"
+     "      B : Real;\n      A : Int;\n   END_VAR\nBEGIN\n   A := 1;\n   B := 2.0;\n"
+     "END_DATA_BLOCK\n",
+     "DATA_BLOCK \"DB_R\"\n   VAR\n      A : Int;\n   END_VAR\n   VAR RETAIN\n"
+     "      B : Real := 2.0; \n      A : Int;\n   END_VAR\nBEGIN\n   A := 1;\n   B := 2.0;\n"
+     "END_DATA_BLOCK\n"},
+
+    // A name declared twice: the compiler rejects it, and which one is meant is not known.
+    {"NameDeclaredTwiceTakesNoValue",
+     block("   A : INT ;\n   B : INT ;\n   a : REAL ;\n", "   A := 1;\n   B := 2;\n"),
+     block("   A : INT ;\n   B : INT := 2; \n   a : REAL ;\n", "   A := 1;\n   B := 2;\n")},
+    // Quotes only let a name hold other characters: "Speed" and Speed are one member.
+    {"QuotedNames",
+     block("   \"Set-Point\" : INT ;\n   Speed : INT ;\n   \"Motor 1\" : STRUCT\n"
+           "    Speed : INT ;\n   END_STRUCT ;\n",
+           "   \"Set-Point\" := 3;\n   \"Speed\" := 4;\n   \"Motor 1\".Speed := 5;\n"),
+     block("   \"Set-Point\" : INT := 3; \n   Speed : INT := 4; \n   \"Motor 1\" : STRUCT\n"
+           "    Speed : INT ;\n   END_STRUCT ;\n",
+           "   \"Set-Point\" := 3;\n   \"Speed\" := 4;\n   \"Motor 1\".Speed := 5;\n")},
+    // An unclosed quote runs to the end of its line, and its statement takes in the next one.
+    {"StatementSwallowedByABrokenOne",
+     block("   S : STRING [8] ;\n   T : INT ;\n   U : INT ;\n",
+           "   S := 'abc;\n   T := 2;\n   U := 3;\n"),
+     block("   S : STRING [8] ;\n   T : INT ;\n   U : INT := 3; \n",
+           "   S := 'abc;\n   T := 2;\n   U := 3;\n")},
+    // The last assignment wins even when it cannot be read: the earlier value is not meant.
+    {"UnreadableLastAssignmentWins", block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n"),
+     block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n")},
 
     // Blocks that are copied unchanged.
     {"InstanceBlockIsCopied",
@@ -264,8 +329,27 @@ const Case ruleCases[] = {
            "   DREHZAHL\xc3\xa4 := 1;\n   T := 'Gr\xc3\xbc\xc3\x9f';\n")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Rules, ::testing::ValuesIn(ruleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The same cases with CRLF line ends, as STEP 7 writes them: the carriage return stays at
+// the end of each line, rewritten or not.
+std::vector<Case> withCrLf(std::span<const Case> cases) {
+    const auto convert = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            out += c == '\n' ? "\r\n" : std::string(1, c);
+        }
+        return out;
+    };
+    std::vector<Case> converted;
+    for (const Case& c : cases) {
+        converted.push_back({c.name, convert(c.input), convert(c.expected)});
+    }
+    return converted;
+}
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Lf, Rules, ::testing::ValuesIn(ruleCases), caseName);
+INSTANTIATE_TEST_SUITE_P(CrLf, Rules, ::testing::ValuesIn(withCrLf(ruleCases)), caseName);
 
 } // namespace
 } // namespace datablock

@@ -32,6 +32,8 @@ TEST(DeclarationLine, TakesTheValueInTheCanonicalForm) {
         {"\tA\t:  INT;", "INT", "1", "\tA\t: INT := 1; "},
         {"  A : INT;   \t //x\r", "INT", "-1", "  A : INT := -1; \t //x\r"},
         {"  A { X := 'a  b' }  : INT;", "INT", "2", "  A { X := 'a  b' } : INT := 2; "},
+        {"A:INT;", "INT", "1", "A:INT := 1; "},
+        {"A:INT:=0;//x", "INT", "12345", "A:INT := 12345; //x"},
     };
     for (const Case& c : cases) {
         std::string once = withInitialValue(c.line, spanOf(c.line, c.type), c.value);

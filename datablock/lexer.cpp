@@ -1,90 +1,102 @@
 #include "lexer.h"
 
+#include "ascii.h"
+
 #include <array>
+#include <cstring>
 
 namespace datablock {
 
 namespace {
 
-// What a byte can start or continue, looked up once per byte on the hot path.
-enum ByteClass : unsigned char { Blank = 1, WordByte = 2 };
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-constexpr std::array<unsigned char, 256> byteClasses = [] {
-    std::array<unsigned char, 256> classes{};
-    for (int c : {' ', '\t', '\r', '\f', '\v'}) {
-        classes[c] = Blank;
-    }
-    // Non-ASCII bytes count as letters, so a name written with umlauts stays one word.
+// The kind of token a byte starts: a name byte a word or number, a quote a string, and so
+// on; ':' may still turn out to start ":=".
+constexpr std::array<TokenKind, 256> singleByteKinds = [] {
+    std::array<TokenKind, 256> kinds{};
     for (int c = 0; c < 256; ++c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            c == '_' || c >= 0x80) {
-            classes[c] = WordByte;
-        }
+        kinds[c] = ascii::isDigit(static_cast<char>(c))      ? TokenKind::Number
+                   : ascii::isNameByte(static_cast<char>(c)) ? TokenKind::Word
+                                                             : TokenKind::Other;
     }
-    return classes;
+    kinds['\''] = TokenKind::String;
+    kinds['"'] = TokenKind::QuotedName;
+    kinds['{'] = TokenKind::Attribute;
+    kinds[':'] = TokenKind::Colon;
+    kinds[';'] = TokenKind::Semicolon;
+    kinds['['] = TokenKind::LeftBracket;
+    kinds[']'] = TokenKind::RightBracket;
+    kinds['.'] = TokenKind::Dot;
+    kinds[','] = TokenKind::Comma;
+    return kinds;
 }();
 
-bool isBlank(char c) {
-    return byteClasses[static_cast<unsigned char>(c)] == Blank;
-}
-bool isWordByte(char c) {
-    return byteClasses[static_cast<unsigned char>(c)] == WordByte;
-}
-
-constexpr std::size_t kOpen = std::string_view::npos;
-
-// One past the quote that closes the string opening at `open`, or kOpen when its line ends
-// first. "$'" is a quote inside the string, "$$" a dollar.
-std::size_t closedStringEnd(std::string_view line, std::size_t open) {
+// One past the quote that closes the string opening at `open`, or the position of the line
+// break (or the end) that comes first; `closed` tells which.
+std::size_t scanString(std::string_view text, std::size_t open, bool& closed) {
     std::size_t i = open + 1;
-    while (i < line.size()) {
-        if (line[i] == '$') {
-            i += 2;
-        } else if (line[i] == '\'') {
+    const std::size_t size = text.size();
+    while (i < size) {
+        const char c = text[i];
+        if (c == '\'') {
+            closed = true;
             return i + 1;
-        } else {
-            ++i;
         }
+        if (c == '\n') {
+            break;
+        }
+        // "$'" and "$$" escape; a "$" before the line break escapes nothing.
+        i += (c == '$' && i + 1 < size && text[i + 1] != '\n') ? 2 : 1;
     }
-    return kOpen;
+    closed = false;
+    return i;
 }
 
-std::size_t closedQuotedNameEnd(std::string_view line, std::size_t open) {
-    std::size_t close = line.find('"', open + 1);
-    return close == std::string_view::npos ? kOpen : close + 1;
-}
-
-// The end of a { ... } attribute block, or kOpen; a '}' inside its quoted values does not
-// close it.
-std::size_t closedAttributeEnd(std::string_view line, std::size_t open) {
+std::size_t scanQuotedName(std::string_view text, std::size_t open, bool& closed) {
     std::size_t i = open + 1;
-    while (i < line.size()) {
-        char c = line[i];
+    while (i < text.size() && text[i] != '"' && text[i] != '\n') {
+        ++i;
+    }
+    closed = i < text.size() && text[i] == '"';
+    return closed ? i + 1 : i;
+}
+
+// A '}' inside the block's quoted values does not close it.
+std::size_t scanAttribute(std::string_view text, std::size_t open, bool& closed) {
+    std::size_t i = open + 1;
+    while (i < text.size()) {
+        const char c = text[i];
         if (c == '}') {
+            closed = true;
             return i + 1;
+        }
+        if (c == '\n') {
+            break;
         }
         if (c == '\'' || c == '"') {
-            i = c == '\'' ? closedStringEnd(line, i) : closedQuotedNameEnd(line, i);
-            if (i == kOpen) {
-                return kOpen;
+            i = c == '\'' ? scanString(text, i, closed) : scanQuotedName(text, i, closed);
+            if (!closed) {
+                return i;
             }
         } else {
             ++i;
         }
     }
-    return kOpen;
+    closed = false;
+    return i;
 }
 
 } // namespace
 
-std::size_t stringEnd(std::string_view line, std::size_t open) {
-    std::size_t end = closedStringEnd(line, open);
-    return end == kOpen ? line.size() : end;
+std::size_t stringEnd(std::string_view text, std::size_t open) {
+    bool closed = false;
+    return scanString(text, open, closed);
 }
 
-std::size_t quotedNameEnd(std::string_view line, std::size_t open) {
-    std::size_t end = closedQuotedNameEnd(line, open);
-    return end == kOpen ? line.size() : end;
+std::size_t quotedNameEnd(std::string_view text, std::size_t open) {
+    bool closed = false;
+    return scanQuotedName(text, open, closed);
 }
 
 std::string_view tokenKindName(TokenKind kind) {
@@ -111,6 +123,8 @@ std::string_view tokenKindName(TokenKind kind) {
         return "']'";
     case TokenKind::Dot:
         return "'.'";
+    case TokenKind::Comma:
+        return "','";
     case TokenKind::Other:
         return "other";
     case TokenKind::End:
@@ -119,109 +133,137 @@ std::string_view tokenKindName(TokenKind kind) {
     return "?";
 }
 
-Lexer::Lexer(std::span<const std::string_view> lines) : lines_(lines) {
-    if (!lines_.empty() && lines_[0].starts_with("\xEF\xBB\xBF")) {
-        pos_ = 3;
+Lexer::Lexer(std::string_view text) : text_(text) {
+    startLine();
+    scan();
+}
+
+void Lexer::startLine() {
+    tokenOnLine_ = false;
+    if (text_.substr(pos_, byteOrderMark.size()) == byteOrderMark) {
+        pos_ += byteOrderMark.size();
     }
 }
 
 void Lexer::skipBlockComment() {
-    pos_ += 2;
-    while (line_ < lines_.size()) {
-        std::size_t close = lines_[line_].find("*)", pos_);
-        if (close != std::string_view::npos) {
-            pos_ = close + 2;
+    const std::size_t size = text_.size();
+    std::size_t i = pos_ + 2; // "(*)" opens a comment and does not close it
+    while (i < size) {
+        const char c = text_[i];
+        if (c == '*' && i + 1 < size && text_[i + 1] == ')') {
+            pos_ = i + 2;
             return;
         }
-        ++line_;
-        pos_ = 0;
-        tokenOnLine_ = false;
-    }
-}
-
-bool Lexer::skipBlanksAndComments() {
-    while (line_ < lines_.size()) {
-        std::string_view line = lines_[line_];
-        std::size_t size = line.size();
-        while (pos_ < size && isBlank(line[pos_])) {
-            ++pos_;
-        }
-        if (pos_ >= size || (line[pos_] == '/' && pos_ + 1 < size && line[pos_ + 1] == '/')) {
+        if (c == '\n') {
             ++line_;
-            pos_ = 0;
-            tokenOnLine_ = false;
+            pos_ = i + 1;
+            startLine();
+            i = pos_;
             continue;
         }
-        if (line[pos_] == '(' && pos_ + 1 < size && line[pos_ + 1] == '*') {
-            skipBlockComment();
-            continue;
-        }
-        return true;
+        ++i;
     }
-    return false;
+    pos_ = size;
 }
 
-Token Lexer::next() {
-    Token token;
-    if (!skipBlanksAndComments()) {
-        token.line = lines_.size();
-        return token;
+Lexer::Gap Lexer::skipGap() {
+    Gap gap;
+    const std::size_t size = text_.size();
+    while (pos_ < size) {
+        const char c = text_[pos_];
+        if (ascii::isBlank(c)) {
+            ++pos_;
+        } else if (c == '\n') {
+            ++line_;
+            ++pos_;
+            gap.comment = false; // a comment on an earlier line stands before nothing here
+            startLine();
+        } else if (c == '/' && pos_ + 1 < size && text_[pos_ + 1] == '/') {
+            const void* lineBreak = std::memchr(text_.data() + pos_, '\n', size - pos_);
+            pos_ = lineBreak ? static_cast<const char*>(lineBreak) - text_.data() : size;
+            gap.comment = true;
+        } else if (c == '(' && pos_ + 1 < size && text_[pos_ + 1] == '*') {
+            const std::size_t openedOn = line_;
+            skipBlockComment();
+            gap.comment = true;
+            gap.commentSpansLines =
+                gap.commentSpansLines || (openedOn == lastTokenLine_ && line_ != openedOn);
+        } else {
+            break;
+        }
     }
-    std::string_view line = lines_[line_];
-    std::size_t start = pos_;
-    char c = line[start];
-    std::size_t end = start + 1;
+    return gap;
+}
 
-    if (isWordByte(c)) {
-        token.kind = (c >= '0' && c <= '9') ? TokenKind::Number : TokenKind::Word;
-        while (end < line.size() && isWordByte(line[end])) {
+void Lexer::scan() {
+    const Gap gap = skipGap();
+    Token& token = next_;
+    token.line = line_;
+    token.commentBefore = gap.comment;
+    token.commentSpansLines = gap.commentSpansLines;
+    token.firstOnLine = !tokenOnLine_;
+    token.keyword = Keyword::None;
+    token.begin = pos_;
+
+    const std::size_t size = text_.size();
+    if (pos_ >= size) {
+        token.kind = TokenKind::End;
+        token.end = pos_;
+        token.cutOff = false;
+        // The end stands on the last line that holds text, not on the empty piece after a
+        // final line break.
+        if (line_ > 0 && size > 0 && text_[size - 1] == '\n') {
+            token.line = line_ - 1;
+        }
+        return;
+    }
+
+    const char c = text_[pos_];
+    std::size_t end = pos_ + 1;
+    bool closed = true;
+    token.kind = singleByteKinds[static_cast<unsigned char>(c)];
+    switch (token.kind) {
+    case TokenKind::Word:
+    case TokenKind::Number:
+        while (end < size && ascii::isNameByte(text_[end])) {
             ++end;
         }
-    } else if (c == '\'') {
-        token.kind = TokenKind::String;
-        end = closedStringEnd(line, start);
-    } else if (c == '"') {
-        token.kind = TokenKind::QuotedName;
-        end = closedQuotedNameEnd(line, start);
-    } else if (c == '{') {
-        token.kind = TokenKind::Attribute;
-        end = closedAttributeEnd(line, start);
-    } else if (c == ':') {
-        if (start + 1 < line.size() && line[start + 1] == '=') {
-            token.kind = TokenKind::Assign;
-            end = start + 2;
-        } else {
-            token.kind = TokenKind::Colon;
+        if (token.kind == TokenKind::Word) {
+            token.keyword = keywordOf(text_.substr(pos_, end - pos_));
         }
-    } else if (c == ';') {
-        token.kind = TokenKind::Semicolon;
-    } else if (c == '[') {
-        token.kind = TokenKind::LeftBracket;
-    } else if (c == ']') {
-        token.kind = TokenKind::RightBracket;
-    } else if (c == '.') {
-        token.kind = TokenKind::Dot;
-    } else {
-        token.kind = TokenKind::Other;
+        break;
+    case TokenKind::String:
+        end = scanString(text_, pos_, closed);
+        break;
+    case TokenKind::QuotedName:
+        end = scanQuotedName(text_, pos_, closed);
+        break;
+    case TokenKind::Attribute:
+        end = scanAttribute(text_, pos_, closed);
+        break;
+    case TokenKind::Colon:
+        if (end < size && text_[end] == '=') {
+            token.kind = TokenKind::Assign;
+            ++end;
+        }
+        break;
+    default:
+        break; // a token of one byte
     }
-
-    if (end == kOpen) {
-        token.cutOff = true; // it ends with its line
-        end = line.size();
-    }
-    token.line = line_;
-    token.begin = start;
     token.end = end;
-    token.firstOnLine = !tokenOnLine_;
+    token.cutOff = !closed;
     tokenOnLine_ = true;
+    lastTokenLine_ = line_;
     pos_ = end;
-    return token;
 }
 
-void Lexer::skipRestOfLine() {
-    if (line_ < lines_.size()) {
-        pos_ = lines_[line_].size();
-    }
+void Lexer::skipRestOfLine(const Token& token) {
+    const void* lineBreak = std::memchr(text_.data() + token.end, '\n', text_.size() - token.end);
+    pos_ = lineBreak ? static_cast<const char*>(lineBreak) - text_.data() : text_.size();
+    line_ = token.line;
+    tokenOnLine_ = true;
+    lastTokenLine_ = token.line;
+    scan();
 }
 
 } // namespace datablock

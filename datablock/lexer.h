@@ -1,15 +1,17 @@
-// Splits S7 source lines into tokens, hiding what is inside strings, quoted names,
-// attribute blocks and comments, so that a keyword or a ";" in there is never seen.
+// Splits S7 source text into tokens, hiding what is inside strings, quoted names, attribute
+// blocks and comments, so that a keyword or a ";" in there is never seen.
 #pragma once
 
+#include "keywords.h"
+
 #include <cstddef>
-#include <span>
+#include <cstdint>
 #include <string_view>
 
 namespace datablock {
 
-// The kinds of token the block reader needs to tell apart.
-enum class TokenKind {
+// The kinds of token the block reader tells apart.
+enum class TokenKind : std::uint8_t {
     Word,         // identifier or keyword: letters, digits, '_' and any non-ASCII byte
     Number,       // starts with a digit, e.g. "24" (a literal like "B#16#1" is several tokens)
     String,       // '...' with $ escapes; unclosed, it ends at the end of its line
@@ -21,70 +23,92 @@ enum class TokenKind {
     LeftBracket,  // [
     RightBracket, // ]
     Dot,          // .
+    Comma,        // ,
     Other,        // any other single byte
-    End,          // past the last line
+    End,          // past the end of the text
 };
 
 // A name for the kind, for messages and test failures.
 std::string_view tokenKindName(TokenKind kind);
 
 // Where a '...' string that opens at `open` ends: one past its closing quote, or the end of
-// the line when it never closes. "$'" is a quote inside the string, "$$" a dollar.
-std::size_t stringEnd(std::string_view line, std::size_t open);
+// the text when it never closes. "$'" is a quote inside the string, "$$" a dollar.
+std::size_t stringEnd(std::string_view text, std::size_t open);
 
 // Where a "..." quoted name that opens at `open` ends, as with stringEnd (no escapes).
-std::size_t quotedNameEnd(std::string_view line, std::size_t open);
+std::size_t quotedNameEnd(std::string_view text, std::size_t open);
 
-// One token. Tokens never span lines; comments are skipped and never returned.
+// One token, with what stood between it and the token before it. Tokens never span lines;
+// comments are skipped and never returned.
 struct Token {
+    std::size_t begin = 0; // byte offset of the first byte in the text
+    std::size_t end = 0;   // byte offset one past the last byte
+    std::size_t line = 0;  // 0-based line
     TokenKind kind = TokenKind::End;
-    std::size_t line = 0;     // 0-based index of the token's line
-    std::size_t begin = 0;    // byte offset of the first byte in its line
-    std::size_t end = 0;      // byte offset one past the last byte
-    bool firstOnLine = false; // no other token stands before it on its line
-    bool cutOff = false;      // a string, quoted name or attribute block its line ends inside
+    Keyword keyword = Keyword::None; // the keyword a Word is
+    bool firstOnLine = false;        // no other token stands before it on its line
+    bool commentBefore = false;      // a comment on its line stands between it and what precedes it
+    // A "(* *)" comment that opened on the line of the token before it ends on a later line.
+    bool commentSpansLines = false;
+    bool cutOff = false; // a string, quoted name or attribute block its line ends inside
+
+    std::size_t size() const { return end - begin; }
 };
 
-// Reads tokens from a list of lines, one after the other. "//" comments run to the end of
-// the line, "(* ... *)" comments may span lines (and run to the end of the text when they
-// never close).
+// Reads the tokens of a text one after the other, with one token of lookahead. "//"
+// comments run to the end of the line, "(* ... *)" comments may span lines (and run to the
+// end of the text when they never close). A UTF-8 byte order mark at the start of a line is
+// read past, as editors write one at the start of a file and files get joined.
 class Lexer {
   public:
-    // A UTF-8 byte order mark before the first line is read past, as editors write one.
-    explicit Lexer(std::span<const std::string_view> lines);
+    explicit Lexer(std::string_view text);
 
-    // The next token, or a token of kind End after the last line.
-    Token next();
+    // The next token, without taking it; a token of kind End after the last one.
+    const Token& peek() const { return next_; }
 
-    // Skips what is left of the line of the last token returned: header lines such as
+    // Takes the next token.
+    Token next() {
+        Token token = next_;
+        scan();
+        return token;
+    }
+
+    // Drops what is left of the line of `token`, the last token taken: header lines such as
     // "TITLE = ..." hold free text.
-    void skipRestOfLine();
+    void skipRestOfLine(const Token& token);
+
+    std::string_view text() const { return text_; }
 
     // The bytes of a token.
     std::string_view text(const Token& token) const {
-        return lines_[token.line].substr(token.begin, token.end - token.begin);
+        return text_.substr(token.begin, token.end - token.begin);
     }
 
-    // The bytes after the token's end on its line.
-    std::string_view restOfLine(const Token& token) const {
-        return lines_[token.line].substr(token.end);
-    }
-
-    // The bytes before the token's start on its line.
-    std::string_view lineBefore(const Token& token) const {
-        return lines_[token.line].substr(0, token.begin);
+    // The bytes from `begin` to `end`.
+    std::string_view text(std::size_t begin, std::size_t end) const {
+        return text_.substr(begin, end - begin);
     }
 
   private:
-    // Moves past blanks and comments; false at the end of the text.
-    bool skipBlanksAndComments();
-    // Moves past a "(* ... *)" comment that opened at pos_.
-    void skipBlockComment();
+    // What stood between the last token and the next.
+    struct Gap {
+        bool comment = false;
+        bool commentSpansLines = false;
+    };
 
-    std::span<const std::string_view> lines_;
-    std::size_t line_ = 0;
+    void scan();
+    // Moves past blanks, line breaks and comments.
+    Gap skipGap();
+    // Moves past a "(* ... *)" comment whose "(*" stands at pos_.
+    void skipBlockComment();
+    void startLine();
+
+    std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t line_ = 0;
     bool tokenOnLine_ = false;
+    std::size_t lastTokenLine_ = static_cast<std::size_t>(-1);
+    Token next_;
 };
 
 } // namespace datablock

@@ -1,64 +1,50 @@
 #include "name_index.h"
 
+#include "ascii.h"
+
 namespace datablock {
 
-namespace {
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// FNV-1a over the lower-case bytes.
-std::uint64_t hashOf(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
-    }
-    return hash;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-std::size_t NameIndex::slotOf(std::string_view name, std::uint64_t hash) const {
-    std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+std::size_t NameIndex::slotOf(std::uint32_t parent, std::string_view name,
+                              std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask, probe = 1;; i = (i + 1) & mask, ++probe) {
         const Slot& slot = slots_[i];
-        if (slot.value == npos || (slot.hash == hash && sameName(slot.name, name))) {
+        if (slot.generation != generation_ ||
+            (slot.hash == hash && slot.parent == parent &&
+             ascii::equalsIgnoringCase({slot.name, slot.size}, name))) {
+            longestProbe_ = probe > longestProbe_ ? probe : longestProbe_;
             return i;
         }
     }
 }
 
-std::size_t NameIndex::find(std::string_view name) const {
-    if (slots_.empty()) {
+std::uint32_t NameIndex::find(std::uint32_t parent, std::string_view name) const {
+    if (used_ == 0) {
         return npos;
     }
-    return slots_[slotOf(name, hashOf(name))].value;
+    const Slot& slot = slots_[slotOf(parent, name, hashName(key_, parent, name))];
+    return slot.generation == generation_ ? slot.value : npos;
 }
 
-void NameIndex::insert(std::string_view name, std::size_t value, bool replace) {
+std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name, std::uint32_t value) {
     if ((used_ + 1) * 2 > slots_.size()) {
         grow();
     }
-    std::uint64_t hash = hashOf(name);
-    Slot& slot = slots_[slotOf(name, hash)];
-    if (slot.value == npos) {
-        slot = {name, value, hash};
-        ++used_;
-    } else if (replace) {
-        slot.value = value;
+    const std::uint64_t hash = hashName(key_, parent, name);
+    Slot& slot = slots_[slotOf(parent, name, hash)];
+    if (slot.generation == generation_) {
+        return slot.value;
+    }
+    slot = {hash, name.data(), static_cast<std::uint32_t>(name.size()), parent, value, generation_};
+    ++used_;
+    return value;
+}
+
+void NameIndex::clear() {
+    used_ = 0;
+    if (++generation_ == 0) { // after four billion clears the old stamps could match again
+        slots_.assign(slots_.size(), Slot{});
+        generation_ = 1;
     }
 }
 
@@ -66,8 +52,8 @@ void NameIndex::grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
     for (const Slot& slot : old) {
-        if (slot.value != npos) {
-            slots_[slotOf(slot.name, slot.hash)] = slot;
+        if (slot.generation == generation_) {
+            slots_[slotOf(slot.parent, {slot.name, slot.size}, slot.hash)] = slot;
         }
     }
 }

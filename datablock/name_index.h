@@ -1,5 +1,8 @@
-// Finds member names without regard to ASCII letter case, as S7 compares them.
+// Finds declarations by name within their enclosing structure, without regard to ASCII
+// letter case, as S7 compares names.
 #pragma once
+
+#include "siphash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,31 +11,48 @@
 
 namespace datablock {
 
-// A hash table from names to numbers. It keeps views of the names, which must outlive it,
-// and allocates nothing per name: a data block may hold tens of thousands of them.
+// A hash table from (parent, name) to a number. It keeps views of the names, which must
+// outlive their entries, and allocates nothing per name. The hash is keyed per run, so that
+// names crafted to collide cannot make it slow. clear() empties it in constant time, so one
+// index serves a text of a million small blocks.
 class NameIndex {
   public:
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t npos = UINT32_MAX;
 
-    // The number stored for `name`, or npos.
-    std::size_t find(std::string_view name) const;
+    explicit NameIndex(const SipKey& key = runKey()) : key_(key) {}
 
-    // Stores `value` for `name`; an earlier value of the same name stays unless `replace`.
-    void insert(std::string_view name, std::size_t value, bool replace);
+    // The number stored for `name` within `parent`, or npos.
+    std::uint32_t find(std::uint32_t parent, std::string_view name) const;
+
+    // Stores `value` for `name` within `parent` unless a number is stored for it already;
+    // returns the number stored, the earlier one or `value`.
+    std::uint32_t insert(std::uint32_t parent, std::string_view name, std::uint32_t value);
+
+    void clear();
+
+    // The longest run of slots a lookup had to walk so far: stays short unless the hash is
+    // being aimed at.
+    std::size_t longestProbe() const { return longestProbe_; }
 
   private:
     struct Slot {
-        std::string_view name;
-        std::size_t value = npos; // npos marks a free slot
         std::uint64_t hash = 0;
+        const char* name = nullptr;
+        std::uint32_t size = 0;
+        std::uint32_t parent = 0;
+        std::uint32_t value = 0;
+        std::uint32_t generation = 0; // the slot is free unless this is the index's generation
     };
 
-    // The slot that holds `name`, or the free slot where it would go.
-    std::size_t slotOf(std::string_view name, std::uint64_t hash) const;
+    // The slot that holds the key, or the free slot where it would go.
+    std::size_t slotOf(std::uint32_t parent, std::string_view name, std::uint64_t hash) const;
     void grow();
 
+    SipKey key_;
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
+    std::uint32_t generation_ = 1;
+    mutable std::size_t longestProbe_ = 0;
 };
 
 } // namespace datablock

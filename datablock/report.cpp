@@ -1,28 +1,52 @@
 #include "datablock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 
 namespace datablock {
 
 namespace {
 
-constexpr std::size_t reasonCount = static_cast<std::size_t>(KeptReason::NotAnAssignment) + 1;
-
-// How a count of kept assignments reads in a summary: "8 array elements".
-struct CountLabel {
+// The wording of each reason: a label, and how a count of them reads in a summary
+// ("8 array elements"). The summary lists the counts in this order.
+struct ReasonText {
+    KeptReason reason;
+    std::string_view label;
     std::string_view one;
     std::string_view many;
 };
 
-constexpr std::array<CountLabel, reasonCount> countLabels = {{
-    {"array element", "array elements"},
-    {"structure member", "structure members"},
-    {"without declaration", "without declaration"},
-    {"for a declaration that takes no value", "for declarations that take no value"},
-    {"value spanning lines", "values spanning lines"},
-    {"unreadable statement", "unreadable statements"},
-}};
+constexpr ReasonText reasonTexts[] = {
+    {KeptReason::ArrayElement, "array element", "array element", "array elements"},
+    {KeptReason::StructureMember, "member of a structure or UDT", "structure member",
+     "structure members"},
+    {KeptReason::NoDeclaration, "no top-level declaration of that name", "without declaration",
+     "without declaration"},
+    {KeptReason::ExcludedDeclaration, "the declaration takes no value",
+     "for a declaration that takes no value", "for declarations that take no value"},
+    {KeptReason::DuplicateDeclaration, "the name is declared more than once",
+     "for a name declared more than once", "for names declared more than once"},
+    {KeptReason::ValueSpansLines, "the value spans lines", "value spanning lines",
+     "values spanning lines"},
+    {KeptReason::NotAnAssignment, "not an assignment of the form target := value;",
+     "unreadable statement", "unreadable statements"},
+    {KeptReason::InBrokenStatement, "inside an unreadable statement",
+     "inside an unreadable statement", "inside unreadable statements"},
+};
+
+constexpr std::size_t reasonCount = std::size(reasonTexts);
+
+// Where a reason stands in reasonTexts.
+std::size_t slotOf(KeptReason reason) {
+    for (std::size_t i = 0; i < reasonCount; ++i) {
+        if (reasonTexts[i].reason == reason) {
+            return i;
+        }
+    }
+    return reasonCount;
+}
 
 void appendCount(std::string& out, std::size_t count, std::string_view one, std::string_view many) {
     out += std::to_string(count);
@@ -32,12 +56,12 @@ void appendCount(std::string& out, std::size_t count, std::string_view one, std:
 
 // Counts of kept assignments by reason, summed over any number of blocks.
 struct KeptCounts {
-    std::array<std::size_t, reasonCount> byReason{};
+    std::array<std::size_t, reasonCount + 1> bySlot{};
     std::size_t total = 0;
 
     void add(const std::vector<KeptAssignment>& kept) {
         for (const KeptAssignment& assignment : kept) {
-            ++byReason[static_cast<std::size_t>(assignment.reason)];
+            ++bySlot[slotOf(assignment.reason)];
             ++total;
         }
     }
@@ -51,45 +75,73 @@ struct KeptCounts {
         appendCount(out, total, "assignment kept as declared", "assignments kept as declared");
         out += " (";
         bool first = true;
-        for (std::size_t reason = 0; reason < reasonCount; ++reason) {
-            if (byReason[reason] == 0) {
+        for (std::size_t slot = 0; slot < reasonCount; ++slot) {
+            if (bySlot[slot] == 0) {
                 continue;
             }
             if (!first) {
                 out += ", ";
             }
             first = false;
-            appendCount(out, byReason[reason], countLabels[reason].one, countLabels[reason].many);
+            appendCount(out, bySlot[slot], reasonTexts[slot].one, reasonTexts[slot].many);
         }
         out += ')';
     }
 };
 
+// Text from the source as a report line shows it: control bytes, which would end or garble
+// the line (a NUL cuts it short), escaped as \xNN; every other byte as it is.
+std::string shown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string blockName(const BlockReport& block) {
     if (!block.name.empty()) {
-        return block.name;
+        return shown(block.name);
     }
     return "DATA_BLOCK at line " + std::to_string(block.firstLine);
+}
+
+std::string atLine(std::string_view what, std::size_t line) {
+    return std::string(what) + " at line " + std::to_string(line);
+}
+
+// Where a block that is copied unchanged went wrong, e.g. "STRUCT at line 2".
+std::string outcomeDetail(const BlockReport& block) {
+    switch (block.outcome) {
+    case BlockOutcome::NoDeclarationSection:
+        return block.typedBy.empty() ? std::string() : "structure of " + shown(block.typedBy);
+    case BlockOutcome::StructNotClosed:
+        return atLine("STRUCT", block.outcomeLine);
+    case BlockOutcome::VarNotClosed:
+        return atLine("VAR", block.outcomeLine);
+    case BlockOutcome::NoBegin:
+        return atLine("the block stops", block.outcomeLine);
+    case BlockOutcome::NoEnd:
+        return atLine("it stops", block.outcomeLine);
+    case BlockOutcome::Processed:
+        break;
+    }
+    return {};
 }
 
 } // namespace
 
 std::string_view describe(KeptReason reason) {
-    switch (reason) {
-    case KeptReason::ArrayElement:
-        return "array element";
-    case KeptReason::StructureMember:
-        return "member of a structure or UDT";
-    case KeptReason::NoDeclaration:
-        return "no top-level declaration of that name";
-    case KeptReason::ExcludedDeclaration:
-        return "the declaration takes no value";
-    case KeptReason::ValueSpansLines:
-        return "the value spans lines";
-    case KeptReason::NotAnAssignment:
-        return "not an assignment of the form target := value;";
-    }
-    return "?";
+    const std::size_t slot = slotOf(reason);
+    return slot < reasonCount ? reasonTexts[slot].label : "?";
 }
 
 std::string_view describe(DeclarationForm form) {
@@ -106,6 +158,8 @@ std::string_view describe(DeclarationForm form) {
         return "a declaration spread over lines";
     case DeclarationForm::SharesLine:
         return "a declaration sharing its line with other text";
+    case DeclarationForm::CommentInside:
+        return "a declaration with a comment between its parts";
     }
     return "?";
 }
@@ -118,6 +172,8 @@ std::string_view describe(BlockOutcome outcome) {
         return "no declaration section";
     case BlockOutcome::StructNotClosed:
         return "the STRUCT section does not close";
+    case BlockOutcome::VarNotClosed:
+        return "the VAR section does not close";
     case BlockOutcome::NoBegin:
         return "no BEGIN section";
     case BlockOutcome::NoEnd:
@@ -127,13 +183,23 @@ std::string_view describe(BlockOutcome outcome) {
 }
 
 std::string describe(const KeptAssignment& kept) {
-    std::string out(kept.target.empty() ? std::string_view("statement") : kept.target);
+    std::string out = kept.target.empty() ? std::string("statement") : shown(kept.target);
     out += ": kept as declared (";
-    if (kept.reason == KeptReason::ExcludedDeclaration) {
+    switch (kept.reason) {
+    case KeptReason::ExcludedDeclaration:
         out += "declared at line " + std::to_string(kept.declarationLine) + " as ";
         out += describe(kept.form);
-    } else {
+        break;
+    case KeptReason::DuplicateDeclaration:
+        out += "declared more than once, at lines " + std::to_string(kept.declarationLine) +
+               " and " + std::to_string(kept.otherLine);
+        break;
+    case KeptReason::InBrokenStatement:
+        out += atLine("inside the unreadable statement", kept.otherLine);
+        break;
+    default:
         out += describe(kept.reason);
+        break;
     }
     out += ')';
     return out;
@@ -144,8 +210,9 @@ std::string summaryLine(const BlockReport& block) {
     if (block.outcome != BlockOutcome::Processed) {
         out += "copied unchanged (";
         out += describe(block.outcome);
-        if (!block.typedBy.empty()) {
-            out += ": structure of " + block.typedBy;
+        const std::string detail = outcomeDetail(block);
+        if (!detail.empty()) {
+            out += ": " + detail;
         }
         out += ')';
         return out;

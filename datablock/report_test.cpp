@@ -6,6 +6,8 @@
 namespace datablock {
 namespace {
 
+using namespace std::string_literals;
+
 const char* const mixedBlock = "DATA_BLOCK \"Line data\"\n"
                                "  STRUCT\n"
                                "   A : INT ;\n" // 3
@@ -59,37 +61,180 @@ TEST(Report, NamesEveryAssignmentThatWasNotApplied) {
               "1 value spanning lines, 1 unreadable statement)");
 }
 
-TEST(Report, SaysWhyABlockIsCopiedUnchanged) {
+TEST(Report, NamesDuplicatesSwallowedStatementsAndQuotedTargets) {
+    const char* const text = "DATA_BLOCK DB 2\n"
+                             "  STRUCT\n"
+                             "   Speed : INT ;\n" // 3
+                             "   SPEED : INT ;\n" // 4: declared twice
+                             "   \"Set-Point\" : INT ;\n"
+                             "   C : INT (* rpm *) ;\n" // 6
+                             "   S : STRING [8] ;\n"
+                             "   T : INT ;\n"
+                             "   \"Motor 1\" : STRUCT\n"
+                             "    Speed : INT ;\n"
+                             "   END_STRUCT ;\n"
+                             "   \"Zone Temp\" : ARRAY [0..1] OF REAL ;\n"
+                             "  END_STRUCT ;\n"
+                             "BEGIN\n"
+                             "   Speed := 7;\n" // 15
+                             "   \"Set-Point\" := 3;\n"
+                             "   C := 1;\n"
+                             "   S := 'abc;\n" // 18: the quote never closes
+                             "   T := 2;\n"
+                             "   \"Motor 1\".Speed := 5;\n" // 20
+                             "   \"Zone Temp\"[0] := 1.5;\n"
+                             "END_DATA_BLOCK\n";
+    Report report;
+    const std::string processed = processText(text, &report);
+    ASSERT_EQ(report.blocks.size(), 1u);
+    EXPECT_EQ(report.blocks[0].valuesApplied, 1u);
+    ASSERT_EQ(report.rewritten.size(), 1u);
+    EXPECT_EQ(report.rewritten[0].text, "   \"Set-Point\" : INT := 3; ");
+
+    std::vector<std::string> kept;
+    for (const KeptAssignment& assignment : report.blocks[0].kept) {
+        kept.push_back(std::to_string(assignment.line) + " " + describe(assignment));
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{
+                        "15 Speed: kept as declared (declared more than once, at lines 3 and 4)",
+                        "17 C: kept as declared (declared at line 6 as a declaration with a "
+                        "comment between its parts)",
+                        "18 S: kept as declared (not an assignment of the form target := value;)",
+                        "19 T: kept as declared (inside the unreadable statement at line 18)",
+                        "20 \"Motor 1\".Speed: kept as declared (member of a structure or UDT)",
+                        "21 \"Zone Temp\"[0]: kept as declared (array element)",
+                    }));
+}
+
+TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
     struct Case {
         std::string text;
         BlockOutcome outcome;
+        std::size_t outcomeLine;
         std::string summary;
     };
     const Case cases[] = {
         {"DATA_BLOCK DB 3\nTITLE =\n FB 12\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
-         BlockOutcome::NoDeclarationSection,
+         BlockOutcome::NoDeclarationSection, 3,
          "DB 3: copied unchanged (no declaration section: structure of FB 12)"},
         {"DATA_BLOCK DB 4\n \"Motor\"\nBEGIN\nEND_DATA_BLOCK\n", BlockOutcome::NoDeclarationSection,
-         "DB 4: copied unchanged (no declaration section: structure of \"Motor\")"},
+         2, "DB 4: copied unchanged (no declaration section: structure of \"Motor\")"},
         {"DATA_BLOCK DB 20\n UDT 20\nBEGIN\nEND_DATA_BLOCK\n", BlockOutcome::NoDeclarationSection,
-         "DB 20: copied unchanged (no declaration section: structure of UDT 20)"},
+         2, "DB 20: copied unchanged (no declaration section: structure of UDT 20)"},
+        {"DATA_BLOCK DB 21\nTITLE = x\nBEGIN\nEND_DATA_BLOCK\n", BlockOutcome::NoDeclarationSection,
+         3, "DB 21: copied unchanged (no declaration section)"},
         {"DATA_BLOCK DB 5\n STRUCT\n A : INT;\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
-         BlockOutcome::StructNotClosed,
-         "DB 5: copied unchanged (the STRUCT section does not close)"},
+         BlockOutcome::StructNotClosed, 2,
+         "DB 5: copied unchanged (the STRUCT section does not close: STRUCT at line 2)"},
+        // The innermost structure still open when BEGIN comes.
+        {"DATA_BLOCK DB 5\n STRUCT\n R : STRUCT\n A : INT;\n END_STRUCT;\n S : STRUCT\n"
+         "BEGIN\nEND_DATA_BLOCK\n",
+         BlockOutcome::StructNotClosed, 6,
+         "DB 5: copied unchanged (the STRUCT section does not close: STRUCT at line 6)"},
+        {"DATA_BLOCK DB 8\n VAR\n A : INT;\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
+         BlockOutcome::VarNotClosed, 2,
+         "DB 8: copied unchanged (the VAR section does not close: VAR at line 2)"},
+        // END_STRUCT where END_VAR belongs: the nesting cannot be trusted.
+        {"DATA_BLOCK DB 8\n VAR\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
+         BlockOutcome::VarNotClosed, 2,
+         "DB 8: copied unchanged (the VAR section does not close: VAR at line 2)"},
         {"DATA_BLOCK DB 6\n STRUCT\n A : INT;\n END_STRUCT;\nEND_DATA_BLOCK\n",
-         BlockOutcome::NoBegin, "DB 6: copied unchanged (no BEGIN section)"},
+         BlockOutcome::NoBegin, 5,
+         "DB 6: copied unchanged (no BEGIN section: the block stops at line 5)"},
         {"DATA_BLOCK DB 7\n STRUCT\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\n",
-         BlockOutcome::NoEnd,
-         "DB 7: copied unchanged (the assignment section does not reach END_DATA_BLOCK)"},
-        {"DATA_BLOCK\n", BlockOutcome::NoBegin,
-         "DATA_BLOCK at line 1: copied unchanged (no BEGIN section)"},
+         BlockOutcome::NoEnd, 6,
+         "DB 7: copied unchanged (the assignment section does not reach END_DATA_BLOCK: it stops "
+         "at line 6)"},
+        {"DATA_BLOCK\n", BlockOutcome::NoBegin, 1,
+         "DATA_BLOCK at line 1: copied unchanged (no BEGIN section: the block stops at line 1)"},
     };
     for (const Case& c : cases) {
         Report report = analyse(splitLines(c.text));
         ASSERT_EQ(report.blocks.size(), 1u) << c.text;
         EXPECT_EQ(report.blocks[0].outcome, c.outcome) << c.text;
+        EXPECT_EQ(report.blocks[0].outcomeLine, c.outcomeLine) << c.text;
         EXPECT_EQ(summaryLine(report), c.summary);
         EXPECT_TRUE(report.rewritten.empty());
+    }
+}
+
+// What each block of a text holds: name, outcome and the line where it was decided.
+std::vector<std::string> blocksOf(std::string_view text) {
+    std::vector<std::string> blocks;
+    for (const BlockReport& block : analyse(splitLines(text)).blocks) {
+        blocks.push_back(std::to_string(block.firstLine) + " " + block.name + ": " +
+                         std::string(describe(block.outcome)) + " (" +
+                         std::to_string(block.outcomeLine) + ")");
+    }
+    return blocks;
+}
+
+TEST(Report, FindsEveryBlockAndNoOther) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> blocks;
+    };
+    const std::string good = "DATA_BLOCK DB 1\n STRUCT\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\n"
+                             "END_DATA_BLOCK\n";
+    const Case cases[] = {
+        // Two exports joined with cat, each with its byte order mark.
+        {"ByteOrderMarkBeforeALaterBlock",
+         "\xEF\xBB\xBF" + good + "\xEF\xBB\xBF" + good,
+         {"1 DB 1: processed (7)", "8 DB 1: processed (14)"}},
+        // Header lines are header lines after the instance's type too.
+        {"HeaderTextAfterTheInstanceLine",
+         "DATA_BLOCK DB 9\nFB 1\nTITLE = copy of DATA_BLOCK DB 3\nAUTHOR : DATA_BLOCK\nBEGIN\n"
+         "   A := 1;\nEND_DATA_BLOCK\n",
+         {"1 DB 9: no declaration section (2)"}},
+        {"FunctionBlockEndsAnUnfinishedBlock",
+         "DATA_BLOCK DB 1\n STRUCT\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\n"
+         "FUNCTION_BLOCK FB 1\nVAR\n X : INT;\nEND_VAR\nBEGIN\nEND_FUNCTION_BLOCK\n" +
+             good,
+         {"1 DB 1: the assignment section does not reach END_DATA_BLOCK (7)",
+          "13 DB 1: processed (19)"}},
+        {"LowerCaseHeaderWordsHoldFreeText",
+         "data_block db 3\ntitle = no BEGIN here, no STRUCT\nversion : 0.1\nstruct\n a : int;\n"
+         "end_struct;\nbegin\n a := 1;\nend_data_block\n",
+         {"1 db 3: processed (9)"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(blocksOf(c.text), c.blocks) << c.name;
+    }
+}
+
+TEST(Report, ShowsControlBytesOfNamesEscaped) {
+    const std::string text = "DATA_BLOCK \"A\0B\tC\"\n STRUCT\n X : INT;\n END_STRUCT;\n"
+                             "BEGIN\n \"x\x01y\" := 1;\nEND_DATA_BLOCK\n"s;
+    const Report report = analyse(splitLines(text));
+    ASSERT_EQ(report.blocks.size(), 1u);
+    EXPECT_EQ(report.blocks[0].name, std::string("\"A\0B\tC\"", 7));
+    EXPECT_EQ(summaryLine(report), "\"A\\x00B\\x09C\": 0 values applied; 1 assignment kept as "
+                                   "declared (1 without declaration)");
+    ASSERT_EQ(report.blocks[0].kept.size(), 1u);
+    EXPECT_EQ(describe(report.blocks[0].kept[0]),
+              "\"x\\x01y\": kept as declared (no top-level declaration of that name)");
+}
+
+TEST(Report, EveryReasonAndFormHasItsWording) {
+    for (KeptReason reason :
+         {KeptReason::ArrayElement, KeptReason::StructureMember, KeptReason::NoDeclaration,
+          KeptReason::ExcludedDeclaration, KeptReason::ValueSpansLines, KeptReason::NotAnAssignment,
+          KeptReason::DuplicateDeclaration, KeptReason::InBrokenStatement}) {
+        EXPECT_NE(describe(reason), "?") << static_cast<int>(reason);
+        KeptAssignment kept;
+        kept.reason = reason;
+        Report report;
+        report.blocks.push_back({});
+        report.blocks[0].name = "DB 1";
+        report.blocks[0].kept.push_back(kept);
+        EXPECT_EQ(summaryLine(report).find('?'), std::string::npos) << summaryLine(report);
+    }
+    for (DeclarationForm form :
+         {DeclarationForm::Eligible, DeclarationForm::Array, DeclarationForm::Structure,
+          DeclarationForm::OtherType, DeclarationForm::SpansLines, DeclarationForm::SharesLine,
+          DeclarationForm::CommentInside}) {
+        EXPECT_NE(describe(form), "?") << static_cast<int>(form);
     }
 }
 

@@ -1,0 +1,76 @@
+// Reads a data block's declaration section: STRUCT ... END_STRUCT, or TIA Portal's
+// VAR ... END_VAR, with its nested structures and arrays.
+#pragma once
+
+#include "block.h"
+#include "lexer.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace datablock {
+
+// How a declaration section ended.
+struct SectionEnd {
+    bool closed = false; // its END_STRUCT or END_VAR was read
+    // When it did not close: the innermost STRUCT or VAR still open, and its 0-based line.
+    bool openVar = false;
+    std::size_t openLine = 0;
+};
+
+class DeclarationReader {
+  public:
+    // `nestedMembers`: also record the members of nested structures, which only the mode
+    // that carries structures needs; without them a deeply nested section costs no index.
+    DeclarationReader(Lexer& lexer, Block& block, bool nestedMembers)
+        : lexer_(lexer), block_(block), nestedMembers_(nestedMembers) {}
+
+    // Reads the members after `opener` (STRUCT or VAR, already taken) up to and including
+    // the END_STRUCT or END_VAR that closes it. Stops before BEGIN, END_DATA_BLOCK or the
+    // start of another block when the section does not close first. Nesting is kept on a
+    // stack of its own, so a million nested openings cost memory, not the call stack.
+    SectionEnd read(const Token& opener);
+
+  private:
+    // The parent of the members of a STRUCT that no member declares: no name reaches them.
+    static constexpr std::uint32_t unnamedStructure = none - 1;
+
+    // A structure whose members are being read.
+    struct Frame {
+        std::uint32_t structure = none; // its declaration; none for the section itself
+        std::size_t openLine = 0;
+        Keyword closer = Keyword::EndStruct;
+        bool inArrayOfStructures = false;
+        bool holdsMembers = true; // false after `Name : INT STRUCT` and other broken forms
+    };
+
+    void readStatement();
+    void readType(Declaration& declaration, const Token& name);
+    void readArray(Declaration& declaration, const Token& name);
+    bool readBounds(Declaration& declaration);
+    // Reads up to the statement's ";" and records the declaration; `eligible` when its
+    // type, read so far, can take a value.
+    void finishStatement(Declaration& declaration, const Token& name, std::size_t typeEnd);
+    // Reads past a statement that declares no member, up to its ";".
+    void skipStatement();
+    // Opens a nested structure whose members follow; `structure` is its declaration.
+    void openStructure(const Token& opener, std::uint32_t structure, bool holdsMembers);
+    std::uint32_t addDeclaration(const Declaration& declaration);
+
+    // Takes the next token of the statement, noting whether it stands on the statement's
+    // line and whether a comment stands before it.
+    Token take();
+    // Whether the statement must stop before this token.
+    static bool endsStatement(const Token& token);
+
+    Lexer& lexer_;
+    Block& block_;
+    bool nestedMembers_;
+    std::vector<Frame> frames_;
+    // The statement being read.
+    std::size_t statementLine_ = 0;
+    bool oneLine_ = true;
+    bool commentInside_ = false;
+};
+
+} // namespace datablock
