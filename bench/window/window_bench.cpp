@@ -6,8 +6,11 @@
 #include "source_generator.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,42 @@ void setResultText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A generated source written to a file, as a PLC editor exports it.
+QString sampleFile(const QTemporaryDir& folder, long lines) {
+    const QString path = folder.filePath(QStringLiteral("sample.awl"));
+    QFile file(path);
+    const std::string text = sourcegen::generate({.lines = static_cast<std::size_t>(lines)}).text;
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
+        std::fprintf(stderr, "vardimo-window-bench: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return path;
+}
+
+// File > Open: reading, the encoding, and the text into the source pane.
+void openFile(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString path = sampleFile(folder, state.range(0));
+    TfrmMain window;
+    for (auto _ : state) {
+        window.openFile(path);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// "process DB" on an opened, unedited file: its bytes through the transformation.
+void processOpenedFile(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString path = sampleFile(folder, state.range(0));
+    TfrmMain window;
+    window.openFile(path);
+    for (auto _ : state) {
+        window.Button1Click();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // After a million-line "process DB" the window must stay responsive: a jump to the end of
 // the result and a repaint.
 void responsiveAfterMillion(benchmark::State& state) {
@@ -79,6 +118,16 @@ BENCHMARK(processDb)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(setResultText)
     ->Name("window/set_result_text")
+    ->Arg(kLines)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(openFile)
+    ->Name("window/open_file")
+    ->Arg(kLines)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(processOpenedFile)
+    ->Name("window/process_opened_file")
     ->Arg(kLines)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
@@ -109,6 +158,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // The window remembers recent files: the benchmark's stay out of the user's settings.
+    const QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
