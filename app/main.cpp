@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "design.h"
+#include "handler_guard.h"
 #include "help.h"
 #include "help_window.h"
 #include "report_view.h"
@@ -31,7 +32,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextCursor>
-#include <exception>
 #include <string_view>
 
 TfrmMain* frmMain = nullptr;
@@ -293,21 +293,26 @@ void TfrmMain::connectHandlers() {
     connect(Save1, &QAction::triggered, this, &TfrmMain::Save1Click);
     connect(exit1, &QAction::triggered, this, &TfrmMain::exit1Click);
     connect(Report1, &QAction::triggered, this, &TfrmMain::Report1Click);
-    connect(LineNumbers1, &QAction::toggled, this, &TfrmMain::setLineNumbersVisible);
-    connect(ZoomIn1, &QAction::triggered, this, [this] { zoom(1); });
-    connect(ZoomOut1, &QAction::triggered, this, [this] { zoom(-1); });
-    connect(ZoomNormal1, &QAction::triggered, this, [this] { zoom(-zoomSteps); });
+    connect(LineNumbers1, &QAction::toggled, this,
+            [this](bool visible) { guarded([&] { setLineNumbersVisible(visible); }); });
+    connect(ZoomIn1, &QAction::triggered, this, [this] { guarded([this] { zoom(1); }); });
+    connect(ZoomOut1, &QAction::triggered, this, [this] { guarded([this] { zoom(-1); }); });
+    connect(ZoomNormal1, &QAction::triggered, this,
+            [this] { guarded([this] { zoom(-zoomSteps); }); });
     connect(Helpnotes1, &QAction::triggered, this, &TfrmMain::Helpnotes1Click);
     connect(About2, &QAction::triggered, this, &TfrmMain::About2Click);
 
     for (TextPane* pane : {Memo1, Memo2}) {
-        connect(pane, &TextPane::zoomRequested, this, &TfrmMain::zoom);
+        connect(pane, &TextPane::zoomRequested, this,
+                [this](int steps) { guarded([&] { zoom(steps); }); });
         // Queued: the pane is still inside its own drop or paste when it reports the files.
         connect(pane, &TextPane::filesDropped, this, &TfrmMain::openDroppedFiles,
                 Qt::QueuedConnection);
     }
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmMain::sourceChanged);
-    connect(Memo1->document(), &QTextDocument::modificationChanged, this, &TfrmMain::updateTitle);
+    connect(Memo1, &QPlainTextEdit::textChanged, this,
+            [this] { guarded([this] { sourceChanged(); }); });
+    connect(Memo1->document(), &QTextDocument::modificationChanged, this,
+            [this] { guarded([this] { updateTitle(); }); });
 }
 
 void TfrmMain::FormCreate() {
@@ -339,18 +344,7 @@ void TfrmMain::setSaveFileChooser(std::function<QString(const QString&)> chooser
 }
 
 void TfrmMain::guarded(const std::function<void()>& work) {
-    // Qt's signals must not carry an exception out of a slot: each handler ends here.
-    try {
-        work();
-    } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
-    } catch (...) {
-        showError(QStringLiteral("An unknown error occurred."));
-    }
-}
-
-void TfrmMain::showError(const QString& message) {
-    QMessageBox::critical(this, QStringLiteral("Vardimo"), message);
+    runGuarded(this, work);
 }
 
 void TfrmMain::Button1Click() {
@@ -684,7 +678,8 @@ void TfrmMain::Report1Click() {
         if (frmReport == nullptr) {
             frmReport = new TfrmReport(this);
             frmReport->setReport(lastReport, QString());
-            connect(frmReport, &TfrmReport::lineChosen, Memo1, &TextPane::goToLine);
+            connect(frmReport, &TfrmReport::lineChosen, this,
+                    [this](int line) { guarded([&] { Memo1->goToLine(line); }); });
             updateSummary();
         }
         frmReport->show();

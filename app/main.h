@@ -94,7 +94,6 @@ class TfrmMain : public QMainWindow {
 
     // Runs a handler's work; an error it throws is shown and the window goes on.
     void guarded(const std::function<void()>& work);
-    void showError(const QString& message);
 
     void processSource();
     void showResult(const datablock::Report& report);

@@ -1,5 +1,6 @@
 #include "report_window.h"
 
+#include "handler_guard.h"
 #include "report_model.h"
 
 #include <QAction>
@@ -72,15 +73,21 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     gridReport->addAction(copy);
 
-    connect(editFilter, &QLineEdit::textChanged, filter, &ReportFilter::setText);
-    connect(editFilter, &QLineEdit::textChanged, this, &TfrmReport::updateCount);
+    connect(editFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        runGuarded(this, [&] {
+            filter->setText(text);
+            updateCount();
+        });
+    });
     connect(btnCopy, &QPushButton::clicked, this, &TfrmReport::btnCopyClick);
     connect(copy, &QAction::triggered, this, &TfrmReport::btnCopyClick);
     connect(gridReport->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid()) {
-                    emit lineChosen(model->lineOf(filter->mapToSource(current).row()));
-                }
+                runGuarded(this, [&] {
+                    if (current.isValid()) {
+                        emit lineChosen(model->lineOf(filter->mapToSource(current).row()));
+                    }
+                });
             });
     updateCount();
 }
@@ -123,7 +130,7 @@ QString TfrmReport::chosenText() const {
 }
 
 void TfrmReport::btnCopyClick() {
-    QGuiApplication::clipboard()->setText(chosenText());
+    runGuarded(this, [this] { QGuiApplication::clipboard()->setText(chosenText()); });
 }
 
 void TfrmReport::updateCount() {
