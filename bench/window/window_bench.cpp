@@ -6,7 +6,9 @@
 #include "source_generator.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSettings>
@@ -93,6 +95,39 @@ void processOpenedFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Ctrl+V of a large source into the source pane, through the clipboard.
+void pasteSource(benchmark::State& state) {
+    TfrmMain window;
+    QPlainTextEdit* source = pane(window, "Memo1");
+    QGuiApplication::clipboard()->setText(sampleText(state.range(0)));
+    for (auto _ : state) {
+        source->clear();
+        source->paste();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The report window's filter over 100,000 kept assignments: a text that keeps a few rows,
+// then the empty filter that shows all of them again.
+void filterReport(benchmark::State& state) {
+    QString text = QStringLiteral("DATA_BLOCK DB 2\n  STRUCT\n   Tab : ARRAY [0 .. %1 ] OF INT ;\n"
+                                  "  END_STRUCT ;\nBEGIN\n")
+                       .arg(state.range(0));
+    for (long i = 0; i < state.range(0); ++i) {
+        text += QStringLiteral("   Tab[%1] := %1; \n").arg(i);
+    }
+    text += QStringLiteral("END_DATA_BLOCK\n");
+    TfrmMain window;
+    pane(window, "Memo1")->setPlainText(text);
+    window.Button1Click();
+    window.Report1Click();
+    auto* filter = window.findChild<QLineEdit*>(QStringLiteral("editFilter"));
+    for (auto _ : state) {
+        filter->setText(QStringLiteral("tab[9999"));
+        filter->clear();
+    }
+}
+
 // After a million-line "process DB" the window must stay responsive: a jump to the end of
 // the result and a repaint.
 void responsiveAfterMillion(benchmark::State& state) {
@@ -130,6 +165,15 @@ BENCHMARK(processOpenedFile)
     ->Name("window/process_opened_file")
     ->Arg(kLines)
     ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteSource)
+    ->Name("window/paste")
+    ->Arg(kLines)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(filterReport)
+    ->Name("window/report_filter_twice")
+    ->Arg(kLines)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(responsiveAfterMillion)
     ->Name("window/scroll_and_repaint_after")
