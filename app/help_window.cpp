@@ -8,7 +8,7 @@
 TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Vardimo help"));
-    resize(760, 640);
+    resize(1010, 700); // room for the guide's picture of the main window
 
     labHelpNote = new QLabel(this);
     labHelpNote->setObjectName(QStringLiteral("labHelpNote"));
