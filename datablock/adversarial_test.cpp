@@ -339,11 +339,16 @@ void PrintTo(const Adversary& adversary, std::ostream* out) {
 class Adversarial : public testing::TestWithParam<Adversary> {};
 
 TEST_P(Adversarial, KeepsTheInvariants) {
+    const std::string text = GetParam().make();
     Report report;
-    EXPECT_EQ(datablock::checks::invariantViolation(GetParam().make(), &report), "");
+    EXPECT_EQ(datablock::checks::invariantViolation(text, &report), "");
     if (GetParam().expect != nullptr) {
         GetParam().expect(report);
     }
+    datablock::Options carrying;
+    carrying.carryArraysAndStructures = true;
+    EXPECT_EQ(datablock::checks::invariantViolation(text, nullptr, carrying), "")
+        << "carrying arrays and structures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Adversarial, testing::ValuesIn(kAdversaries),

@@ -43,14 +43,26 @@ Token AssignmentReader::takeOfTarget() {
 
 bool AssignmentReader::readIndices() {
     // [i] or [i, j]: integer literals with an optional sign.
+    Segment& segment = path_.back();
+    segment.indexed = true;
+    segment.firstIndex = static_cast<std::uint32_t>(indices_.size());
     for (;;) {
+        std::string_view sign;
         if (isSign(lexer_, lexer_.peek())) {
-            takeOfTarget();
+            sign = lexer_.text(takeOfTarget());
         }
         if (lexer_.peek().kind != TokenKind::Number) {
             return false;
         }
-        takeOfTarget();
+        const Token number = takeOfTarget();
+        if (resolvePaths_) {
+            std::int64_t value = 0;
+            if (!parseInteger(sign, lexer_.text(number), value)) {
+                indicesReadable_ = false;
+            }
+            indices_.push_back(value);
+            ++segment.indexCount;
+        }
         const Token& after = lexer_.peek();
         if (after.kind == TokenKind::RightBracket) {
             takeOfTarget();
@@ -64,9 +76,13 @@ bool AssignmentReader::readIndices() {
 }
 
 TargetKind AssignmentReader::readTarget(const Token& first) {
+    path_.clear();
+    indices_.clear();
+    indicesReadable_ = true;
     if (!isMemberName(first)) {
         return TargetKind::Unreadable;
     }
+    path_.push_back({nameKey(lexer_, first)});
     TargetKind kind = TargetKind::Plain;
     for (;;) {
         const Token& token = lexer_.peek();
@@ -75,9 +91,9 @@ TargetKind AssignmentReader::readTarget(const Token& first) {
             if (!isMemberName(lexer_.peek())) {
                 return TargetKind::Unreadable;
             }
-            takeOfTarget();
+            path_.push_back({nameKey(lexer_, takeOfTarget())});
             kind = kind == TargetKind::Plain ? TargetKind::StructureMember : kind;
-        } else if (token.kind == TokenKind::LeftBracket) {
+        } else if (token.kind == TokenKind::LeftBracket && !path_.back().indexed) {
             takeOfTarget();
             if (!readIndices()) {
                 return TargetKind::Unreadable;
@@ -118,22 +134,129 @@ void AssignmentReader::readStatement() {
         value = readValue();
     }
     statement.kind = value.readable() ? target : TargetKind::Unreadable;
-    if (target == TargetKind::Plain && seenAssign) {
-        // The last assignment of a name wins, even one whose value cannot be read.
-        Declaration& declaration = declarationNamed(nameKey(lexer_, first), first.line);
-        declaration.lastStatement = static_cast<std::uint32_t>(block_.statements.size());
-        declaration.valueUsable =
-            value.readable() && value.first.line == value.last.line && !value.last.cutOff;
-        declaration.valueBegin = value.first.begin;
-        declaration.valueEnd = value.last.end;
-        statement.declaration =
-            static_cast<std::uint32_t>(&declaration - block_.declarations.data());
+    if (seenAssign && target != TargetKind::Unreadable) {
+        if (resolvePaths_) {
+            resolvePath(statement, value);
+        } else if (target == TargetKind::Plain) {
+            noteAssigned(declarationNamed(path_.front().name, first.line), statement, value);
+        }
     }
     block_.statements.push_back(statement);
     for (Statement& swallowed : swallowed_) {
         swallowed.swallowedBy = statement.line;
         block_.statements.push_back(swallowed);
     }
+}
+
+void AssignmentReader::noteAssigned(Declaration& declaration, Statement& statement,
+                                    const Value& value) {
+    // Even an unreadable value supersedes what came before it: the earlier value is not the
+    // one meant.
+    declaration.lastStatement = static_cast<std::uint32_t>(block_.statements.size());
+    declaration.valueUsable = value.readable() && value.onOneLine();
+    declaration.valueBegin = value.first.begin;
+    declaration.valueEnd = value.last.end;
+    statement.kind = value.readable() ? TargetKind::Plain : TargetKind::Unreadable;
+    statement.declaration = static_cast<std::uint32_t>(&declaration - block_.declarations.data());
+}
+
+void AssignmentReader::keep(Statement& statement, const Value& value, KeptReason reason,
+                            std::uint32_t declaration) {
+    statement.kind = value.readable() ? TargetKind::Kept : TargetKind::Unreadable;
+    statement.reason = reason;
+    statement.declaration = declaration;
+}
+
+void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
+    if (!indicesReadable_) {
+        keep(statement, value, KeptReason::IndexOutOfBounds, none);
+        return;
+    }
+    std::uint32_t parent = none;
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+        const Segment& segment = path_[i];
+        const bool last = i + 1 == path_.size();
+        const std::uint32_t id = block_.names.find(parent, segment.name);
+        if (id == NameIndex::npos) {
+            if (path_.size() == 1 && !segment.indexed) {
+                noteAssigned(declarationNamed(segment.name, statement.line), statement, value);
+            } else {
+                keep(statement, value, KeptReason::NoMember, none);
+            }
+            return;
+        }
+        const Declaration& declaration = block_.declarations[id];
+        if (declaration.duplicateLine != none) {
+            keep(statement, value, KeptReason::DuplicateDeclaration, id);
+            return;
+        }
+        if (segment.indexed) {
+            if (declaration.form != DeclarationForm::Array) {
+                keep(statement, value, KeptReason::NoMember, none);
+            } else if (declaration.elementType == ElementType::Structures) {
+                keep(statement, value, KeptReason::ArrayOfStructures, id);
+            } else if (declaration.elementType != ElementType::Values) {
+                keep(statement, value, KeptReason::UdtMember, id);
+            } else if (!last) {
+                keep(statement, value, KeptReason::NoMember, none);
+            } else if (!declaration.literalBounds) {
+                keep(statement, value, KeptReason::UnreadableBounds, id);
+            } else {
+                std::uint64_t index = 0;
+                if (!elementIndex(declaration, segment, index)) {
+                    keep(statement, value, KeptReason::IndexOutOfBounds, id);
+                    return;
+                }
+                ElementValue element;
+                element.index = index;
+                element.array = id;
+                element.statement = static_cast<std::uint32_t>(block_.statements.size());
+                element.valueBegin = value.first.begin;
+                element.valueEnd = value.last.end;
+                element.readable = value.readable();
+                element.oneLine = value.onOneLine();
+                statement.kind = TargetKind::Element;
+                statement.declaration = id;
+                statement.element = static_cast<std::uint32_t>(block_.elements.size());
+                block_.elements.push_back(element);
+            }
+            return;
+        }
+        if (last) {
+            noteAssigned(block_.declarations[id], statement, value);
+            return;
+        }
+        if (declaration.form == DeclarationForm::Structure) {
+            parent = id;
+        } else if (declaration.form == DeclarationForm::OtherType) {
+            keep(statement, value, KeptReason::UdtMember, id);
+            return;
+        } else {
+            keep(statement, value, KeptReason::NoMember, none);
+            return;
+        }
+    }
+}
+
+bool AssignmentReader::elementIndex(const Declaration& array, const Segment& segment,
+                                    std::uint64_t& index) const {
+    if (segment.indexCount != array.dimensions) {
+        return false;
+    }
+    // Element order: the last index varies fastest.
+    index = 0;
+    for (std::uint32_t d = 0; d < array.dimensions; ++d) {
+        const Bounds& bounds = block_.bounds[array.firstBounds + d];
+        const std::int64_t at = indices_[segment.firstIndex + d];
+        if (at < bounds.low || at > bounds.high) {
+            return false;
+        }
+        const std::uint64_t length =
+            static_cast<std::uint64_t>(bounds.high) - static_cast<std::uint64_t>(bounds.low) + 1;
+        index = index * length +
+                (static_cast<std::uint64_t>(at) - static_cast<std::uint64_t>(bounds.low));
+    }
+    return true;
 }
 
 TargetKind AssignmentReader::readTargetToAssign(const Token& first) {
@@ -177,6 +300,7 @@ AssignmentReader::Value AssignmentReader::readValue() {
             continue;
         }
         value.holdsKeyword = value.holdsKeyword || isSectionKeyword(next.keyword);
+        value.holdsComma = value.holdsComma || next.kind == TokenKind::Comma;
         if (afterAssign || next.firstOnLine) {
             candidate = next;
             afterAssign = false;

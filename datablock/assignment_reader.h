@@ -18,7 +18,10 @@ struct AssignmentsEnd {
 
 class AssignmentReader {
   public:
-    AssignmentReader(Lexer& lexer, Block& block) : lexer_(lexer), block_(block) {}
+    // `carryArraysAndStructures`: resolve each target's path to the member or array element
+    // it assigns; otherwise only plain names are resolved.
+    AssignmentReader(Lexer& lexer, Block& block, bool carryArraysAndStructures)
+        : lexer_(lexer), block_(block), resolvePaths_(carryArraysAndStructures) {}
 
     // Reads the statements after BEGIN up to and including END_DATA_BLOCK, or up to the
     // start of another block or the end of the text.
@@ -34,8 +37,20 @@ class AssignmentReader {
         bool holdsKeyword = false; // STRUCT, BEGIN...: written into a declaration, it would
                                    // open or end a section when the output is read again
         bool holdsAssign = false;  // it swallowed another statement
+        bool holdsComma = false;   // "1, 2": a list, which no member and no element takes
 
-        bool readable() const { return present && terminated && !holdsKeyword && !holdsAssign; }
+        bool readable() const {
+            return present && terminated && !holdsKeyword && !holdsAssign && !holdsComma;
+        }
+        bool onOneLine() const { return first.line == last.line && !last.cutOff; }
+    };
+
+    // A part of a target's path: a name, with indices when it is an array element.
+    struct Segment {
+        std::string_view name;
+        std::uint32_t firstIndex = 0; // in indices_
+        std::uint32_t indexCount = 0;
+        bool indexed = false;
     };
 
     void readStatement();
@@ -50,14 +65,28 @@ class AssignmentReader {
     Token takeOfTarget();
     // Notes the target before an ":=" inside a value: the statement swallowed it.
     void noteSwallowed(const Token& start, const Token& last);
+    // Notes that `statement` assigns a plain name (or, carrying structures, a member by its
+    // path): the last assignment of a declaration wins.
+    void noteAssigned(Declaration& declaration, Statement& statement, const Value& value);
+    // Finds what the path read by readTarget() assigns, carrying arrays and structures.
+    void resolvePath(Statement& statement, const Value& value);
+    void keep(Statement& statement, const Value& value, KeptReason reason,
+              std::uint32_t declaration);
+    // The element of `array` that the indices of `segment` name, or false when they lie
+    // outside its bounds.
+    bool elementIndex(const Declaration& array, const Segment& segment, std::uint64_t& index) const;
     // The top-level declaration of `name`, or a record of a name that is only assigned.
     Declaration& declarationNamed(std::string_view name, std::size_t line);
 
     Lexer& lexer_;
     Block& block_;
+    bool resolvePaths_;
     std::vector<Statement> swallowed_;
     std::size_t targetLine_ = 0;
     std::size_t targetEnd_ = 0;
+    std::vector<Segment> path_;
+    std::vector<std::int64_t> indices_;
+    bool indicesReadable_ = true;
 };
 
 } // namespace datablock

@@ -22,6 +22,14 @@ struct Bounds {
     std::int64_t high = 0;
 };
 
+// What an array's elements are.
+enum class ElementType : std::uint8_t {
+    None,       // not an array, or an array whose element type cannot be read
+    Values,     // elementary types or STRING: the array can take a list of values
+    Structures, // ARRAY [..] OF STRUCT
+    Other,      // a UDT or other declared type
+};
+
 // A member of the declaration section, at any depth, or a name that is only assigned.
 struct Declaration {
     std::string_view name;       // as the index compares it: without its quotes
@@ -30,12 +38,22 @@ struct Declaration {
     DeclarationForm form = DeclarationForm::Eligible;
     bool declared = true;             // false: the assignment section names it, nothing declares it
     bool inArrayOfStructures = false; // a member of ARRAY [..] OF STRUCT, at any depth below
-    bool literalBounds = false;       // an array whose bounds are all integer literals
-    std::uint32_t firstBounds = 0;    // an array's dimensions: Block::bounds[firstBounds..]
-    std::uint32_t dimensions = 0;
     std::size_t duplicateLine = none; // 0-based line of a second declaration of the name
 
-    // Where a declaration that takes a value is rewritten: its line and the parts in it.
+    // An array's dimensions are Block::bounds[firstBounds..]; `literalBounds` when they are
+    // all plain integer literals, low <= high, and `elements` their product.
+    ElementType elementType = ElementType::None;
+    bool literalBounds = false;
+    std::uint32_t firstBounds = 0;
+    std::uint32_t dimensions = 0;
+    std::uint64_t elements = 0;
+    std::uint64_t elementsAssigned = 0; // how many of them the assignment section assigns
+    // Whether an array's list of values can be written, or why not (a form like SpansLines).
+    DeclarationForm listForm = DeclarationForm::SpansLines;
+
+    // Where a declaration that takes a value is rewritten: the line (for an array, the line
+    // of its element type) and the parts in it.
+    std::size_t rewriteLine = 0;
     std::size_t lineBegin = 0;
     std::size_t lineEnd = 0;
     DeclarationSpan span;
@@ -49,11 +67,13 @@ struct Declaration {
 
 // What the target of a statement of the assignment section is.
 enum class TargetKind : std::uint8_t {
-    Plain,           // a member's name
-    ArrayElement,    // Name[..] ...
-    StructureMember, // Name.Member ...
+    Plain,           // a declaration by its name, or by its path when structures are carried
+    ArrayElement,    // Name[..] ...: an array element, when arrays are not carried
+    StructureMember, // Name.Member ...: a structure member, when structures are not carried
+    Element,         // an element of an array that can take a list: Block::elements[element]
     Unreadable,      // not `target := value ;`
     Swallowed,       // a target inside an unreadable statement before it
+    Kept,            // a target that cannot take its value, for `reason`
 };
 
 // One statement of the assignment section, as the report needs it.
@@ -61,10 +81,25 @@ struct Statement {
     std::size_t targetBegin = 0; // the target as written, on its first line
     std::size_t targetEnd = 0;
     std::uint32_t line = 0;           // 0-based line of the target
-    std::uint32_t declaration = none; // with Plain: the name it assigns
+    std::uint32_t declaration = none; // with Plain: the declaration it assigns; with Kept and
+                                      // Element: the declaration the reason is about, if any
+    std::uint32_t element = none;     // with Element: its entry in Block::elements
     std::uint32_t swallowedBy = 0;    // with Swallowed: 0-based line of the unreadable statement
     TargetKind kind = TargetKind::Unreadable;
+    KeptReason reason = KeptReason::NotAnAssignment; // with Kept
     bool applied = false;
+    bool superseded = false; // a later statement assigns the same array element
+};
+
+// The value a statement gives one element of an array.
+struct ElementValue {
+    std::uint64_t index = 0; // in element order, the last index varying fastest
+    std::uint32_t array = none;
+    std::uint32_t statement = none;
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+    bool readable = false; // the statement is `target := value ;`, its value one element
+    bool oneLine = false;  // ... and the value stands on one line
 };
 
 struct Block {
@@ -72,6 +107,7 @@ struct Block {
     std::vector<Declaration> declarations;
     std::vector<Bounds> bounds;
     std::vector<Statement> statements;
+    std::vector<ElementValue> elements;
     NameIndex names;          // (parent, name) to the first declaration of that name
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
 
@@ -81,6 +117,7 @@ struct Block {
         declarations.clear();
         bounds.clear();
         statements.clear();
+        elements.clear();
         names.clear();
         typedBy = {};
     }

@@ -24,9 +24,11 @@ enum class HeaderEnd {
 
 class BlockReader {
   public:
-    BlockReader(std::string_view text, TextStore& store, BlockListener& listener)
-        : lexer_(text), declarations_(lexer_, block_, false), assignments_(lexer_, block_),
-          store_(store), listener_(listener) {}
+    BlockReader(std::string_view text, const Options& options, TextStore& store,
+                BlockListener& listener)
+        : lexer_(text), declarations_(lexer_, block_, options.carryArraysAndStructures),
+          assignments_(lexer_, block_, options.carryArraysAndStructures), store_(store),
+          listener_(listener) {}
 
     // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
     // networks are read past, so that their free text cannot start a block.
@@ -251,8 +253,9 @@ class BlockReader {
 
 } // namespace
 
-void readBlocks(std::string_view text, TextStore& store, BlockListener& listener) {
-    BlockReader(text, store, listener).readText();
+void readBlocks(std::string_view text, const Options& options, TextStore& store,
+                BlockListener& listener) {
+    BlockReader(text, options, store, listener).readText();
 }
 
 } // namespace datablock

@@ -33,6 +33,7 @@ class BlockListener {
 // Reads every DATA_BLOCK ... END_DATA_BLOCK of `text`, in one pass and in time linear in the
 // text, and tells `listener` what each block does. Everything outside data blocks is only
 // read past.
-void readBlocks(std::string_view text, TextStore& store, BlockListener& listener);
+void readBlocks(std::string_view text, const Options& options, TextStore& store,
+                BlockListener& listener);
 
 } // namespace datablock

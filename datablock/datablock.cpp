@@ -49,13 +49,13 @@ class ReportBuilder final : public BlockListener {
     std::size_t written_ = 0;
 };
 
-Report read(std::string_view text, std::string* processed) {
+Report read(std::string_view text, const Options& options, std::string* processed) {
     Report report;
     report.storage = std::make_shared<TextStore>();
     report.emptyText = holdsOnlyBlanks(text);
     ReportBuilder builder(report, text, processed);
     if (!report.emptyText) {
-        readBlocks(text, *report.storage, builder);
+        readBlocks(text, options, *report.storage, builder);
     }
     builder.finish();
     return report;
@@ -99,12 +99,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-Report analyse(std::span<const std::string_view> lines) {
-    return read(joined(lines), nullptr);
+Report analyse(std::span<const std::string_view> lines, const Options& options) {
+    return read(joined(lines), options, nullptr);
 }
 
-std::vector<std::string> process(std::span<const std::string_view> lines, Report* report) {
-    Report analysed = analyse(lines);
+std::vector<std::string> process(std::span<const std::string_view> lines, Report* report,
+                                 const Options& options) {
+    Report analysed = analyse(lines, options);
     std::vector<std::string> processed(lines.begin(), lines.end());
     for (const RewrittenLine& rewritten : analysed.rewritten) {
         processed[rewritten.index] = rewritten.text;
@@ -115,10 +116,10 @@ std::vector<std::string> process(std::span<const std::string_view> lines, Report
     return processed;
 }
 
-std::string processText(std::string_view text, Report* report) {
+std::string processText(std::string_view text, Report* report, const Options& options) {
     std::string processed;
     processed.reserve(text.size() + text.size() / 16);
-    Report analysed = read(text, &processed);
+    Report analysed = read(text, options, &processed);
     if (report) {
         *report = std::move(analysed);
     }

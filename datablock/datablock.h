@@ -1,9 +1,9 @@
 // Carries the actual values of an S7 data block into its declarations.
 //
-// A data block's source holds a declaration section (STRUCT ... END_STRUCT) and an
-// assignment section (BEGIN ... END_DATA_BLOCK). Recompiling or reinitialising the block
-// resets every member to its declared initial value, so the actual values of the
-// assignment section are lost unless they are written into the declarations:
+// A data block's source holds a declaration section (STRUCT ... END_STRUCT, or TIA Portal's
+// VAR ... END_VAR) and an assignment section (BEGIN ... END_DATA_BLOCK). Recompiling or
+// reinitialising the block resets every member to its declared initial value, so the actual values
+// of the assignment section are lost unless they are written into the declarations:
 //
 //     MyInt : INT ;\t//speed          becomes      MyInt : INT := 150; \t//speed
 //
@@ -24,6 +24,14 @@ namespace datablock {
 
 class TextStore;
 
+// What the transformation carries.
+struct Options {
+    // Also carry the values of array elements, as the array's initial list, and of members of
+    // nested structures. Off: only top-level members of elementary type or STRING take
+    // values, and the rest is reported.
+    bool carryArraysAndStructures = false;
+};
+
 // Why an assignment of the BEGIN section was not carried into a declaration.
 enum class KeptReason : std::uint8_t {
     ArrayElement,         // `Tab[3] := 0;` - arrays keep their declaration as written
@@ -34,6 +42,14 @@ enum class KeptReason : std::uint8_t {
     NotAnAssignment,      // a statement of the section that is not `target := value ;`
     DuplicateDeclaration, // the name is declared twice: which one is meant is not known
     InBrokenStatement,    // swallowed by an unreadable statement before it (a missing ";")
+    // Only when arrays and structures are carried:
+    NoMember,          // no member or element of that path is declared
+    ElementMissing,    // not every element of the array is assigned
+    IndexOutOfBounds,  // an index outside the array's bounds, or too few or too many
+    UnreadableBounds,  // the array's bounds are not plain integer literals
+    ArrayOfStructures, // a member of an ARRAY [..] OF STRUCT
+    UdtMember,         // a member of a member whose type is a UDT or other declared type
+    ArrayKeptWhole,    // another element of the array cannot take its value
 };
 
 // Why a top-level declaration cannot take a value.
@@ -58,6 +74,10 @@ struct KeptAssignment {
     // With DuplicateDeclaration: 1-based line of the second declaration; with
     // InBrokenStatement: of the statement that swallowed this one.
     std::uint32_t otherLine = 0;
+    // With ElementMissing: how many of the array's elements are assigned, of how many
+    // (at most UINT32_MAX).
+    std::uint32_t elementsAssigned = 0;
+    std::uint32_t elements = 0;
     KeptReason reason = KeptReason::NoDeclaration;
     DeclarationForm form = DeclarationForm::Eligible; // with ExcludedDeclaration: which form
 };
@@ -105,10 +125,11 @@ struct Report {
 std::vector<std::string_view> splitLines(std::string_view text);
 
 // Reads the lines and reports what processing them does, including the rewritten lines.
-Report analyse(std::span<const std::string_view> lines);
+Report analyse(std::span<const std::string_view> lines, const Options& options = {});
 
 // The processed lines: the input lines with the rewritten ones put in their place.
-std::vector<std::string> process(std::span<const std::string_view> lines, Report* report = nullptr);
+std::vector<std::string> process(std::span<const std::string_view> lines, Report* report = nullptr,
+                                 const Options& options = {});
 
 // Calls `visit(line)` for each processed line in order: the input lines, with the report's
 // rewritten lines in place of their originals. Lets a caller write the result out without
@@ -128,7 +149,8 @@ void forEachProcessedLine(std::span<const std::string_view> lines, const Report&
 }
 
 // processText(text) splits, processes and joins again with '\n'.
-std::string processText(std::string_view text, Report* report = nullptr);
+std::string processText(std::string_view text, Report* report = nullptr,
+                        const Options& options = {});
 
 // A short label for a reason, e.g. "array element".
 std::string_view describe(KeptReason reason);

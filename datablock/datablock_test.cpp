@@ -271,6 +271,10 @@ const Case ruleCases[] = {
            "   S := 'abc;\n   T := 2;\n   U := 3;\n"),
      block("   S : STRING [8] ;\n   T : INT ;\n   U : INT := 3; \n",
            "   S := 'abc;\n   T := 2;\n   U := 3;\n")},
+    // "1, 2" is a list: no member of elementary type takes it.
+    {"ValueWithACommaIsNotApplied",
+     block("   A : INT ;\n   B : CHAR ;\n", "   A := 1, 2;\n   B := ',';\n"),
+     block("   A : INT ;\n   B : CHAR := ','; \n", "   A := 1, 2;\n   B := ',';\n")},
     // The last assignment wins even when it cannot be read: the earlier value is not meant.
     {"UnreadableLastAssignmentWins", block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n"),
      block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n")},

@@ -3,32 +3,12 @@
 #include "ascii.h"
 #include "reader_support.h"
 
-#include <charconv>
-
 namespace datablock {
 
 namespace {
 
 bool isSectionCloser(const Token& token) {
     return token.keyword == Keyword::EndStruct || token.keyword == Keyword::EndVar;
-}
-
-// An integer literal bound, with its optional sign: "-3", "12".
-bool parseBound(std::string_view sign, std::string_view digits, std::int64_t& value) {
-    for (char c : digits) {
-        if (!ascii::isDigit(c)) {
-            return false;
-        }
-    }
-    std::uint64_t magnitude = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error != std::errc{} || end != digits.data() + digits.size() ||
-        magnitude > static_cast<std::uint64_t>(INT64_MAX)) {
-        return false;
-    }
-    value =
-        sign == "-" ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    return true;
 }
 
 } // namespace
@@ -82,15 +62,22 @@ Token DeclarationReader::take() {
     if (token.line != statementLine_) {
         oneLine_ = false;
     }
-    commentInside_ = commentInside_ || token.commentBefore;
+    if (token.begin > anchorBegin_) {
+        commentInside_ = commentInside_ || token.commentBefore;
+    }
     return token;
+}
+
+void DeclarationReader::startRewritablePart(const Token& anchor) {
+    statementLine_ = anchor.line;
+    anchorBegin_ = anchor.begin;
+    oneLine_ = true;
+    commentInside_ = false;
 }
 
 void DeclarationReader::readStatement() {
     const Token first = lexer_.next();
-    statementLine_ = first.line;
-    oneLine_ = true;
-    commentInside_ = false;
+    startRewritablePart(first);
 
     if (first.kind == TokenKind::Semicolon) {
         return; // an empty statement, such as the ";" after a nested END_STRUCT
@@ -139,43 +126,62 @@ void DeclarationReader::readType(Declaration& declaration, const Token& name) {
         return;
     }
     std::size_t typeEnd = 0;
-    if (type.keyword == Keyword::String) {
-        typeEnd = take().end;
-        if (lexer_.peek().kind == TokenKind::LeftBracket) {
-            take();
-            if (lexer_.peek().kind == TokenKind::Number) {
-                take();
-            } else {
-                declaration.form = DeclarationForm::OtherType;
-            }
-            if (lexer_.peek().kind == TokenKind::RightBracket) {
-                typeEnd = take().end;
-            } else {
-                declaration.form = DeclarationForm::OtherType;
-            }
-        }
-    } else if (type.kind == TokenKind::Word && isElementaryType(lexer_.text(type))) {
-        typeEnd = take().end;
-    } else {
+    if (!readValueType(typeEnd)) {
         declaration.form = DeclarationForm::OtherType;
     }
     finishStatement(declaration, name, typeEnd);
 }
 
+bool DeclarationReader::readValueType(std::size_t& typeEnd) {
+    const Token& type = lexer_.peek();
+    if (type.keyword == Keyword::String) {
+        typeEnd = take().end;
+        if (lexer_.peek().kind != TokenKind::LeftBracket) {
+            return true;
+        }
+        take();
+        if (lexer_.peek().kind != TokenKind::Number) {
+            return false;
+        }
+        take();
+        if (lexer_.peek().kind != TokenKind::RightBracket) {
+            return false;
+        }
+        typeEnd = take().end;
+        return true;
+    }
+    if (type.kind == TokenKind::Word && isElementaryType(lexer_.text(type))) {
+        typeEnd = take().end;
+        return true;
+    }
+    return false;
+}
+
 void DeclarationReader::readArray(Declaration& declaration, const Token& name) {
     declaration.form = DeclarationForm::Array;
     declaration.literalBounds = readBounds(declaration);
-    if (lexer_.peek().keyword == Keyword::Of) {
-        take();
-        if (lexer_.peek().keyword == Keyword::Struct) {
-            const Token opener = take();
-            const std::uint32_t array = addDeclaration(declaration);
-            openStructure(opener, array, true);
-            frames_.back().inArrayOfStructures = true;
-            return;
-        }
+    if (lexer_.peek().keyword != Keyword::Of) {
+        finishStatement(declaration, name, 0);
+        return;
     }
-    finishStatement(declaration, name, 0);
+    take();
+    const Token type = lexer_.peek();
+    if (type.keyword == Keyword::Struct) {
+        declaration.elementType = ElementType::Structures;
+        take();
+        openStructure(type, addDeclaration(declaration), true);
+        frames_.back().inArrayOfStructures = true;
+        return;
+    }
+    // Exports write the element type on a line of its own, "   INT ;\t": the list of values
+    // then goes on that line, and only that line has to hold nothing else.
+    const bool ownLine = type.line != name.line;
+    if (ownLine) {
+        startRewritablePart(type);
+    }
+    std::size_t typeEnd = 0;
+    declaration.elementType = readValueType(typeEnd) ? ElementType::Values : ElementType::Other;
+    finishStatement(declaration, ownLine ? type : name, typeEnd);
 }
 
 bool DeclarationReader::readBounds(Declaration& declaration) {
@@ -208,13 +214,13 @@ bool DeclarationReader::readBounds(Declaration& declaration) {
             }
             part = Low;
             if (next.kind == TokenKind::RightBracket) {
-                return literal && declaration.dimensions > 0;
+                return literal && countElements(declaration);
             }
         } else if (expectingBound && next.kind == TokenKind::Other && sign.empty() &&
                    (text == "-" || text == "+")) {
             sign = text;
         } else if (expectingBound && next.kind == TokenKind::Number) {
-            literal = literal && parseBound(sign, text, part == Low ? bounds.low : bounds.high);
+            literal = literal && parseInteger(sign, text, part == Low ? bounds.low : bounds.high);
             sign = {};
             part = part == Low ? Range : Done;
         } else if (part == Range && next.kind == TokenKind::Dot &&
@@ -227,14 +233,39 @@ bool DeclarationReader::readBounds(Declaration& declaration) {
     }
 }
 
-void DeclarationReader::finishStatement(Declaration& declaration, const Token& name,
+bool DeclarationReader::countElements(Declaration& declaration) const {
+    if (declaration.dimensions == 0) {
+        return false;
+    }
+    std::uint64_t elements = 1;
+    for (std::uint32_t i = 0; i < declaration.dimensions; ++i) {
+        const Bounds& bounds = block_.bounds[declaration.firstBounds + i];
+        if (bounds.high < bounds.low) {
+            return false;
+        }
+        // The length of a dimension, and the product, without overflow.
+        const std::uint64_t length =
+            static_cast<std::uint64_t>(bounds.high) - static_cast<std::uint64_t>(bounds.low) + 1;
+        if (length == 0 || elements > UINT64_MAX / length) {
+            return false;
+        }
+        elements *= length;
+    }
+    declaration.elements = elements;
+    return true;
+}
+
+void DeclarationReader::finishStatement(Declaration& declaration, const Token& anchor,
                                         std::size_t typeEnd) {
-    bool typeComplete = declaration.form == DeclarationForm::Eligible;
-    // After a complete type only an initial value may follow.
-    if (typeComplete && lexer_.peek().kind == TokenKind::Assign) {
+    // A member of elementary type or STRING takes a value in its declaration; an array of
+    // them takes a list. Either way only an initial value may follow the type.
+    const bool rewritable = declaration.form == DeclarationForm::Eligible ||
+                            declaration.elementType == ElementType::Values;
+    bool complete = rewritable;
+    if (rewritable && lexer_.peek().kind == TokenKind::Assign) {
         take();
-    } else if (typeComplete && lexer_.peek().kind != TokenKind::Semicolon) {
-        declaration.form = DeclarationForm::OtherType;
+    } else if (rewritable && lexer_.peek().kind != TokenKind::Semicolon) {
+        complete = false;
     }
     for (;;) {
         const Token& token = lexer_.peek();
@@ -248,36 +279,49 @@ void DeclarationReader::finishStatement(Declaration& declaration, const Token& n
             if (declaration.form == DeclarationForm::Eligible) {
                 declaration.form = DeclarationForm::Structure;
             }
+            declaration.elementType = ElementType::None;
             openStructure(opener, addDeclaration(declaration), false);
             return;
         }
         const Token next = take();
         if (next.kind == TokenKind::Semicolon) {
+            const DeclarationForm layout =
+                complete ? layoutOf(anchor, next) : DeclarationForm::OtherType;
             if (declaration.form == DeclarationForm::Eligible) {
-                const Token& after = lexer_.peek();
-                if (!oneLine_) {
-                    declaration.form = DeclarationForm::SpansLines;
-                } else if (commentInside_) {
-                    declaration.form = DeclarationForm::CommentInside;
-                } else if (!name.firstOnLine || name.commentBefore ||
-                           (after.line == next.line && after.kind != TokenKind::End) ||
-                           after.commentSpansLines) {
-                    // Other text before the name or after the ";" (beyond comments that
-                    // close on this line).
-                    declaration.form = DeclarationForm::SharesLine;
-                } else {
-                    const std::string_view text = lexer_.text();
-                    declaration.lineBegin = lineBeginOf(text, name.begin);
-                    declaration.lineEnd = lineEndOf(text, next.end);
-                    declaration.span = {name.begin - declaration.lineBegin,
-                                        typeEnd - declaration.lineBegin,
-                                        next.end - declaration.lineBegin};
-                }
+                declaration.form = layout;
+            } else if (declaration.elementType == ElementType::Values) {
+                declaration.listForm = layout;
+            }
+            if (rewritable && layout == DeclarationForm::Eligible) {
+                const std::string_view text = lexer_.text();
+                declaration.rewriteLine = anchor.line;
+                declaration.lineBegin = lineBeginOf(text, anchor.begin);
+                declaration.lineEnd = lineEndOf(text, next.end);
+                declaration.span = {anchor.begin - declaration.lineBegin,
+                                    typeEnd - declaration.lineBegin,
+                                    next.end - declaration.lineBegin};
             }
             addDeclaration(declaration);
             return;
         }
     }
+}
+
+DeclarationForm DeclarationReader::layoutOf(const Token& anchor, const Token& semicolon) const {
+    const Token& after = lexer_.peek();
+    if (!oneLine_) {
+        return DeclarationForm::SpansLines;
+    }
+    if (commentInside_) {
+        return DeclarationForm::CommentInside;
+    }
+    if (!anchor.firstOnLine || anchor.commentBefore ||
+        (after.line == semicolon.line && after.kind != TokenKind::End) || after.commentSpansLines) {
+        // Other text before the declaration or after the ";" (beyond comments that close on
+        // this line).
+        return DeclarationForm::SharesLine;
+    }
+    return DeclarationForm::Eligible;
 }
 
 void DeclarationReader::skipStatement() {

@@ -46,20 +46,29 @@ class DeclarationReader {
 
     void readStatement();
     void readType(Declaration& declaration, const Token& name);
+    // An elementary type or STRING [n]; `typeEnd` is where it ends.
+    bool readValueType(std::size_t& typeEnd);
     void readArray(Declaration& declaration, const Token& name);
     bool readBounds(Declaration& declaration);
-    // Reads up to the statement's ";" and records the declaration; `eligible` when its
-    // type, read so far, can take a value.
-    void finishStatement(Declaration& declaration, const Token& name, std::size_t typeEnd);
+    // The number of elements of an array whose bounds were read; false when a dimension is
+    // empty or the product overflows.
+    bool countElements(Declaration& declaration) const;
+    // Reads up to the statement's ";" and records the declaration. `anchor` is where its
+    // rewritten form would start: its name, or an array's element type on a line of its own.
+    void finishStatement(Declaration& declaration, const Token& anchor, std::size_t typeEnd);
+    // Whether the text from `anchor` to `semicolon` can be rewritten, or why not.
+    DeclarationForm layoutOf(const Token& anchor, const Token& semicolon) const;
     // Reads past a statement that declares no member, up to its ";".
     void skipStatement();
     // Opens a nested structure whose members follow; `structure` is its declaration.
     void openStructure(const Token& opener, std::uint32_t structure, bool holdsMembers);
     std::uint32_t addDeclaration(const Declaration& declaration);
 
-    // Takes the next token of the statement, noting whether it stands on the statement's
-    // line and whether a comment stands before it.
+    // Takes the next token of the statement, noting whether it stands on the line of the
+    // statement's rewritable part and whether a comment stands inside that part.
     Token take();
+    // The rewritable part starts at `anchor`, already taken: the name, or the element type.
+    void startRewritablePart(const Token& anchor);
     // Whether the statement must stop before this token.
     static bool endsStatement(const Token& token);
 
@@ -69,6 +78,7 @@ class DeclarationReader {
     std::vector<Frame> frames_;
     // The statement being read.
     std::size_t statementLine_ = 0;
+    std::size_t anchorBegin_ = 0;
     bool oneLine_ = true;
     bool commentInside_ = false;
 };

@@ -83,7 +83,7 @@ std::string reportViolation(const Report& report, std::size_t lineCount) {
 
 } // namespace
 
-std::string invariantViolation(std::string_view text, Report* reportOut) {
+std::string invariantViolation(std::string_view text, Report* reportOut, const Options& options) {
     const std::vector<std::string_view> lines = splitLines(text);
     {
         std::string rejoined;
@@ -98,7 +98,7 @@ std::string invariantViolation(std::string_view text, Report* reportOut) {
 
     Report ownReport;
     Report& report = reportOut != nullptr ? *reportOut : ownReport;
-    const std::vector<std::string> output = process(lines, &report);
+    const std::vector<std::string> output = process(lines, &report, options);
     if (output.size() != lines.size()) {
         return std::to_string(lines.size()) + " lines in, " + std::to_string(output.size()) +
                " lines out";
@@ -134,7 +134,7 @@ std::string invariantViolation(std::string_view text, Report* reportOut) {
         return violation;
     }
 
-    const Report analysed = analyse(lines);
+    const Report analysed = analyse(lines, options);
     if (analysed.rewritten.size() != report.rewritten.size() ||
         analysed.blocks.size() != report.blocks.size() ||
         summaryLine(analysed) != summaryLine(report)) {
@@ -149,12 +149,12 @@ std::string invariantViolation(std::string_view text, Report* reportOut) {
     }
 
     const std::string whole = joined(output);
-    if (processText(text) != whole) {
+    if (processText(text, nullptr, options) != whole) {
         return "processText differs from processing the lines and joining them";
     }
 
     const std::vector<std::string_view> outputLines(output.begin(), output.end());
-    const std::vector<std::string> again = process(outputLines);
+    const std::vector<std::string> again = process(outputLines, nullptr, options);
     for (std::size_t i = 0; i < output.size(); ++i) {
         if (i >= again.size() || again[i] != output[i]) {
             return lineMessage(i, "processing the output again changes it",
@@ -164,6 +164,18 @@ std::string invariantViolation(std::string_view text, Report* reportOut) {
     }
     if (again.size() != output.size()) {
         return "processing the output again changes the line count";
+    }
+    return {};
+}
+
+std::string invariantViolationInEitherMode(std::string_view text) {
+    if (std::string violation = invariantViolation(text); !violation.empty()) {
+        return violation;
+    }
+    Options carrying;
+    carrying.carryArraysAndStructures = true;
+    if (std::string violation = invariantViolation(text, nullptr, carrying); !violation.empty()) {
+        return "carrying arrays and structures: " + violation;
     }
     return {};
 }

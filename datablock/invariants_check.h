@@ -15,6 +15,10 @@ namespace datablock::checks {
 // again changes nothing; the report's line numbers lie inside the text and in order.
 // Returns an empty string when all hold, else a description of the first one broken; the
 // report of processing the text goes to `report` when given.
-std::string invariantViolation(std::string_view text, Report* report = nullptr);
+std::string invariantViolation(std::string_view text, Report* report = nullptr,
+                               const Options& options = {});
+
+// invariantViolation in both modes: with arrays and structures carried and without.
+std::string invariantViolationInEitherMode(std::string_view text);
 
 } // namespace datablock::checks

@@ -1,9 +1,12 @@
 // Small rules the parts of the block reader share.
 #pragma once
 
+#include "ascii.h"
 #include "lexer.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace datablock {
@@ -34,6 +37,26 @@ inline std::string_view nameKey(const Lexer& lexer, const Token& token) {
         }
     }
     return name;
+}
+
+// An integer literal with its optional sign, "-3", "12"; false unless `digits` are decimal
+// digits whose value fits.
+inline bool parseInteger(std::string_view sign, std::string_view digits, std::int64_t& value) {
+    for (char c : digits) {
+        if (!ascii::isDigit(c)) {
+            return false;
+        }
+    }
+    std::uint64_t magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (error != std::errc{} || end != digits.data() + digits.size() ||
+        magnitude > static_cast<std::uint64_t>(INT64_MAX)) {
+        return false;
+    }
+    value =
+        sign == "-" ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    return true;
 }
 
 // The offset where the line holding `offset` begins.

@@ -34,6 +34,20 @@ constexpr ReasonText reasonTexts[] = {
      "unreadable statement", "unreadable statements"},
     {KeptReason::InBrokenStatement, "inside an unreadable statement",
      "inside an unreadable statement", "inside unreadable statements"},
+    {KeptReason::NoMember, "no declaration of that member or element", "member without declaration",
+     "members without declaration"},
+    {KeptReason::ElementMissing, "not every element assigned",
+     "element of an array not fully assigned", "elements of arrays not fully assigned"},
+    {KeptReason::IndexOutOfBounds, "an index outside the array's bounds",
+     "element outside the bounds", "elements outside the bounds"},
+    {KeptReason::UnreadableBounds, "the array's bounds are not plain integer literals",
+     "element of an array whose bounds are not literals",
+     "elements of arrays whose bounds are not literals"},
+    {KeptReason::ArrayOfStructures, "member of an array of structures",
+     "member of an array of structures", "members of arrays of structures"},
+    {KeptReason::UdtMember, "member of a member whose type is a UDT", "UDT member", "UDT members"},
+    {KeptReason::ArrayKeptWhole, "another element of the array cannot take its value",
+     "element of an array kept whole", "elements of arrays kept whole"},
 };
 
 constexpr std::size_t reasonCount = std::size(reasonTexts);
@@ -196,6 +210,11 @@ std::string describe(const KeptAssignment& kept) {
         break;
     case KeptReason::InBrokenStatement:
         out += atLine("inside the unreadable statement", kept.otherLine);
+        break;
+    case KeptReason::ElementMissing:
+        out += describe(kept.reason);
+        out += " (" + std::to_string(kept.elementsAssigned) + " of " +
+               std::to_string(kept.elements) + ")";
         break;
     default:
         out += describe(kept.reason);

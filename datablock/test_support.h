@@ -20,9 +20,9 @@ inline std::string readSourceFile(const std::string& relative) {
 
 // Checks what must hold for any input: as many lines out as in, every line that is not
 // reported as rewritten unchanged byte for byte, and processing the output again gives
-// the same output.
+// the same output; with arrays and structures carried and without.
 inline void expectInvariants(std::string_view input) {
-    EXPECT_EQ(checks::invariantViolation(input), "");
+    EXPECT_EQ(checks::invariantViolationInEitherMode(input), "");
 }
 
 } // namespace datablock::testing

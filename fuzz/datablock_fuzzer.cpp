@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string violation = datablock::checks::invariantViolation(text);
+    const std::string violation = datablock::checks::invariantViolationInEitherMode(text);
     if (!violation.empty()) {
         std::fprintf(stderr, "invariant broken: %s\n", violation.c_str());
         std::abort();

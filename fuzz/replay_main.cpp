@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        const std::string violation = datablock::checks::invariantViolation(text);
+        const std::string violation = datablock::checks::invariantViolationInEitherMode(text);
         if (!violation.empty()) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), violation.c_str());
             ++failed;
