@@ -58,6 +58,7 @@ const QString saveTitle = QStringLiteral("Save processed text as");
 const QString recentFilesKey = QStringLiteral("recentFiles");
 const QString lineNumbersKey = QStringLiteral("lineNumbers");
 const QString lastFolderKey = QStringLiteral("lastFolder");
+const QString carryAllKey = QStringLiteral("carryArraysAndStructures");
 
 // Sets the panes' font at a character height; tab stops stay eight characters apart, so that
 // tab-aligned comments line up as exported.
@@ -244,6 +245,12 @@ void TfrmMain::buildMenu() {
     ZoomNormal1 = item(View1, "ZoomNormal1", QStringLiteral("&Normal size"),
                        {QKeySequence(Qt::CTRL | Qt::Key_0)});
 
+    Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
+    Options1->setObjectName(QStringLiteral("Options1"));
+    CarryAll1 = item(Options1, "CarryAll1", QStringLiteral("&Carry arrays and structures too"));
+    CarryAll1->setCheckable(true);
+    CarryAll1->setChecked(QSettings().value(carryAllKey, false).toBool());
+
     About1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     About1->setObjectName(QStringLiteral("About1"));
     Helpnotes1 = item(About1, "Helpnotes1", QStringLiteral("&Help"));
@@ -299,6 +306,12 @@ void TfrmMain::connectHandlers() {
     connect(ZoomOut1, &QAction::triggered, this, [this] { guarded([this] { zoom(-1); }); });
     connect(ZoomNormal1, &QAction::triggered, this,
             [this] { guarded([this] { zoom(-zoomSteps); }); });
+    connect(CarryAll1, &QAction::toggled, this, [this](bool on) {
+        guarded([&] {
+            QSettings().setValue(carryAllKey, on);
+            sourceChanged(); // the result was made the other way
+        });
+    });
     connect(Helpnotes1, &QAction::triggered, this, &TfrmMain::Helpnotes1Click);
     connect(About2, &QAction::triggered, this, &TfrmMain::About2Click);
 
@@ -370,15 +383,23 @@ void TfrmMain::Button1Click() {
     });
 }
 
+datablock::Options TfrmMain::processingOptions() const {
+    datablock::Options options;
+    options.carryArraysAndStructures = CarryAll1->isChecked();
+    return options;
+}
+
 void TfrmMain::processSource() {
     const WaitCursor wait;
     datablock::Report report;
+    const datablock::Options options = processingOptions();
+    lastRunCarriedAll = options.carryArraysAndStructures;
     if (opened && !Memo1->document()->isModified()) {
         // The file's own bytes, as the filter reads them: the result is the filter's output.
         std::string processed =
             datablock::processText(std::string_view(opened->bytes.constData(),
                                                     static_cast<std::size_t>(opened->bytes.size())),
-                                   &report);
+                                   &report, options);
         const QByteArray bytes(processed.data(), static_cast<qsizetype>(processed.size()));
         setPaneFileText(*Memo2, file_encoding::decode(bytes, opened->encoding));
         resultBytes = std::move(processed);
@@ -386,7 +407,8 @@ void TfrmMain::processSource() {
         // The transformation reads bytes; all its syntax is ASCII, so UTF-8 passes through.
         const QByteArray source = paneText(*Memo1).toUtf8();
         const std::string processed = datablock::processText(
-            std::string_view(source.constData(), static_cast<std::size_t>(source.size())), &report);
+            std::string_view(source.constData(), static_cast<std::size_t>(source.size())), &report,
+            options);
         Memo2->setPlainText(
             QString::fromUtf8(processed.data(), static_cast<qsizetype>(processed.size())));
         copyLineEndings(*Memo1, *Memo2);
@@ -403,7 +425,7 @@ void TfrmMain::showResult(const datablock::Report& report) {
     resultStale = false;
     labSummary->setCursor(Qt::PointingHandCursor);
     if (frmReport != nullptr) {
-        frmReport->setReport(lastReport, report_view::summary(lastReport));
+        frmReport->setReport(lastReport, QString());
     }
     updateSummary();
 }
@@ -412,6 +434,9 @@ void TfrmMain::updateSummary() {
     QString summary;
     if (hasResult) {
         summary = report_view::summary(lastReport);
+        if (lastRunCarriedAll) {
+            summary = report_view::carryAllNote + summary;
+        }
         if (resultStale) {
             summary = report_view::staleNote + summary;
         }

@@ -108,6 +108,7 @@ class TfrmMain : public QMainWindow {
     void showHelpWindow(const QString& note);
     QString suggestedSaveName() const;
     LineEnding usualLineEnding() const;
+    datablock::Options processingOptions() const;
     std::optional<QByteArray> resultFileBytes();
 
     QFrame* Shape1 = nullptr;
@@ -139,6 +140,8 @@ class TfrmMain : public QMainWindow {
     QAction* ZoomIn1 = nullptr;
     QAction* ZoomOut1 = nullptr;
     QAction* ZoomNormal1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QAction* CarryAll1 = nullptr;
     QMenu* About1 = nullptr;
     QAction* Helpnotes1 = nullptr;
     QAction* N1 = nullptr;
@@ -155,6 +158,7 @@ class TfrmMain : public QMainWindow {
     // once the result pane is edited or replaced.
     std::optional<std::string> resultBytes;
     datablock::Report lastReport;
+    bool lastRunCarriedAll = false; // the option as it was for the last run
     bool hasResult = false;
     bool resultStale = false;
     bool processing = false;

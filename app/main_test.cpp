@@ -307,9 +307,9 @@ void MainWindowTest::menuHasItsItems() {
     for (const QAction* action : menuBar->actions()) {
         top.append(action->text());
     }
-    QCOMPARE(top, (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(top, (QStringList{"&File", "&View", "&Options", "&Help"}));
     QCOMPARE(menuBar->actions()[0]->menu(), file1);
-    QCOMPARE(menuBar->actions()[2]->menu(), about1);
+    QCOMPARE(menuBar->actions()[3]->menu(), about1);
 
     // File > exit stays the last item.
     QCOMPARE(items(file1), (QStringList{"&Open...|Ctrl+O", "&Save processed text as...|Ctrl+S", "-",
@@ -908,6 +908,36 @@ void MainWindowTest::zoomChangesBothPanes() {
     normal->trigger();
     QCOMPARE(sizes(), std::pair(11, 11));
     QCOMPARE(paneText(*memo1), QString()); // the keys typed nothing
+}
+
+void MainWindowTest::carryOptionIsRememberedAndShownInTheSummary() {
+    FIND(carry, QAction, "CarryAll1");
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    FIND(summary, QLabel, "labSummary");
+    QCOMPARE(carry->text(), QStringLiteral("&Carry arrays and structures too"));
+    QVERIFY(carry->isCheckable());
+    QVERIFY2(!carry->isChecked(), "the option is on before anyone chose it");
+
+    memo1->setPlainText(referenceInput());
+    QTest::mouseClick(process, Qt::LeftButton);
+    QVERIFY(!summary->text().startsWith(report_view::carryAllNote));
+    carry->trigger();
+    // The result was made without the option: out of date until the next run.
+    QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
+             qPrintable(summary->text()));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QVERIFY2(summary->text().startsWith(report_view::carryAllNote), qPrintable(summary->text()));
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    QCOMPARE(paneText(*memo2),
+             readSourceFile(QStringLiteral("datablock/testdata/all_types.carried.awl")));
+    {
+        TfrmMain next;
+        QVERIFY2(next.findChild<QAction*>("CarryAll1")->isChecked(), "the option was forgotten");
+    }
+    carry->trigger();
+    TfrmMain next;
+    QVERIFY(!next.findChild<QAction*>("CarryAll1")->isChecked());
 }
 
 void MainWindowTest::lineNumbersShowAndHide() {

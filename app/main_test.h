@@ -40,6 +40,7 @@ class MainWindowTest : public QObject {
     void clearTextIsUndone();
     void clicksQueuedDuringARunStartNoSecondRun();
     void zoomChangesBothPanes();
+    void carryOptionIsRememberedAndShownInTheSummary();
     void lineNumbersShowAndHide();
 
     void exitAndClosingEndTheEventLoop_data();

@@ -20,6 +20,9 @@ inline const QColor rewrittenLineColour{255, 244, 190};
 inline const QString staleNote =
     QStringLiteral("Out of date, the source has changed since \"process DB\": ");
 
+// Stands before the summary of a run that carried arrays and structures too.
+inline const QString carryAllNote = QStringLiteral("Arrays and structures carried too. ");
+
 // The report's one-line summary.
 QString summary(const datablock::Report& report);
 
