@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -73,11 +74,23 @@ void TfrmAbout::FormShow() {
     const QScreen* onScreen = parentWidget() != nullptr ? parentWidget()->screen() : screen();
     if (onScreen != nullptr) {
         const QRect available = onScreen->availableGeometry();
-        // The frame is known once the box has been shown; until then its client area counts.
-        const QSize outer = frameGeometry().size();
-        move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+        move(available.center() - QPoint(outerSize().width() / 2, outerSize().height() / 2));
     }
     labProductName->setText(QStringLiteral("Vardimo v" VARDIMO_VERSION));
+}
+
+QSize TfrmAbout::outerSize() const {
+    // The window manager tells the frame only once the box has been shown. Before the first
+    // showing the main window's frame stands in: the same window manager draws both.
+    QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QWidget* owner = parentWidget();
+    if (frame.isNull() && owner != nullptr && owner->isVisible()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    return size().grownBy(frame);
 }
 
 void TfrmAbout::OKButtonClick() {

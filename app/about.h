@@ -28,6 +28,9 @@ class TfrmAbout : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The box's size with the frame the window manager gives it.
+    QSize outerSize() const;
+
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* labProductName = nullptr;

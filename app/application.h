@@ -3,8 +3,9 @@
 
 #include <QApplication>
 
-// A QApplication that shows an error escaping an event handler in a critical message box
-// and goes on, instead of ending the program.
+// A QApplication that shows an error escaping event delivery in a critical message box and
+// goes on, instead of ending the program. The handlers catch their own errors (runGuarded);
+// this is the last line for an error outside them, such as in a paint event.
 class Application : public QApplication {
     Q_OBJECT
 

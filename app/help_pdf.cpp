@@ -1,17 +1,18 @@
 // Build tool: renders the user guide from Markdown into the PDF that the help command opens.
 //
-//     vardimo_help_pdf GUIDE.md OUTPUT.pdf
+//     vardimo_help_pdf GUIDE.md PICTURE_FOLDER OUTPUT.pdf
 //
-// Runs at build time under the offscreen platform, so it needs no display.
+// Pictures that the guide names are read from PICTURE_FOLDER. Runs at build time under the
+// offscreen platform (`-platform offscreen`), so it needs no display.
+#include "guide_layout.h"
+
+#include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <cstdio>
 
@@ -22,52 +23,13 @@ int fail(const QString& message) {
     return 1;
 }
 
-// Sets code in a slightly smaller fixed-pitch face than the text around it, and lets an
-// over-long line of a code block wrap rather than run off the page.
-void styleCode(QTextDocument& guide) {
-    const QString importerFixedFamily =
-        QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    // Found first, changed afterwards: changing formats splits and joins the fragments.
-    QList<std::pair<int, int>> codeRanges;
-    QList<int> codeBlocks;
-    for (QTextBlock block = guide.begin(); block.isValid(); block = block.next()) {
-        const bool codeBlock = block.blockFormat().nonBreakableLines();
-        if (codeBlock) {
-            codeBlocks.append(block.position());
-        }
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            const QStringList families = piece.charFormat().fontFamilies().toStringList();
-            if (codeBlock || families.contains(importerFixedFamily)) {
-                codeRanges.append({piece.position(), piece.position() + piece.length()});
-            }
-        }
-    }
-
-    QTextCharFormat code;
-    code.setFontFamilies(QStringList{QStringLiteral("Liberation Mono")});
-    code.setFontPointSize(8.5);
-    QTextBlockFormat wrapping;
-    wrapping.setNonBreakableLines(false);
-    QTextCursor cursor(&guide);
-    for (const auto& [from, to] : codeRanges) {
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(code);
-    }
-    for (const int position : codeBlocks) {
-        cursor.setPosition(position);
-        cursor.mergeBlockFormat(wrapping);
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
-    if (arguments.size() != 3) {
-        return fail(QStringLiteral("usage: vardimo_help_pdf GUIDE.md OUTPUT.pdf"));
+    if (arguments.size() != 4) {
+        return fail(QStringLiteral("usage: vardimo_help_pdf GUIDE.md PICTURE_FOLDER OUTPUT.pdf"));
     }
 
     QFile source(arguments.at(1));
@@ -75,21 +37,18 @@ int main(int argc, char* argv[]) {
         return fail(
             QStringLiteral("cannot read %1: %2").arg(source.fileName(), source.errorString()));
     }
-    QTextDocument guide;
-    QFont body;
-    body.setFamilies({QStringLiteral("Liberation Sans")});
-    body.setPointSize(10);
-    guide.setDefaultFont(body);
-    guide.setMarkdown(QString::fromUtf8(source.readAll()));
-    styleCode(guide);
-
-    const QString output = arguments.at(2);
+    const QString output = arguments.at(3);
     QFile::remove(output); // so that a stale guide cannot pass for a new one
     QPdfWriter pdf(output);
     pdf.setTitle(QStringLiteral("Vardimo user guide"));
     pdf.setCreator(QStringLiteral("Vardimo " VARDIMO_VERSION));
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
+
+    QTextDocument guide;
+    const QUrl pictures = QUrl::fromLocalFile(QDir(arguments.at(2)).absolutePath() + '/');
+    guide_layout::prepare(guide, QString::fromUtf8(source.readAll()), pictures, pdf);
+    guide_layout::keepHeadingsWithText(guide, pdf);
     // print() lays the guide out on the writer's pages and numbers them.
     guide.print(&pdf);
     if (QFile(output).size() == 0) {

@@ -6,6 +6,7 @@
 #include "modal_watch.h"
 #include "pane_text.h"
 #include "report_view.h"
+#include "text_pane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <stdexcept>
 
 // Finds a control of the window by its objectName, or fails the test naming it.
@@ -77,13 +80,6 @@ QList<int> range(int first, int last) {
     return numbers;
 }
 
-// The tooltip's lines as the user reads them.
-QStringList toolTipLines(const QString& richText) {
-    QTextDocument document;
-    document.setHtml(richText);
-    return document.toPlainText().split(QChar::LineSeparator).join('\n').split('\n');
-}
-
 datablock::Report reportFor(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     datablock::Report report;
@@ -95,17 +91,6 @@ QString processedByLibrary(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return QString::fromStdString(
         datablock::processText(std::string_view(bytes.constData(), bytes.size())));
-}
-
-// A data block whose one array has `elements` assigned elements, each kept as declared.
-QString blockWithArrayElements(int elements) {
-    QString text = QStringLiteral("DATA_BLOCK DB 2\n  STRUCT\n   Tab : ARRAY [0 .. %1 ] OF INT ;\n"
-                                  "  END_STRUCT ;\nBEGIN\n")
-                       .arg(elements);
-    for (int i = 0; i < elements; ++i) {
-        text += QStringLiteral("   Tab[%1] := %1; \n").arg(i);
-    }
-    return text + QStringLiteral("END_DATA_BLOCK\n");
 }
 
 // Runs the application's event loop until it ends or, when it does not, five seconds pass.
@@ -123,8 +108,13 @@ int runEventLoopAfter(const std::function<void()>& action) {
 void MainWindowTest::init() {
     window = std::make_unique<TfrmMain>();
     frmMain = window.get();
+    // No test asks the desktop; pdfViewerIsAskedOfTheDesktop asks a stand-in.
+    window->setPdfViewerCheck([] { return true; });
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The window's keys act in the active window only.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
 void MainWindowTest::cleanup() {
@@ -299,29 +289,39 @@ void MainWindowTest::resizingKeepsControlsInPlace() {
 void MainWindowTest::menuHasItsItems() {
     FIND(menuBar, QMenuBar, "MainMenu1");
     FIND(file1, QMenu, "File1");
+    FIND(view1, QMenu, "View1");
     FIND(about1, QMenu, "About1");
+    FIND(recent1, QMenu, "Recent1");
     QCOMPARE(window->menuBar(), menuBar);
 
-    const QList<QAction*> top = menuBar->actions();
-    QCOMPARE(top.size(), 2);
-    QCOMPARE(top[0]->menu(), file1);
-    QCOMPARE(top[0]->text(), QStringLiteral("&File"));
-    QCOMPARE(top[1]->menu(), about1);
-    QCOMPARE(top[1]->text(), QStringLiteral("&Help"));
+    const auto items = [](const QMenu* menu) {
+        QStringList seen;
+        for (const QAction* action : menu->actions()) {
+            seen.append(action->isSeparator()
+                            ? QStringLiteral("-")
+                            : action->text() + QLatin1Char('|') + action->shortcut().toString());
+        }
+        return seen;
+    };
+    QStringList top;
+    for (const QAction* action : menuBar->actions()) {
+        top.append(action->text());
+    }
+    QCOMPARE(top, (QStringList{"&File", "&View", "&Options", "&Help"}));
+    QCOMPARE(menuBar->actions()[0]->menu(), file1);
+    QCOMPARE(menuBar->actions()[3]->menu(), about1);
 
-    const QList<QAction*> fileItems = file1->actions();
-    QCOMPARE(fileItems.size(), 1);
-    QCOMPARE(fileItems[0]->objectName(), QStringLiteral("exit1"));
-    QCOMPARE(fileItems[0]->text(), QStringLiteral("e&xit"));
-
-    const QList<QAction*> helpItems = about1->actions();
-    QCOMPARE(helpItems.size(), 3);
-    QCOMPARE(helpItems[0]->objectName(), QStringLiteral("Helpnotes1"));
-    QCOMPARE(helpItems[0]->text(), QStringLiteral("&Help"));
-    QCOMPARE(helpItems[1]->objectName(), QStringLiteral("N1"));
-    QVERIFY(helpItems[1]->isSeparator());
-    QCOMPARE(helpItems[2]->objectName(), QStringLiteral("About2"));
-    QCOMPARE(helpItems[2]->text(), QStringLiteral("&About"));
+    // File > exit stays the last item.
+    QCOMPARE(items(file1), (QStringList{"&Open...|Ctrl+O", "&Save processed text as...|Ctrl+S", "-",
+                                        "&Recent files|", "-", "e&xit|"}));
+    QCOMPARE(file1->actions()[3]->menu(), recent1);
+    QCOMPARE(file1->actions().last()->objectName(), QStringLiteral("exit1"));
+    QCOMPARE(items(view1), (QStringList{"&Report|F6", "&Line numbers|", "-", "Zoom &in|Ctrl++",
+                                        "Zoom &out|Ctrl+-", "&Normal size|Ctrl+0"}));
+    QCOMPARE(items(about1), (QStringList{"&Help|", "-", "&About|"}));
+    QCOMPARE(about1->actions()[0]->objectName(), QStringLiteral("Helpnotes1"));
+    QCOMPARE(about1->actions()[1]->objectName(), QStringLiteral("N1"));
+    QCOMPARE(about1->actions()[2]->objectName(), QStringLiteral("About2"));
 }
 
 void MainWindowTest::tabOrderFollowsTheDesign() {
@@ -365,13 +365,11 @@ void MainWindowTest::pastedReferenceGivesReferenceOutput() {
     QVERIFY(!expectedSummary.isEmpty());
     QCOMPARE(summary->text(), expectedSummary);
 
-    // The 8 array elements, 3 structure members: each with the line of its assignment.
-    const QStringList tip = toolTipLines(summary->toolTip());
-    QCOMPARE(tip.size(), 1 + 11);
+    // The tooltip repeats the summary and points at the full report.
+    const QStringList tip = summary->toolTip().split('\n');
+    QCOMPARE(tip.size(), 2);
     QCOMPARE(tip[0], expectedSummary);
-    QVERIFY2(tip[1].startsWith("line 47: ") && tip[1].contains("MyArray[0]"), qPrintable(tip[1]));
-    QVERIFY2(tip[11].startsWith("line 57: ") && tip[11].contains("MyStruct.MyReal"),
-             qPrintable(tip[11]));
+    QVERIFY2(tip[1].contains("F6") && tip[1].contains("report"), qPrintable(tip[1]));
 }
 
 void MainWindowTest::processingReplacesResultAndMarks() {
@@ -454,31 +452,27 @@ void MainWindowTest::everyRewrittenLineIsMarkedInALongBlock() {
     QCOMPARE(markedLines(*memo2), expected);
 }
 
-void MainWindowTest::summaryToolTipListIsCapped() {
+void MainWindowTest::summarySaysWhenTheResultIsOutOfDate() {
     FIND(memo1, QPlainTextEdit, "Memo1");
     FIND(process, QPushButton, "Button1");
     FIND(summary, QLabel, "labSummary");
 
-    struct Case {
-        int kept;
-        qsizetype listed;
-        QString lastLine;
-    };
-    const QList<Case> cases{{3, 3, "Tab[2]"},
-                            {50, 50, "Tab[49]"},
-                            {51, 50, "... and 1 more"},
-                            {120, 50, "... and 70 more"}};
-    for (const Case& c : cases) {
-        memo1->setPlainText(blockWithArrayElements(c.kept));
-        QTest::mouseClick(process, Qt::LeftButton);
-        const QStringList tip = toolTipLines(summary->toolTip());
-        const qsizetype moreLine = c.kept > report_view::toolTipEntries ? 1 : 0;
-        QVERIFY2(
-            tip.size() == 1 + c.listed + moreLine,
-            qPrintable(QStringLiteral("%1 kept: %2 tooltip lines").arg(c.kept).arg(tip.size())));
-        QVERIFY2(tip[1].startsWith("line 6: ") && tip[1].contains("Tab[0]"), qPrintable(tip[1]));
-        QVERIFY2(tip.last().contains(c.lastLine), qPrintable(tip.last()));
-    }
+    memo1->setPlainText(referenceInput());
+    QVERIFY2(summary->text().isEmpty(), "a summary before any run");
+    QTest::mouseClick(process, Qt::LeftButton);
+    const QString fresh = summary->text();
+    QVERIFY(!fresh.startsWith(report_view::staleNote));
+
+    // Any change of the source, typed or loaded, makes the result out of date.
+    memo1->setFocus();
+    QTest::keyClick(memo1, Qt::Key_Space);
+    QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
+             qPrintable(summary->text()));
+    QVERIFY2(summary->toolTip().startsWith(report_view::staleNote), qPrintable(summary->toolTip()));
+
+    // The next run is up to date again.
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(summary->text(), fresh);
 }
 
 void MainWindowTest::clearButtonsEmptyTheirOwnPane_data() {
@@ -508,7 +502,9 @@ void MainWindowTest::clearButtonsEmptyTheirOwnPane() {
     if (clearsSource) {
         QCOMPARE(paneText(*memo1), QString());
         QCOMPARE(paneText(*memo2), referenceOutput());
-        QCOMPARE(summary->text(), summaryText);
+        // The result stays, and says that it no longer belongs to the source.
+        QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
+                 qPrintable(summary->text()));
     } else {
         QCOMPARE(paneText(*memo1), referenceInput());
         QCOMPARE(paneText(*memo2), QString());
@@ -517,24 +513,14 @@ void MainWindowTest::clearButtonsEmptyTheirOwnPane() {
     }
 }
 
-void MainWindowTest::copyPutsResultOnClipboardAndConfirms_data() {
-    QTest::addColumn<bool>("processFirst");
-
-    QTest::newRow("processed result") << true;
-    QTest::newRow("empty result pane") << false;
-}
-
 void MainWindowTest::copyPutsResultOnClipboardAndConfirms() {
-    QFETCH(bool, processFirst);
     FIND(memo1, QPlainTextEdit, "Memo1");
     FIND(memo2, QPlainTextEdit, "Memo2");
     FIND(process, QPushButton, "Button1");
     FIND(copy, QPushButton, "Button4");
 
-    if (processFirst) {
-        memo1->setPlainText(referenceInput());
-        QTest::mouseClick(process, Qt::LeftButton);
-    }
+    memo1->setPlainText(referenceInput());
+    QTest::mouseClick(process, Qt::LeftButton);
     QGuiApplication::clipboard()->setText(QStringLiteral("what the clipboard held before"));
 
     const MessageBoxWatch watch;
@@ -547,14 +533,40 @@ void MainWindowTest::copyPutsResultOnClipboardAndConfirms() {
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{"OK"});
 
-    const QString expected = processFirst ? referenceOutput() : QString();
-    QCOMPARE(paneText(*memo2), expected);
-    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), referenceOutput());
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
     // The whole text stays selected.
     const QTextCursor selection = memo2->textCursor();
     QCOMPARE(selection.selectionStart(), 0);
     QCOMPARE(selection.selectionEnd(), memo2->document()->characterCount() - 1);
+}
+
+void MainWindowTest::copyWithEmptyResultLeavesTheClipboardAlone() {
+    FIND(copy, QPushButton, "Button4");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    QCOMPARE(paneText(*memo2), QString());
+    const QString kept = QStringLiteral("what the clipboard held before");
+    QGuiApplication::clipboard()->setText(kept);
+
+    for (const bool byKey : {false, true}) {
+        const MessageBoxWatch watch;
+        if (byKey) {
+            // Back from the first box, as the desktop gives the window the keyboard again.
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            memo2->setFocus();
+            QTest::keyClick(memo2, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            QTest::mouseClick(copy, Qt::LeftButton);
+        }
+        QVERIFY2(watch.seen().shown, byKey ? "copying nothing by Ctrl+Shift+C showed no message box"
+                                           : "copying nothing showed no message box");
+        QCOMPARE(watch.seen().title, QStringLiteral("clipboard"));
+        QVERIFY2(watch.seen().text.contains("no processed text") &&
+                     !watch.seen().text.contains("has been copied"),
+                 qPrintable(watch.seen().text));
+        QCOMPARE(QGuiApplication::clipboard()->text(), kept);
+    }
 }
 
 void MainWindowTest::exitAndClosingEndTheEventLoop_data() {
@@ -627,56 +639,331 @@ void MainWindowTest::helpFindsTheBuiltGuideBesideTheProgram() {
     QVERIFY2(guide.read(5) == "%PDF-", "the guide built beside the program is no PDF");
 }
 
-void MainWindowTest::helpWarnsWhenNoDocumentIsFound() {
-    FIND(help, QAction, "Helpnotes1");
-    QTemporaryDir empty;
-    window->setHelpFolders({empty.path()});
-    bool openerCalled = false;
-    window->setUrlOpener([&](const QUrl&) { return openerCalled = true; });
+void MainWindowTest::helpFallsBackToItsOwnWindow_data() {
+    QTest::addColumn<bool>("documentThere");
+    QTest::addColumn<bool>("viewerKnown");
+    QTest::addColumn<bool>("openingWorks");
+    QTest::addColumn<QString>("noteSays");
 
-    const MessageBoxWatch watch;
-    help->trigger();
-
-    QVERIFY(!openerCalled);
-    QVERIFY2(watch.seen().shown, "a missing guide showed no warning");
-    QCOMPARE(watch.seen().icon, QMessageBox::Warning);
-    QVERIFY2(watch.seen().text.contains("\"vardimo.pdf\" was not found") &&
-                 watch.seen().text.contains(QDir::toNativeSeparators(empty.path())),
-             qPrintable(watch.seen().text));
+    QTest::newRow("no PDF found") << false << true << true << "was not found";
+    QTest::newRow("no program for PDF") << true << false << true << "no program for PDF";
+    QTest::newRow("opening fails") << true << true << false << "could not be opened";
 }
 
-void MainWindowTest::helpWarnsWhenTheViewerFails() {
+void MainWindowTest::helpFallsBackToItsOwnWindow() {
+    QFETCH(bool, documentThere);
+    QFETCH(bool, viewerKnown);
+    QFETCH(bool, openingWorks);
+    QFETCH(QString, noteSays);
     FIND(help, QAction, "Helpnotes1");
+
     QTemporaryDir folder;
-    QVERIFY(QFile(folder.filePath("vardimo.pdf")).open(QIODevice::WriteOnly));
+    if (documentThere) {
+        QVERIFY(QFile(folder.filePath("vardimo.pdf")).open(QIODevice::WriteOnly));
+    }
     window->setHelpFolders({folder.path()});
-    window->setUrlOpener([](const QUrl&) { return false; });
+    window->setPdfViewerCheck([=] { return viewerKnown; });
+    int openerCalls = 0;
+    window->setUrlOpener([&](const QUrl&) {
+        ++openerCalls;
+        return openingWorks;
+    });
 
     const MessageBoxWatch watch;
     help->trigger();
 
-    QVERIFY2(watch.seen().shown, "a guide the desktop could not open showed no warning");
-    QCOMPARE(watch.seen().icon, QMessageBox::Warning);
-    QVERIFY2(watch.seen().text.contains(QDir::toNativeSeparators(folder.filePath("vardimo.pdf"))),
-             qPrintable(watch.seen().text));
+    QVERIFY2(!watch.seen().shown, qPrintable("a message box instead: " + watch.seen().text));
+    QCOMPARE(openerCalls, documentThere && viewerKnown ? 1 : 0);
+    auto* helpWindow = window->findChild<QWidget*>("frmHelp");
+    QVERIFY2(helpWindow != nullptr && helpWindow->isVisible(), "the help window did not open");
+    auto* note = helpWindow->findChild<QLabel*>("labHelpNote");
+    auto* browser = helpWindow->findChild<QTextBrowser*>("browserHelp");
+    QVERIFY2(note != nullptr && browser != nullptr, "the help window lacks its note or browser");
+    QVERIFY2(note->text().contains(noteSays, Qt::CaseInsensitive), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QDir::toNativeSeparators(folder.path())),
+             qPrintable(note->text()));
+    // The guide itself, from the copy built into the program.
+    QVERIFY2(browser->toPlainText().startsWith("Vardimo user guide"),
+             qPrintable(browser->toPlainText().left(80)));
+    QVERIFY(browser->toPlainText().contains("The summary line"));
+}
+
+void MainWindowTest::pdfViewerIsAskedOfTheDesktop() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // A stand-in for xdg-mime that names the desktop entry it is given, in a data folder that
+    // holds the entry or not.
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("bin") && QDir(folder.path()).mkpath("data/applications"));
+    QFile script(folder.filePath("bin/xdg-mime"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ \"$*\" = \"query default application/pdf\" ] && "
+                 "printf '%s\\n' \"$ANSWER\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    QVERIFY(QFile(folder.filePath("data/applications/viewer.desktop")).open(QIODevice::WriteOnly));
+
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("PATH", QFile::encodeName(folder.filePath("bin")) + ':' + path);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath("data")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(folder.filePath("none")));
+    QList<bool> known;
+    for (const char* answer : {"viewer.desktop", "", "removed.desktop"}) {
+        qputenv("ANSWER", answer);
+        known.append(help::pdfViewerKnown());
+    }
+    qputenv("PATH", path);
+    qputenv("XDG_DATA_HOME", dataHome);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    qunsetenv("ANSWER");
+    QCOMPARE(known, (QList<bool>{true, false, false}));
+#else
+    QSKIP("Windows and macOS report a missing program when the document is opened");
+#endif
 }
 
 void MainWindowTest::errorInAHandlerIsShownAndTheWindowGoesOn() {
     FIND(memo1, QPlainTextEdit, "Memo1");
     FIND(memo2, QPlainTextEdit, "Memo2");
     FIND(process, QPushButton, "Button1");
-    FIND(clearResult, QPushButton, "Button3");
-    connect(clearResult, &QPushButton::clicked, window.get(),
-            [] { throw std::runtime_error("the result pane is on fire"); });
+    FIND(help, QAction, "Helpnotes1");
+    QTemporaryDir folder;
+    QVERIFY(QFile(folder.filePath("vardimo.pdf")).open(QIODevice::WriteOnly));
+    window->setHelpFolders({folder.path()});
+    window->setPdfViewerCheck([] { return true; });
+    window->setUrlOpener(
+        [](const QUrl&) -> bool { throw std::runtime_error("the desktop is on fire"); });
 
+    // Triggered directly, not through an event: an error the handler let out would end
+    // this test instead of showing.
     const MessageBoxWatch watch;
-    QTest::mouseClick(clearResult, Qt::LeftButton);
+    help->trigger();
 
     QVERIFY2(watch.seen().shown, "the error showed no message box");
     QCOMPARE(watch.seen().icon, QMessageBox::Critical);
-    QCOMPARE(watch.seen().text, QStringLiteral("the result pane is on fire"));
+    QCOMPARE(watch.seen().text, QStringLiteral("the desktop is on fire"));
     QVERIFY(window->isVisible());
     memo1->setPlainText(referenceInput());
     QTest::mouseClick(process, Qt::LeftButton);
     QCOMPARE(paneText(*memo2), referenceOutput());
+}
+
+void MainWindowTest::chordWithoutAnActionTypesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed"); // what the pane holds afterwards
+
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier) << "";
+    QTest::newRow("Alt+Shift+P") << int(Qt::Key_P) << int(Qt::AltModifier | Qt::ShiftModifier)
+                                 << "";
+    QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier) << "";
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << "";
+    QTest::newRow("Ctrl+Shift+K") << int(Qt::Key_K) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << "";
+    // AltGr arrives as Ctrl+Alt on Windows and types '@' or '{' on many keyboards.
+    QTest::newRow("Ctrl+Alt (AltGr) types")
+        << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::AltModifier) << "@";
+    QTest::newRow("plain p types") << int(Qt::Key_P) << int(Qt::NoModifier) << "p";
+}
+
+void MainWindowTest::chordWithoutAnActionTypesNothing() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+
+    // The key as the window system sends it, with the text the layout gives it.
+    const QString text = QString(QChar(key)).toLower();
+    for (QPlainTextEdit* pane : {memo1, memo2}) {
+        pane->clear();
+        pane->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(pane, &press);
+        QApplication::sendEvent(pane, &release);
+        QVERIFY2(paneText(*pane) == typed,
+                 qPrintable(pane->objectName() + " holds \"" + paneText(*pane) + "\""));
+    }
+}
+
+void MainWindowTest::keysRunTheButtons() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(process, QPushButton, "Button1");
+    FIND(copy, QPushButton, "Button4");
+
+    const QList<QKeyCombination> processKeys{Qt::Key_F5, Qt::CTRL | Qt::Key_Return};
+    for (const QKeyCombination key : processKeys) {
+        memo2->clear();
+        memo1->setPlainText(referenceInput());
+        memo1->setFocus();
+        QTest::keyClick(memo1, key.key(), key.keyboardModifiers());
+        QCOMPARE(paneText(*memo2), referenceOutput());
+        QCOMPARE(paneText(*memo1), referenceInput()); // Ctrl+Return added no line
+    }
+
+    QGuiApplication::clipboard()->clear();
+    const MessageBoxWatch watch;
+    QTest::keyClick(memo1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(watch.seen().shown, "Ctrl+Shift+C showed no confirmation");
+    QCOMPARE(QGuiApplication::clipboard()->text(), referenceOutput());
+
+    // The buttons name their keys.
+    QVERIFY2(process->toolTip().contains("F5") && process->toolTip().contains("Ctrl+Return"),
+             qPrintable(process->toolTip()));
+    QVERIFY2(copy->toolTip().contains("Ctrl+Shift+C"), qPrintable(copy->toolTip()));
+}
+
+void MainWindowTest::clearTextIsUndone_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("pane");
+
+    QTest::newRow("left clear text") << "Button2"
+                                     << "Memo1";
+    QTest::newRow("right clear text") << "Button3"
+                                      << "Memo2";
+}
+
+void MainWindowTest::clearTextIsUndone() {
+    QFETCH(QString, button);
+    QFETCH(QString, pane);
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    auto* clear = window->findChild<QPushButton*>(button);
+    auto* cleared = window->findChild<QPlainTextEdit*>(pane);
+    QVERIFY2(clear != nullptr && cleared != nullptr, qPrintable("no " + button + " or " + pane));
+
+    pasteInto(memo1, referenceInput());
+    QTest::mouseClick(process, Qt::LeftButton);
+    const QString before = paneText(*cleared);
+    QVERIFY(!before.isEmpty());
+
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(paneText(*cleared), QString());
+    cleared->setFocus();
+    QTest::keyClick(cleared, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(paneText(*cleared), before);
+}
+
+void MainWindowTest::clicksQueuedDuringARunStartNoSecondRun() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(process, QPushButton, "Button1");
+    FIND(summary, QLabel, "labSummary");
+    FIND(processKey, QAction, "ProcessKey1");
+
+    memo1->setPlainText(referenceInput());
+    memo1->setFocus();
+    // What the user does while the run takes its time waits in the queue: a key typed into
+    // the source, then a click on "process DB".
+    const QPoint onButton = process->rect().center();
+    QCoreApplication::postEvent(
+        memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QCoreApplication::postEvent(
+        memo1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QCoreApplication::postEvent(process, new QMouseEvent(QEvent::MouseButtonPress, onButton,
+                                                         process->mapToGlobal(onButton),
+                                                         Qt::LeftButton, Qt::LeftButton, {}));
+    QCoreApplication::postEvent(process, new QMouseEvent(QEvent::MouseButtonRelease, onButton,
+                                                         process->mapToGlobal(onButton),
+                                                         Qt::LeftButton, Qt::NoButton, {}));
+    processKey->trigger();
+    QCoreApplication::processEvents();
+
+    QVERIFY(paneText(*memo1).contains('x')); // the key reached the source pane
+    QCOMPARE(paneText(*memo2), referenceOutput());
+    // Only the first run happened: its result is out of date now.
+    QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
+             qPrintable("a second run followed: " + summary->text()));
+    QVERIFY(process->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void MainWindowTest::zoomChangesBothPanes() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    const auto sizes = [&] {
+        return std::pair{QFontInfo(memo1->font()).pixelSize(),
+                         QFontInfo(memo2->font()).pixelSize()};
+    };
+    QCOMPARE(sizes(), std::pair(11, 11));
+
+    memo1->setFocus();
+    QTest::keyClick(memo1, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(memo1, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(sizes(), std::pair(13, 13));
+    QTest::keyClick(memo1, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(sizes(), std::pair(12, 12));
+
+    // The wheel with Ctrl over either pane: one notch a step.
+    const QPoint inside = memo2->viewport()->rect().center();
+    QWheelEvent wheel(inside, memo2->viewport()->mapToGlobal(inside), {}, QPoint(0, 240),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo2->viewport(), &wheel);
+    QCOMPARE(sizes(), std::pair(14, 14));
+
+    FIND(normal, QAction, "ZoomNormal1");
+    normal->trigger();
+    QCOMPARE(sizes(), std::pair(11, 11));
+    QCOMPARE(paneText(*memo1), QString()); // the keys typed nothing
+}
+
+void MainWindowTest::carryOptionIsRememberedAndShownInTheSummary() {
+    FIND(carry, QAction, "CarryAll1");
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    FIND(summary, QLabel, "labSummary");
+    QCOMPARE(carry->text(), QStringLiteral("&Carry arrays and structures too"));
+    QVERIFY(carry->isCheckable());
+    QVERIFY2(!carry->isChecked(), "the option is on before anyone chose it");
+
+    memo1->setPlainText(referenceInput());
+    QTest::mouseClick(process, Qt::LeftButton);
+    QVERIFY(!summary->text().startsWith(report_view::carryAllNote));
+    carry->trigger();
+    // The result was made without the option: out of date until the next run.
+    QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
+             qPrintable(summary->text()));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QVERIFY2(summary->text().startsWith(report_view::carryAllNote), qPrintable(summary->text()));
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    QCOMPARE(paneText(*memo2),
+             readSourceFile(QStringLiteral("datablock/testdata/all_types.carried.awl")));
+    {
+        TfrmMain next;
+        QVERIFY2(next.findChild<QAction*>("CarryAll1")->isChecked(), "the option was forgotten");
+    }
+    carry->trigger();
+    TfrmMain next;
+    QVERIFY(!next.findChild<QAction*>("CarryAll1")->isChecked());
+}
+
+void MainWindowTest::lineNumbersShowAndHide() {
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
+    FIND(lineNumbers, QAction, "LineNumbers1");
+
+    memo1->setPlainText(referenceInput());
+    for (TextPane* pane : {memo1, memo2}) {
+        auto* margin = pane->findChild<QWidget*>("lineNumbers");
+        QVERIFY2(margin != nullptr, qPrintable(pane->objectName() + " has no line numbers"));
+        QVERIFY(margin->isVisible());
+        QVERIFY(margin->width() >= pane->fontMetrics().horizontalAdvance("999"));
+        // The text starts right of the margin; the pane keeps its designed size.
+        QCOMPARE(pane->viewport()->geometry().left(), margin->geometry().right() + 1);
+    }
+    QVERIFY(lineNumbers->isChecked());
+
+    lineNumbers->trigger();
+    for (TextPane* pane : {memo1, memo2}) {
+        QVERIFY(!pane->findChild<QWidget*>("lineNumbers")->isVisible());
+        QCOMPARE(pane->viewport()->geometry().left(), pane->contentsRect().left());
+    }
+    // Remembered for the next start.
+    TfrmMain next;
+    QVERIFY(!next.findChild<QAction*>("LineNumbers1")->isChecked());
+    lineNumbers->trigger();
+    QVERIFY(memo1->findChild<QWidget*>("lineNumbers")->isVisible());
 }

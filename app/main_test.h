@@ -28,18 +28,28 @@ class MainWindowTest : public QObject {
     void processingReplacesResultAndMarks();
     void nonAsciiTextComesBackUnchanged();
     void everyRewrittenLineIsMarkedInALongBlock();
-    void summaryToolTipListIsCapped();
+    void summarySaysWhenTheResultIsOutOfDate();
     void clearButtonsEmptyTheirOwnPane_data();
     void clearButtonsEmptyTheirOwnPane();
-    void copyPutsResultOnClipboardAndConfirms_data();
     void copyPutsResultOnClipboardAndConfirms();
+    void copyWithEmptyResultLeavesTheClipboardAlone();
+    void chordWithoutAnActionTypesNothing_data();
+    void chordWithoutAnActionTypesNothing();
+    void keysRunTheButtons();
+    void clearTextIsUndone_data();
+    void clearTextIsUndone();
+    void clicksQueuedDuringARunStartNoSecondRun();
+    void zoomChangesBothPanes();
+    void carryOptionIsRememberedAndShownInTheSummary();
+    void lineNumbersShowAndHide();
 
     void exitAndClosingEndTheEventLoop_data();
     void exitAndClosingEndTheEventLoop();
     void helpOpensTheFirstDocumentFound();
     void helpFindsTheBuiltGuideBesideTheProgram();
-    void helpWarnsWhenNoDocumentIsFound();
-    void helpWarnsWhenTheViewerFails();
+    void helpFallsBackToItsOwnWindow_data();
+    void helpFallsBackToItsOwnWindow();
+    void pdfViewerIsAskedOfTheDesktop();
     void errorInAHandlerIsShownAndTheWindowGoesOn();
 
   private:

@@ -2,8 +2,13 @@
 // event dispatch. The first argument may name one test class: `vardimo_test AboutBoxTest`.
 #include "about_test.h"
 #include "application.h"
+#include "file_test.h"
+#include "guide_test.h"
 #include "main_test.h"
+#include "report_test.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -11,9 +16,19 @@ int main(int argc, char* argv[]) {
     Application application(argc, argv);
     QStringList arguments = Application::arguments();
 
+    // The window remembers recent files and its view: the tests keep theirs apart from the
+    // user's, in a folder of their own that each run starts empty.
+    const QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+
     MainWindowTest mainWindowTest;
+    FileTest fileTest;
+    ReportTest reportTest;
+    GuideTest guideTest;
     AboutBoxTest aboutBoxTest;
-    const QList<QObject*> testClasses{&mainWindowTest, &aboutBoxTest};
+    const QList<QObject*> testClasses{&mainWindowTest, &fileTest, &reportTest, &guideTest,
+                                      &aboutBoxTest};
 
     QString onlyClass;
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {

@@ -32,6 +32,16 @@ printf '%s\n' "$1" >> "$OPENED"
 OPENER
 chmod +x bin/xdg-open
 export OPENED="$work/opened.txt"
+# --- the desktop's answer to "which program opens PDF files" (owner: app/) ---
+cat > bin/xdg-mime <<'MIME'
+#!/bin/sh
+echo smoke-test-viewer.desktop
+MIME
+chmod +x bin/xdg-mime
+mkdir -p data/applications
+touch data/applications/smoke-test-viewer.desktop
+export XDG_DATA_HOME="$work/data"
+# --- end ---
 
 cat > window.sh <<'WINDOW'
 #!/usr/bin/env bash

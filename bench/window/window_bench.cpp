@@ -6,8 +6,13 @@
 #include "source_generator.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +59,75 @@ void setResultText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A generated source written to a file, as a PLC editor exports it.
+QString sampleFile(const QTemporaryDir& folder, long lines) {
+    const QString path = folder.filePath(QStringLiteral("sample.awl"));
+    QFile file(path);
+    const std::string text = sourcegen::generate({.lines = static_cast<std::size_t>(lines)}).text;
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
+        std::fprintf(stderr, "vardimo-window-bench: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return path;
+}
+
+// File > Open: reading, the encoding, and the text into the source pane.
+void openFile(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString path = sampleFile(folder, state.range(0));
+    TfrmMain window;
+    for (auto _ : state) {
+        window.openFile(path);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// "process DB" on an opened, unedited file: its bytes through the transformation.
+void processOpenedFile(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString path = sampleFile(folder, state.range(0));
+    TfrmMain window;
+    window.openFile(path);
+    for (auto _ : state) {
+        window.Button1Click();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Ctrl+V of a large source into the source pane, through the clipboard.
+void pasteSource(benchmark::State& state) {
+    TfrmMain window;
+    QPlainTextEdit* source = pane(window, "Memo1");
+    QGuiApplication::clipboard()->setText(sampleText(state.range(0)));
+    for (auto _ : state) {
+        source->clear();
+        source->paste();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The report window's filter over 100,000 kept assignments: a text that keeps a few rows,
+// then the empty filter that shows all of them again.
+void filterReport(benchmark::State& state) {
+    QString text = QStringLiteral("DATA_BLOCK DB 2\n  STRUCT\n   Tab : ARRAY [0 .. %1 ] OF INT ;\n"
+                                  "  END_STRUCT ;\nBEGIN\n")
+                       .arg(state.range(0));
+    for (long i = 0; i < state.range(0); ++i) {
+        text += QStringLiteral("   Tab[%1] := %1; \n").arg(i);
+    }
+    text += QStringLiteral("END_DATA_BLOCK\n");
+    TfrmMain window;
+    pane(window, "Memo1")->setPlainText(text);
+    window.Button1Click();
+    window.Report1Click();
+    auto* filter = window.findChild<QLineEdit*>(QStringLiteral("editFilter"));
+    for (auto _ : state) {
+        filter->setText(QStringLiteral("tab[9999"));
+        filter->clear();
+    }
+}
+
 // After a million-line "process DB" the window must stay responsive: a jump to the end of
 // the result and a repaint.
 void responsiveAfterMillion(benchmark::State& state) {
@@ -82,6 +156,25 @@ BENCHMARK(setResultText)
     ->Arg(kLines)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(openFile)
+    ->Name("window/open_file")
+    ->Arg(kLines)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(processOpenedFile)
+    ->Name("window/process_opened_file")
+    ->Arg(kLines)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteSource)
+    ->Name("window/paste")
+    ->Arg(kLines)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(filterReport)
+    ->Name("window/report_filter_twice")
+    ->Arg(kLines)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(responsiveAfterMillion)
     ->Name("window/scroll_and_repaint_after")
     ->Arg(1000000)
@@ -109,6 +202,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // The window remembers recent files: the benchmark's stay out of the user's settings.
+    const QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;

@@ -1,0 +1,378 @@
+#include "file_test.h"
+
+#include "modal_watch.h"
+#include "pane_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#define FIND(variable, Type, name)                                                                 \
+    auto* variable = window->findChild<Type*>(QStringLiteral(name));                               \
+    QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What vardimo-cli writes for the file.
+QByteArray filterOutput(const QString& path) {
+    QProcess filter;
+    filter.start(QStringLiteral(VARDIMO_CLI), {path});
+    if (!filter.waitForFinished(30000) || filter.exitCode() != 0) {
+        qWarning("vardimo-cli failed on %s", qPrintable(path));
+        return {};
+    }
+    return filter.readAllStandardOutput();
+}
+
+// A data block with a line of each kind: rewritten, kept, beyond ASCII.
+QByteArray block(const QByteArray& lineBreak, const QByteArray& umlauts, bool finalBreak) {
+    const QList<QByteArray> lines{"DATA_BLOCK \"Band_" + umlauts + "\"",
+                                  "TITLE = Förderband",
+                                  "  STRUCT ",
+                                  "   Speed : INT ;\t//" + umlauts + " in mm/s",
+                                  "   Text : STRING [20 ];\t//Grüße",
+                                  "   Zones : ARRAY [1 .. 2 ] OF INT ;",
+                                  "  END_STRUCT ;\t",
+                                  "BEGIN",
+                                  "   Speed := 12; ",
+                                  "   Text := '" + umlauts + "'; ",
+                                  "   Zones[1] := 3; ",
+                                  "END_DATA_BLOCK"};
+    return lines.join(lineBreak) + (finalBreak ? lineBreak : QByteArray());
+}
+
+QByteArray fromUtf8To1252(const QByteArray& utf8) {
+    return QString::fromUtf8(utf8).toLatin1(); // the fixtures use Latin-1 letters only
+}
+
+// Clicks the button of a question box.
+class AnswerWatch {
+  public:
+    explicit AnswerWatch(QMessageBox::StandardButton answer)
+        : watch([this, answer](QWidget* widget) {
+              auto* box = qobject_cast<QMessageBox*>(widget);
+              text = box->text();
+              if (QAbstractButton* button = box->button(answer)) {
+                  button->click();
+              } else {
+                  box->reject();
+              }
+          }) {}
+    bool seen() const { return watch.seen(); }
+    QString text;
+
+  private:
+    ModalWatch watch;
+};
+
+} // namespace
+
+void FileTest::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    window = std::make_unique<TfrmMain>();
+    frmMain = window.get();
+    window->setOpenFileChooser([this](const QString&) { return nextOpenName; });
+    window->setSaveFileChooser([this](const QString& suggested) {
+        ++saveDialogs;
+        suggestedName = suggested;
+        return nextSaveName;
+    });
+    saveDialogs = 0;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The window's keys act in the active window only.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void FileTest::cleanup() {
+    frmMain = nullptr;
+    window.reset();
+    folder.reset();
+}
+
+void FileTest::savedFileEqualsTheFilterOutput_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shownAs"); // in the window title
+    QTest::addColumn<QString>("paneHolds");
+
+    const QByteArray umlauts = "Größe äöü €";
+    QTest::newRow("Windows-1252, CRLF, no final line break")
+        << fromUtf8To1252(block("\r\n", "Größe äöü", false)) << "(Windows-1252, CRLF)"
+        << "Größe äöü";
+    QTest::newRow("UTF-8 with BOM, LF")
+        << QByteArray("\xEF\xBB\xBF") + block("\n", umlauts + " 東京", true)
+        << "(UTF-8 with BOM, LF)"
+        << "Größe äöü € 東京";
+    QTest::newRow("UTF-8, CRLF and LF")
+        << block("\n", umlauts, true).replace("BEGIN\n", "BEGIN\r\n") << "(UTF-8, CRLF and LF)"
+        << "Größe äöü €";
+    // The five bytes Windows-1252 leaves unassigned, and a CR inside a line.
+    QTest::newRow("Windows-1252 unassigned bytes, lone CR")
+        << block("\r\n", "\x81\x8D\x8F\x90\x9D", true).replace("//Grüße", "//a\rb")
+        << "(Windows-1252, CRLF)"
+        << "\u0081\u008D\u008F\u0090\u009D";
+}
+
+void FileTest::savedFileEqualsTheFilterOutput() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shownAs);
+    QFETCH(QString, paneHolds);
+    FIND(open, QAction, "Open1");
+    FIND(save, QAction, "Save1");
+    FIND(process, QPushButton, "Button1");
+    FIND(memo1, QPlainTextEdit, "Memo1");
+
+    const QString source = folder->filePath("Band.awl");
+    QVERIFY(writeFile(source, bytes));
+    nextOpenName = source;
+    open->trigger();
+    QVERIFY2(window->windowTitle() == "QUENLOW Vardimo - Band.awl " + shownAs,
+             qPrintable(window->windowTitle()));
+    QVERIFY2(paneText(*memo1).contains(paneHolds), qPrintable(paneText(*memo1).left(200)));
+    QCOMPARE(memo1->document()->blockCount(), bytes.count('\n') + 1);
+
+    QTest::mouseClick(process, Qt::LeftButton);
+    nextSaveName = folder->filePath("out.awl");
+    save->trigger();
+
+    QCOMPARE(suggestedName, folder->filePath("Band.processed.awl"));
+    const QByteArray saved = readFile(nextSaveName);
+    const QByteArray expected = filterOutput(source);
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(expected != bytes); // the block took values
+    QCOMPARE(saved, expected);
+}
+
+void FileTest::editedSourceKeepsEncodingAndLineEndings() {
+    FIND(open, QAction, "Open1");
+    FIND(save, QAction, "Save1");
+    FIND(process, QPushButton, "Button1");
+    FIND(memo1, QPlainTextEdit, "Memo1");
+
+    const QByteArray bytes = fromUtf8To1252(block("\r\n", "Maß", false));
+    const QString source = folder->filePath("Band.awl");
+    QVERIFY(writeFile(source, bytes));
+    nextOpenName = source;
+    open->trigger();
+
+    // A letter typed into a comment and a new line after the title, as a user edits.
+    QTextCursor cursor(memo1->document()->findBlockByNumber(3));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    memo1->setTextCursor(cursor);
+    memo1->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Udiaeresis, Qt::NoModifier, QStringLiteral("ü"));
+    QApplication::sendEvent(memo1, &press);
+    cursor = QTextCursor(memo1->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    memo1->setTextCursor(cursor);
+    QTest::keyClick(memo1, Qt::Key_Return);
+    QVERIFY2(window->windowTitle().endsWith(", edited)"), qPrintable(window->windowTitle()));
+
+    QTest::mouseClick(process, Qt::LeftButton);
+    nextSaveName = folder->filePath("out.awl");
+    save->trigger();
+
+    // The filter's output of the same edit made in the file.
+    QByteArray edited = bytes;
+    edited.replace(fromUtf8To1252("Maß in mm/s"), fromUtf8To1252("Maß in mm/sü"))
+        .replace(fromUtf8To1252("Förderband\r\n"), fromUtf8To1252("Förderband\r\n\r\n"));
+    const QString editedSource = folder->filePath("edited.awl");
+    QVERIFY(writeFile(editedSource, edited));
+    QCOMPARE(readFile(nextSaveName), filterOutput(editedSource));
+}
+
+void FileTest::characterTheEncodingCannotHoldIsRefused() {
+    FIND(open, QAction, "Open1");
+    FIND(save, QAction, "Save1");
+    FIND(process, QPushButton, "Button1");
+    FIND(memo1, QPlainTextEdit, "Memo1");
+
+    const QString source = folder->filePath("Band.awl");
+    QVERIFY(writeFile(source, fromUtf8To1252(block("\r\n", "Maß", true))));
+    nextOpenName = source;
+    open->trigger();
+    QTextCursor cursor(memo1->document()->findBlockByNumber(4));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" 東"));
+    QTest::mouseClick(process, Qt::LeftButton);
+
+    nextSaveName = folder->filePath("out.awl");
+    const MessageBoxWatch watch;
+    save->trigger();
+
+    QVERIFY2(watch.seen().shown, "an unencodable character was not refused");
+    QCOMPARE(watch.seen().icon, QMessageBox::Warning);
+    for (const QString& part :
+         {QStringLiteral("\"東\" (U+6771)"), QStringLiteral("line 5"),
+          QStringLiteral("Windows-1252"), QStringLiteral("Nothing was saved")}) {
+        QVERIFY2(watch.seen().text.contains(part), qPrintable(watch.seen().text));
+    }
+    QCOMPARE(saveDialogs, 0);
+    QVERIFY(!QFile::exists(nextSaveName));
+}
+
+void FileTest::savingAsksBeforeOverwritingAndNeverOverwritesTheSource() {
+    FIND(open, QAction, "Open1");
+    FIND(save, QAction, "Save1");
+    FIND(process, QPushButton, "Button1");
+
+    const QString source = folder->filePath("Band.awl");
+    const QByteArray bytes = block("\n", "x", true);
+    QVERIFY(writeFile(source, bytes));
+    nextOpenName = source;
+    open->trigger();
+    QTest::mouseClick(process, Qt::LeftButton);
+
+    const QString target = folder->filePath("Band.processed.awl");
+    QVERIFY(writeFile(target, "what was there"));
+    nextSaveName = target;
+    {
+        AnswerWatch no(QMessageBox::No);
+        save->trigger();
+        QVERIFY2(no.seen() && no.text.contains("already exists"), qPrintable(no.text));
+        QCOMPARE(readFile(target), QByteArray("what was there"));
+    }
+    {
+        AnswerWatch yes(QMessageBox::Yes);
+        save->trigger();
+        QVERIFY(yes.seen());
+        QCOMPARE(readFile(target), filterOutput(source));
+    }
+    nextSaveName = source;
+    const MessageBoxWatch refusal;
+    save->trigger();
+    QVERIFY2(refusal.seen().shown && refusal.seen().text.contains("not saved over its own source"),
+             qPrintable(refusal.seen().text));
+    QCOMPARE(readFile(source), bytes);
+}
+
+void FileTest::recentFilesKeepTheLastFive() {
+    FIND(open, QAction, "Open1");
+    FIND(recent, QMenu, "Recent1");
+    FIND(memo1, QPlainTextEdit, "Memo1");
+
+    QStringList paths;
+    for (int i = 1; i <= 7; ++i) {
+        paths.append(folder->filePath(QStringLiteral("DB%1.awl").arg(i)));
+        QVERIFY(writeFile(paths.last(), "DATA_BLOCK DB " + QByteArray::number(i) + "\n"));
+        nextOpenName = paths.last();
+        open->trigger();
+    }
+    paths.append(paths.first()); // the first one again: it moves to the top
+    nextOpenName = paths.first();
+    open->trigger();
+
+    const auto listed = [&] {
+        QStringList names;
+        for (const QAction* action : recent->actions()) {
+            names.append(action->text());
+        }
+        return names;
+    };
+    const auto item = [&](int n, int file) {
+        return QStringLiteral("&%1 %2").arg(n).arg(QDir::toNativeSeparators(paths[file]));
+    };
+    QCOMPARE(listed(), (QStringList{item(1, 0), item(2, 6), item(3, 5), item(4, 4), item(5, 3)}));
+    // Kept for the next start.
+    TfrmMain next;
+    QCOMPARE(next.findChild<QMenu*>("Recent1")->actions().size(), TfrmMain::recentFileCount);
+
+    recent->actions()[2]->trigger();
+    QCOMPARE(paneText(*memo1), QStringLiteral("DATA_BLOCK DB 6\n"));
+
+    // A file that has gone leaves the list, with a word why.
+    QVERIFY(QFile::remove(paths[4]));
+    const MessageBoxWatch watch;
+    recent->actions()[3]->trigger();
+    QVERIFY2(watch.seen().shown && watch.seen().text.contains("cannot be read"),
+             qPrintable(watch.seen().text));
+    QCOMPARE(recent->actions().size(), 4);
+    QVERIFY(!listed().join('\n').contains(QDir::toNativeSeparators(paths[4])));
+}
+
+void FileTest::droppedFilesOpenAndDroppedTextIsInserted() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    const QString source = folder->filePath("Dropped.awl");
+    QVERIFY(writeFile(source, "DATA_BLOCK DB 7\r\n"));
+
+    const auto drop = [](QWidget* target, QMimeData* data) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+        QCoreApplication::processEvents(); // the pane hands the files on through the queue
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+
+    // A file onto either pane or onto the window opens it in the source pane.
+    for (QWidget* target : {static_cast<QWidget*>(memo2->viewport()),
+                            static_cast<QWidget*>(memo1->viewport()), window->centralWidget()}) {
+        memo1->clear();
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(source)});
+        file.setText(source); // file managers offer the name as text too
+        const bool accepted =
+            drop(target == window->centralWidget() ? window.get() : target, &file);
+        QVERIFY2(accepted,
+                 qPrintable("a file dropped onto " + target->objectName() + " was refused"));
+        QCOMPARE(paneText(*memo1), QStringLiteral("DATA_BLOCK DB 7\n"));
+        QVERIFY(window->windowTitle().contains("Dropped.awl"));
+    }
+
+    // Text from another program goes in where it is dropped; HTML-only drags as their text.
+    memo1->clear();
+    QMimeData text;
+    text.setText(QStringLiteral("   Speed := 150;"));
+    QVERIFY(drop(memo1->viewport(), &text));
+    QCOMPARE(paneText(*memo1), QStringLiteral("   Speed := 150;"));
+    memo2->clear();
+    QMimeData html;
+    html.setHtml(QStringLiteral("<p>Zones[1] := <b>3</b>;</p>"));
+    QVERIFY(drop(memo2->viewport(), &html));
+    QCOMPARE(paneText(*memo2), QStringLiteral("Zones[1] := 3;"));
+}
+
+void FileTest::pasteAndLoadShowTheWaitCursor() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(open, QAction, "Open1");
+    QList<bool> waiting;
+    connect(memo1, &QPlainTextEdit::textChanged, this, [&] {
+        waiting.append(QApplication::overrideCursor() != nullptr &&
+                       QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(block("\n", "x", true)));
+    memo1->setFocus();
+    QTest::keyClick(memo1, Qt::Key_V, Qt::ControlModifier);
+    const QString source = folder->filePath("Band.awl");
+    QVERIFY(writeFile(source, block("\r\n", "x", true)));
+    nextOpenName = source;
+    open->trigger();
+
+    QCOMPARE(waiting, (QList<bool>{true, true}));
+    QVERIFY(!QApplication::overrideCursor());
+}

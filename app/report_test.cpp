@@ -1,0 +1,229 @@
+#include "report_test.h"
+
+#include "datablock.h"
+#include "pane_text.h"
+#include "report_model.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTextBlock>
+
+#define FIND(variable, Type, name)                                                                 \
+    auto* variable = window->findChild<Type*>(QStringLiteral(name));                               \
+    QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
+
+// The report window's controls, once it is open.
+#define FIND_IN_REPORT(variable, Type, name)                                                       \
+    auto* variable = report->findChild<Type*>(QStringLiteral(name));                               \
+    QVERIFY2(variable != nullptr, "the report window has no " #Type " named \"" name "\"")
+
+namespace {
+
+QString conveyor() {
+    QFile file(QStringLiteral(VARDIMO_SOURCE_DIR "/examples/conveyor.awl"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read examples/conveyor.awl");
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+datablock::Report reportFor(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    datablock::Report report;
+    datablock::processText(std::string_view(bytes.constData(), bytes.size()), &report);
+    return report;
+}
+
+// A data block whose one array has `elements` assigned elements, each kept as declared.
+QString blockWithArrayElements(int elements) {
+    QString text = QStringLiteral("DATA_BLOCK DB 2\n  STRUCT\n   Tab : ARRAY [0 .. %1 ] OF INT ;\n"
+                                  "  END_STRUCT ;\nBEGIN\n")
+                       .arg(elements);
+    text.reserve(text.size() + elements * 24);
+    for (int i = 0; i < elements; ++i) {
+        text += QStringLiteral("   Tab[%1] := %1; \n").arg(i);
+    }
+    return text + QStringLiteral("END_DATA_BLOCK\n");
+}
+
+QStringList rowOf(const QAbstractItemModel* model, int row) {
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        cells.append(model->index(row, column).data().toString());
+    }
+    return cells;
+}
+
+} // namespace
+
+void ReportTest::init() {
+    window = std::make_unique<TfrmMain>();
+    frmMain = window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The window's keys act in the active window only.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void ReportTest::cleanup() {
+    frmMain = nullptr;
+    window.reset();
+}
+
+void ReportTest::listsEveryBlockAndEveryKeptAssignment() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    FIND(reportItem, QAction, "Report1");
+    memo1->setPlainText(conveyor());
+    QTest::mouseClick(process, Qt::LeftButton);
+    reportItem->trigger();
+    auto* report = window->findChild<QWidget*>("frmReport");
+    QVERIFY2(report != nullptr && report->isVisible(), "the report window did not open");
+    FIND_IN_REPORT(grid, QTableView, "gridReport");
+
+    // Each block, then its kept assignments; the texts are the library's own.
+    const datablock::Report expected = reportFor(conveyor());
+    QStringList rows;
+    for (const datablock::BlockReport& block : expected.blocks) {
+        rows.append(
+            QStringLiteral("%1|%2").arg(block.firstLine).arg(QString::fromStdString(block.name)));
+        for (const datablock::KeptAssignment& kept : block.kept) {
+            rows.append(QStringLiteral("%1|%2|%3")
+                            .arg(kept.line)
+                            .arg(QString::fromStdString(block.name))
+                            .arg(QString::fromUtf8(kept.target.data(), kept.target.size())));
+        }
+    }
+    QCOMPARE(grid->model()->rowCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList cells = rowOf(grid->model(), row);
+        const QString key = cells[2].isEmpty() ? cells[0] + '|' + cells[1]
+                                               : cells[0] + '|' + cells[1] + '|' + cells[2];
+        QCOMPARE(key, rows[row]);
+        QVERIFY2(!cells[3].isEmpty(), qPrintable("row " + QString::number(row) + " has no reason"));
+    }
+    // Block rows carry the block's own summary, kept rows the reason.
+    const QString firstBlock = QString::fromStdString(datablock::summaryLine(expected.blocks[0]));
+    QVERIFY2(firstBlock.endsWith(rowOf(grid->model(), 0)[3]),
+             qPrintable(rowOf(grid->model(), 0)[3]));
+    const datablock::KeptAssignment& firstKept = expected.blocks[0].kept[0];
+    QVERIFY(QString::fromStdString(datablock::describe(firstKept))
+                .endsWith(rowOf(grid->model(), 1)[3]));
+    QVERIFY(!report->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void ReportTest::opensFromTheSummaryTheMenuAndF6_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click on the summary") << "click";
+    QTest::newRow("View > Report") << "menu";
+    QTest::newRow("F6") << "key";
+}
+
+void ReportTest::opensFromTheSummaryTheMenuAndF6() {
+    QFETCH(QString, way);
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    FIND(summary, QLabel, "labSummary");
+    memo1->setPlainText(conveyor());
+    QTest::mouseClick(process, Qt::LeftButton);
+
+    if (way == "click") {
+        QTest::mouseClick(summary, Qt::LeftButton);
+    } else if (way == "menu") {
+        window->findChild<QAction*>("Report1")->trigger();
+    } else {
+        QTest::keyClick(memo1, Qt::Key_F6);
+    }
+    auto* report = window->findChild<QWidget*>("frmReport");
+    QVERIFY2(report != nullptr && report->isVisible(),
+             qPrintable("the report did not open by " + way));
+    FIND_IN_REPORT(reportSummary, QLabel, "labReportSummary");
+    QCOMPARE(reportSummary->text(),
+             QString::fromStdString(datablock::summaryLine(reportFor(conveyor()))));
+    QCOMPARE(paneText(*memo1), conveyor()); // F6 typed nothing
+}
+
+void ReportTest::hundredThousandRowsFilterCopyAndJump() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    constexpr int elements = 100000;
+    memo1->setPlainText(blockWithArrayElements(elements));
+    QTest::mouseClick(process, Qt::LeftButton);
+    window->findChild<QAction*>("Report1")->trigger();
+    auto* report = window->findChild<QWidget*>("frmReport");
+    QVERIFY2(report != nullptr, "the report window did not open");
+    FIND_IN_REPORT(grid, QTableView, "gridReport");
+    FIND_IN_REPORT(filter, QLineEdit, "editFilter");
+    FIND_IN_REPORT(copy, QPushButton, "btnCopy");
+    FIND_IN_REPORT(count, QLabel, "labCount");
+
+    // No cap: the block and every one of its elements.
+    QCOMPARE(grid->model()->rowCount(), elements + 1);
+    QCOMPARE(rowOf(grid->model(), elements).mid(0, 3),
+             (QStringList{"100005", "DB 2", "Tab[99999]"}));
+    grid->scrollToBottom();
+    QApplication::processEvents();
+
+    // The filter keeps the rows that hold its text anywhere, letter case aside.
+    filter->setText(QStringLiteral("tab[9999"));
+    QCOMPARE(grid->model()->rowCount(), 11); // Tab[9999] and Tab[99990] .. Tab[99999]
+    QVERIFY2(count->text().contains("11"), qPrintable(count->text()));
+
+    // Copy: the rows shown, as text with a heading line.
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    const QStringList copied = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(copied.size(), 1 + 11);
+    QCOMPARE(copied[0], ReportModel::headingText());
+    QVERIFY2(copied[1].startsWith("10005\tDB 2\tTab[9999]\t"), qPrintable(copied[1]));
+
+    // Choosing a row puts the source pane's cursor on its line, scrolled into view.
+    grid->setFocus();
+    grid->selectRow(0);
+    const QTextCursor cursor = memo1->textCursor();
+    QCOMPARE(cursor.blockNumber() + 1, 10005);
+    QCOMPARE(cursor.positionInBlock(), 0);
+    QVERIFY(memo1->viewport()->rect().contains(memo1->cursorRect()));
+    QVERIFY(memo1->verticalScrollBar()->value() > 0);
+    QVERIFY2(report->isVisible(), "choosing a row closed the report");
+
+    filter->clear();
+    QCOMPARE(grid->model()->rowCount(), elements + 1);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier); // all rows chosen
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text().count('\n'), 1 + elements + 1);
+}
+
+void ReportTest::followsTheNextRun() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    FIND(clearResult, QPushButton, "Button3");
+    memo1->setPlainText(blockWithArrayElements(3));
+    QTest::mouseClick(process, Qt::LeftButton);
+    window->findChild<QAction*>("Report1")->trigger();
+    auto* report = window->findChild<QWidget*>("frmReport");
+    QVERIFY2(report != nullptr, "the report window did not open");
+    FIND_IN_REPORT(grid, QTableView, "gridReport");
+    FIND_IN_REPORT(reportSummary, QLabel, "labReportSummary");
+    QCOMPARE(grid->model()->rowCount(), 4);
+
+    memo1->setPlainText(blockWithArrayElements(7));
+    QVERIFY2(reportSummary->text().startsWith("Out of date"), qPrintable(reportSummary->text()));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(grid->model()->rowCount(), 8);
+    QVERIFY(!reportSummary->text().startsWith("Out of date"));
+    QTest::mouseClick(clearResult, Qt::LeftButton);
+    QCOMPARE(grid->model()->rowCount(), 0);
+}

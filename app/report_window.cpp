@@ -1,0 +1,144 @@
+#include "report_window.h"
+
+#include "handler_guard.h"
+#include "report_model.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <numeric>
+
+TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowTitle(QStringLiteral("Vardimo report"));
+    resize(820, 460);
+
+    labReportSummary = new QLabel(this);
+    labReportSummary->setObjectName(QStringLiteral("labReportSummary"));
+    labReportSummary->setWordWrap(true);
+    labReportSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    editFilter = new QLineEdit(this);
+    editFilter->setObjectName(QStringLiteral("editFilter"));
+    editFilter->setPlaceholderText(QStringLiteral("Filter: part of a line number, block, target "
+                                                  "or reason"));
+    editFilter->setClearButtonEnabled(true);
+
+    model = new ReportModel(this);
+    filter = new ReportFilter(model, this);
+    gridReport = new QTableView(this);
+    gridReport->setObjectName(QStringLiteral("gridReport"));
+    gridReport->setModel(filter);
+    gridReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridReport->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gridReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridReport->setWordWrap(false);
+    gridReport->setAlternatingRowColors(true);
+    gridReport->verticalHeader()->hide();
+    // Fixed row heights and column widths: sizing to the contents would read every row.
+    gridReport->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    gridReport->verticalHeader()->setDefaultSectionSize(gridReport->fontMetrics().height() + 6);
+    gridReport->horizontalHeader()->setStretchLastSection(true);
+    gridReport->setColumnWidth(ReportModel::LineColumn, 70);
+    gridReport->setColumnWidth(ReportModel::BlockColumn, 160);
+    gridReport->setColumnWidth(ReportModel::TargetColumn, 200);
+
+    labCount = new QLabel(this);
+    labCount->setObjectName(QStringLiteral("labCount"));
+    btnCopy = new QPushButton(QStringLiteral("Copy"), this);
+    btnCopy->setObjectName(QStringLiteral("btnCopy"));
+    btnCopy->setToolTip(QStringLiteral("Copies the chosen rows, or all rows shown, as text "
+                                       "(Ctrl+C)"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(labCount, 1);
+    bottom->addWidget(btnCopy);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(labReportSummary);
+    layout->addWidget(editFilter);
+    layout->addWidget(gridReport, 1);
+    layout->addLayout(bottom);
+
+    auto* copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    gridReport->addAction(copy);
+
+    connect(editFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        runGuarded(this, [&] {
+            filter->setText(text);
+            updateCount();
+        });
+    });
+    connect(btnCopy, &QPushButton::clicked, this, &TfrmReport::btnCopyClick);
+    connect(copy, &QAction::triggered, this, &TfrmReport::btnCopyClick);
+    connect(gridReport->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                runGuarded(this, [&] {
+                    if (current.isValid()) {
+                        emit lineChosen(model->lineOf(filter->mapToSource(current).row()));
+                    }
+                });
+            });
+    updateCount();
+}
+
+void TfrmReport::setReport(const datablock::Report& report, const QString& summary) {
+    model->setReport(report);
+    setSummary(summary);
+    updateCount();
+}
+
+void TfrmReport::setSummary(const QString& summary) {
+    labReportSummary->setText(summary);
+}
+
+QString TfrmReport::textOfRows(const QList<int>& proxyRows) const {
+    QStringList lines{ReportModel::headingText()};
+    lines.reserve(proxyRows.size() + 1);
+    for (const int row : proxyRows) {
+        lines.append(model->rowText(filter->mapToSource(filter->index(row, 0)).row()));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString TfrmReport::shownText() const {
+    QList<int> rows(filter->rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    return textOfRows(rows);
+}
+
+QString TfrmReport::chosenText() const {
+    QList<int> rows;
+    for (const QModelIndex& index : gridReport->selectionModel()->selectedRows()) {
+        rows.append(index.row());
+    }
+    if (rows.isEmpty()) {
+        return shownText();
+    }
+    std::sort(rows.begin(), rows.end());
+    return textOfRows(rows);
+}
+
+void TfrmReport::btnCopyClick() {
+    runGuarded(this, [this] { QGuiApplication::clipboard()->setText(chosenText()); });
+}
+
+void TfrmReport::updateCount() {
+    const QLocale locale;
+    const int shown = filter->rowCount();
+    const int all = model->rowCount();
+    labCount->setText(
+        shown == all
+            ? QStringLiteral("%1 rows").arg(locale.toString(all))
+            : QStringLiteral("%1 of %2 rows").arg(locale.toString(shown), locale.toString(all)));
+}

@@ -1,0 +1,53 @@
+// The report window: every data block of the last "process DB" and every assignment kept as
+// declared, with its line, target and reason; filtered by a text, copied as text. Modeless:
+// the main window stays in use beside it.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class ReportFilter;
+class ReportModel;
+
+namespace datablock {
+struct Report;
+}
+
+class TfrmReport : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TfrmReport(QWidget* parent = nullptr);
+
+    // Shows this report and its summary in place of the last one.
+    void setReport(const datablock::Report& report, const QString& summary);
+    // Shows the summary only, e.g. with a note that the result is out of date.
+    void setSummary(const QString& summary);
+
+    // The rows shown (after the filter) as text: a heading line, then a line per row.
+    QString shownText() const;
+    // The chosen rows as text, or all rows shown when none is chosen.
+    QString chosenText() const;
+
+    // "Copy": the chosen rows, or all rows shown, to the clipboard as plain text.
+    void btnCopyClick();
+
+  signals:
+    // A row was chosen; the 1-based line of the text it names.
+    void lineChosen(int line);
+
+  private:
+    void updateCount();
+    QString textOfRows(const QList<int>& proxyRows) const;
+
+    QLabel* labReportSummary = nullptr;
+    QLineEdit* editFilter = nullptr;
+    QTableView* gridReport = nullptr;
+    QLabel* labCount = nullptr;
+    QPushButton* btnCopy = nullptr;
+    ReportModel* model = nullptr;
+    ReportFilter* filter = nullptr;
+};

@@ -1,0 +1,207 @@
+#include "text_pane.h"
+
+#include "wait_cursor.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor marginBackground{240, 240, 240};
+const QColor marginNumbers{120, 120, 120};
+const QColor chosenLineBackground{204, 232, 255};
+constexpr int marginPadding = 4; // pixels each side of the numbers
+
+QStringList localFiles(const QMimeData* source) {
+    QStringList paths;
+    if (source->hasUrls()) {
+        for (const QUrl& url : source->urls()) {
+            if (url.isLocalFile()) {
+                paths.append(url.toLocalFile());
+            }
+        }
+    }
+    return paths;
+}
+
+// The text a drop or paste brings: plain text, or the text of an HTML-only drag (as a
+// browser or word processor may offer).
+QString textOf(const QMimeData* source) {
+    if (source->hasText()) {
+        return source->text();
+    }
+    if (source->hasHtml()) {
+        return QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+    }
+    return {};
+}
+
+} // namespace
+
+// The left margin that shows the line numbers; the pane paints it.
+class LineNumberMargin : public QWidget {
+  public:
+    explicit LineNumberMargin(TextPane* pane) : QWidget(pane), pane(pane) {
+        setObjectName(QStringLiteral("lineNumbers"));
+    }
+    QSize sizeHint() const override { return {pane->lineNumberWidth(), 0}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override { pane->paintLineNumbers(event); }
+
+  private:
+    TextPane* pane;
+};
+
+TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent), margin(new LineNumberMargin(this)) {
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &TextPane::updateMarginWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &TextPane::updateMargin);
+    updateMarginWidth();
+}
+
+void TextPane::setLineNumbersVisible(bool visible) {
+    showLineNumbers = visible;
+    margin->setVisible(visible);
+    updateMarginWidth();
+}
+
+int TextPane::lineNumberWidth() const {
+    if (!showLineNumbers) {
+        return 0;
+    }
+    int digits = 1;
+    for (int highest = std::max(1, blockCount()); highest >= 10; highest /= 10) {
+        ++digits;
+    }
+    return 2 * marginPadding +
+           fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(digits, 3);
+}
+
+void TextPane::goToLine(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) {
+        return;
+    }
+    setTextCursor(QTextCursor(block));
+    centerCursor();
+    QTextEdit::ExtraSelection chosen;
+    chosen.cursor = QTextCursor(block);
+    chosen.format.setBackground(chosenLineBackground);
+    chosen.format.setProperty(QTextFormat::FullWidthSelection, true);
+    setExtraSelections({chosen});
+}
+
+void TextPane::keyPressEvent(QKeyEvent* event) {
+    // A chord of Alt or Ctrl that no menu or shortcut took is no typing: Alt+P must not
+    // insert "p" into a data block. Ctrl and Alt together are AltGr on Windows, which types
+    // '@', '{' or '€' on many keyboards, so that chord still types.
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const QString text = event->text();
+    if (alt != control && !text.isEmpty() && text.at(0).isPrint()) {
+        // The editor's own chords (Ctrl+V, Ctrl+Z, Ctrl+A ...) go by key, not by text: they
+        // still work on the event without its text.
+        QKeyEvent withoutText(event->type(), event->key(), event->modifiers(),
+                              event->nativeScanCode(), event->nativeVirtualKey(),
+                              event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                              static_cast<quint16>(event->count()), event->device());
+        QPlainTextEdit::keyPressEvent(&withoutText);
+        event->setAccepted(withoutText.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextPane::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    // A wheel that turns in small steps (a touchpad) zooms once per notch's worth.
+    constexpr int notch = 120;
+    wheelAngle += event->angleDelta().y();
+    const int steps = wheelAngle / notch;
+    wheelAngle -= steps * notch;
+    if (steps != 0) {
+        emit zoomRequested(steps);
+    }
+    event->accept();
+}
+
+void TextPane::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect inside = contentsRect();
+    margin->setGeometry(QRect(inside.left(), inside.top(), lineNumberWidth(), inside.height()));
+}
+
+void TextPane::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateMarginWidth(); // the numbers grow and shrink with the zoom
+    }
+}
+
+bool TextPane::canInsertFromMimeData(const QMimeData* source) const {
+    return !localFiles(source).isEmpty() || source->hasText() || source->hasHtml();
+}
+
+void TextPane::insertFromMimeData(const QMimeData* source) {
+    const QStringList files = localFiles(source);
+    if (!files.isEmpty()) {
+        emit filesDropped(files);
+        return;
+    }
+    const QString text = textOf(source);
+    if (text.isEmpty()) {
+        return;
+    }
+    // A large paste lays out for seconds: say so with the cursor.
+    const WaitCursor wait;
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}
+
+void TextPane::paintLineNumbers(QPaintEvent* event) {
+    QPainter painter(margin);
+    painter.fillRect(event->rect(), marginBackground);
+    painter.setPen(marginNumbers);
+    painter.setFont(font());
+
+    QTextBlock block = firstVisibleBlock();
+    int number = block.blockNumber() + 1;
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    const int width = margin->width() - marginPadding;
+    const int lineHeight = fontMetrics().height();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        if (block.isVisible() && bottom >= event->rect().top()) {
+            painter.drawText(0, qRound(top), width, lineHeight, Qt::AlignRight,
+                             QString::number(number));
+        }
+        block = block.next();
+        top = bottom;
+        ++number;
+    }
+}
+
+void TextPane::updateMarginWidth() {
+    setViewportMargins(lineNumberWidth(), 0, 0, 0);
+    const QRect inside = contentsRect();
+    margin->setGeometry(QRect(inside.left(), inside.top(), lineNumberWidth(), inside.height()));
+}
+
+void TextPane::updateMargin(const QRect& rect, int dy) {
+    if (dy != 0) {
+        margin->scroll(0, dy);
+    } else {
+        margin->update(0, rect.y(), margin->width(), rect.height());
+    }
+    if (rect.contains(viewport()->rect())) {
+        updateMarginWidth();
+    }
+}

@@ -1,0 +1,48 @@
+// A text pane of the main window: a plain-text editor with line numbers in its left margin,
+// that types only what a key means as text, takes dropped files and text, and zooms with its
+// neighbour.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+class TextPane : public QPlainTextEdit {
+    Q_OBJECT
+
+  public:
+    explicit TextPane(QWidget* parent = nullptr);
+
+    // Shows or hides the line numbers in the left margin.
+    void setLineNumbersVisible(bool visible);
+    bool lineNumbersVisible() const { return showLineNumbers; }
+    // The width of the line-number margin: room for the highest number of the pane.
+    int lineNumberWidth() const;
+
+    // Puts the cursor at the start of the 1-based line, scrolls it into the middle of the pane
+    // and marks the line, so that it shows while the focus is elsewhere.
+    void goToLine(int line);
+
+  signals:
+    // Local files were dropped onto the pane; they are not inserted as text.
+    void filesDropped(const QStringList& paths);
+    // Ctrl and the wheel: one step in (positive) or out (negative).
+    void zoomRequested(int steps);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+  private:
+    friend class LineNumberMargin;
+    void paintLineNumbers(QPaintEvent* event);
+    void updateMarginWidth();
+    void updateMargin(const QRect& rect, int dy);
+
+    QWidget* margin = nullptr;
+    bool showLineNumbers = true;
+    int wheelAngle = 0; // the wheel's turn not yet spent on a zoom step
+};
