@@ -175,7 +175,7 @@ class Generator {
                 commentSection(remaining);
             }
         }
-        return Source{std::move(out_.text()), dataBlocks_, valuesExpected_};
+        return Source{std::move(out_.text()), dataBlocks_, valuesExpected_, largestDataBlock_};
     }
 
   private:
@@ -583,6 +583,12 @@ class Generator {
         }
     }
 
+    // A data block that began at byte `start` has just been closed by END_DATA_BLOCK.
+    void blockEnded(std::size_t start) {
+        ++dataBlocks_;
+        largestDataBlock_ = std::max(largestDataBlock_, out_.text().size() - start);
+    }
+
     // The lines between DATA_BLOCK and STRUCT or the block's type.
     void header(Lines& lines, bool rich) {
         std::string& line = scratch_;
@@ -641,14 +647,15 @@ class Generator {
             allowance -= member(s, allowance, index++);
         }
 
+        const std::size_t start = out_.text().size();
         out_.add(head);
         out_.add(s.declarations);
         out_.add("  END_STRUCT ;\t");
         out_.add("BEGIN");
         out_.add(s.assignments);
         out_.add("END_DATA_BLOCK");
+        blockEnded(start);
         out_.add("");
-        ++dataBlocks_;
     }
 
     // An instance block of an FB, or a block typed by a UDT: no declaration section.
@@ -669,14 +676,15 @@ class Generator {
         head.add("BEGIN");
         const std::size_t fixed = head.count() + 2;
         const std::size_t assignments = std::min(budget - fixed, random_.between(3, 40));
+        const std::size_t start = out_.text().size();
         out_.add(head);
         for (std::size_t i = 0; i < assignments; ++i) {
             const Type type = random_.pick(kAllTypes);
             assignment(out_, name(random_.pick(kNouns), i), type);
         }
         out_.add("END_DATA_BLOCK");
+        blockEnded(start);
         out_.add("");
-        ++dataBlocks_;
     }
 
     // A function block in SCL: its code uses BEGIN and := as well.
@@ -762,6 +770,7 @@ class Generator {
     std::size_t fbNumber_ = 0;
     std::size_t dataBlocks_ = 0;
     std::size_t valuesExpected_ = 0;
+    std::size_t largestDataBlock_ = 0;
 };
 
 } // namespace

@@ -25,6 +25,9 @@ struct Source {
     std::string text;               // the source, `Options::lines` lines
     std::size_t dataBlocks = 0;     // DATA_BLOCK ... END_DATA_BLOCK, instance blocks included
     std::size_t valuesExpected = 0; // declarations that the assignment sections give a value
+    // Bytes of the longest DATA_BLOCK ... END_DATA_BLOCK, its last line break included: what
+    // a filter that holds one block at a time must hold at least.
+    std::size_t largestDataBlock = 0;
 };
 
 // Generates a source as the options say.

@@ -68,6 +68,40 @@ TEST(SourceGenerator, HoldsEveryFormOfRealSources) {
     EXPECT_GT(longest, 150u) << "no long comments";
 }
 
+// The benchmarks hold the filter's memory to the largest block: the figure must be that
+// block's size, measured here from the text itself.
+TEST(SourceGenerator, KnowsItsLargestDataBlock) {
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "crlf " << crlf);
+        const auto source = sourcegen::generate({.lines = 100000, .crlf = crlf});
+        const std::string_view text = source.text;
+        std::size_t largest = 0;
+        std::size_t blocks = 0;
+        std::size_t blockStart = std::string_view::npos;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t next = text.find('\n', start) + 1; // every line ends in '\n'
+            std::string_view line = text.substr(start, next - start - 1);
+            if (crlf) {
+                line.remove_suffix(1);
+            }
+            if (line.starts_with("DATA_BLOCK ")) {
+                EXPECT_EQ(blockStart, std::string_view::npos) << "block within a block";
+                blockStart = start;
+            } else if (line == "END_DATA_BLOCK") {
+                ASSERT_NE(blockStart, std::string_view::npos) << "END_DATA_BLOCK without a block";
+                largest = std::max(largest, next - blockStart);
+                blockStart = std::string_view::npos;
+                ++blocks;
+            }
+            start = next;
+        }
+        EXPECT_EQ(blocks, source.dataBlocks);
+        EXPECT_EQ(source.largestDataBlock, largest);
+        // Blocks of thousands of lines are in a source of this size.
+        EXPECT_GT(largest, std::size_t{100} << 10);
+    }
+}
+
 // The generator knows which declarations must take a value; the transformation must agree.
 TEST(SourceGenerator, TheTransformationAppliesTheValuesTheGeneratorPlanted) {
     for (const std::uint64_t seed : {1u, 2u, 3u}) {
