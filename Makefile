@@ -87,11 +87,14 @@ package:
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The benchmarks, ending with the table of figures against the targets. Not part of `test`.
-# The benchmarks; GNU time measures the filter's peak memory.
+# GNU time measures the filter's peak memory. The window goes first: its figures go into the
+# table that vardimo-bench ends with.
+WINDOW_FIGURES := $(BUILD)/bench/window-figures.txt
 bench: build
 	$(MAKE) deps EXTRA_PACKAGES=time
-	$(BUILD)/bench/vardimo-bench
-	$(BUILD)/bench/window/vardimo-window-bench
+	rm -f $(WINDOW_FIGURES)
+	$(BUILD)/bench/window/vardimo-window-bench --figures=$(WINDOW_FIGURES)
+	$(BUILD)/bench/vardimo-bench --window-figures=$(WINDOW_FIGURES)
 
 # The library, the filter and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -1,27 +1,33 @@
-// The command-line filter end to end on a generated file: time and the child's peak memory.
+// The command-line filter as a whole process against vardimo-floor, which only reads, splits,
+// joins and writes the same file: wall time, and each program's peak memory. POSIX only
+// (posix_spawn); the benchmarks are not built for Windows.
 
 #include "sample_sources.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-// The sample source written to a file of its own for the length of one benchmark.
+// A sample source written to a file of its own, removed when the benchmarks end.
 class SourceFile {
   public:
-    explicit SourceFile(const std::string& text)
+    SourceFile(const std::string& text, std::size_t lines)
         : path_(std::filesystem::temp_directory_path() /
-                ("vardimo-bench-" + std::to_string(::getpid()) + ".awl")) {
+                ("vardimo-bench-" + std::to_string(::getpid()) + "-" + std::to_string(lines) +
+                 ".awl")) {
         std::ofstream(path_, std::ios::binary)
             .write(text.data(), static_cast<std::streamsize>(text.size()));
     }
@@ -38,66 +44,92 @@ class SourceFile {
     std::filesystem::path path_;
 };
 
-struct ChildRun {
-    bool succeeded = false;
-    long peakResidentKiB = 0;
-};
+// Every program runs on the same file of a size, written once.
+const std::filesystem::path& sampleFile(std::size_t lines) {
+    static std::map<std::size_t, std::unique_ptr<SourceFile>> files;
+    auto& file = files[lines];
+    if (!file) {
+        file = std::make_unique<SourceFile>(bench::sampleSource(lines).text, lines);
+    }
+    return file->path();
+}
 
-// Runs `vardimo-cli FILE` with its output thrown away, under GNU time, which reports the
-// filter's own peak. (The peak that wait4 reports for a child spawned from this process is
-// not its own: Linux charges the spawning process's high-water mark to the child at exec,
-// and this process holds all the sample sources.)
-ChildRun runFilter(const std::filesystem::path& file) {
+// Runs the command with its standard output and error going to /dev/null, as
+// `COMMAND > /dev/null 2> /dev/null` does; true when it exits with 0.
+bool runQuietly(std::vector<std::string> command) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::filesystem::path peakFile = file.string() + ".peak";
-    std::string time = "/usr/bin/time";
-    std::string format = "-f%M";
-    std::string output = "-o" + peakFile.string();
-    std::string program = VARDIMO_CLI;
-    std::string argument = file.string();
-    char* argv[] = {time.data(),    format.data(),   output.data(),
-                    program.data(), argument.data(), nullptr};
+    std::vector<char*> argv;
+    for (std::string& argument : command) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
 
-    ChildRun run;
+    bool succeeded = false;
     pid_t pid = 0;
-    if (posix_spawn(&pid, time.c_str(), &actions, nullptr, argv, environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        if (::waitpid(pid, &status, 0) == pid) {
-            run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            std::ifstream(peakFile) >> run.peakResidentKiB;
-        }
+        succeeded =
+            ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     posix_spawn_file_actions_destroy(&actions);
-    std::error_code ignored;
-    std::filesystem::remove(peakFile, ignored);
-    return run;
+    return succeeded;
 }
 
-void filter(benchmark::State& state) {
-    const std::string& text = bench::sampleSource(static_cast<std::size_t>(state.range(0)));
-    const SourceFile file(text);
-    long peakKiB = 0;
+// The program's peak resident memory on the file in KiB, as GNU time reports it; 0 when it
+// failed. (The peak that wait4 reports for a child spawned from this process is not its own:
+// Linux charges the spawning process's high-water mark to the child at exec, and this process
+// holds all the sample sources.)
+long peakResidentKiB(const std::string& program, const std::filesystem::path& file) {
+    const std::filesystem::path peakFile = file.string() + ".peak";
+    long peak = 0;
+    if (runQuietly({"/usr/bin/time", "-f%M", "-o" + peakFile.string(), program, file.string()})) {
+        std::ifstream(peakFile) >> peak;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(peakFile, ignored);
+    return peak;
+}
+
+// `PROGRAM FILE > /dev/null`, timed; its peak memory is measured once per size, in a run of
+// its own under GNU time, which also brings the file into the page cache.
+void process(benchmark::State& state, const std::string& program) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const sourcegen::Source& source = bench::sampleSource(lines);
+    const std::filesystem::path& file = sampleFile(lines);
+
+    static std::map<std::pair<std::string, std::size_t>, long> peaks;
+    long& peakKiB = peaks[{program, lines}];
+    if (peakKiB == 0) {
+        peakKiB = peakResidentKiB(program, file);
+    }
+    if (peakKiB == 0) {
+        state.SkipWithError("the program did not run under /usr/bin/time, or failed");
+        return;
+    }
     for (auto _ : state) {
-        const ChildRun run = runFilter(file.path());
-        if (!run.succeeded) {
-            state.SkipWithError("vardimo-cli did not run or failed");
+        if (!runQuietly({program, file.string()})) {
+            state.SkipWithError("the program did not run or failed");
             return;
         }
-        peakKiB = std::max(peakKiB, run.peakResidentKiB);
     }
-    const double peakBytes = static_cast<double>(peakKiB) * 1024.0;
-    const double inputBytes = static_cast<double>(text.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["input"] =
-        benchmark::Counter(inputBytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
-    state.counters["peak_rss"] =
-        benchmark::Counter(peakBytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
-    state.counters["rss_per_input"] = peakBytes / inputBytes;
+    const auto bytes = [](double value) {
+        return benchmark::Counter(value, benchmark::Counter::kDefaults,
+                                  benchmark::Counter::kIs1024);
+    };
+    state.counters["input"] = bytes(static_cast<double>(source.text.size()));
+    state.counters["largest_block"] = bytes(static_cast<double>(source.largestDataBlock));
+    state.counters["peak_rss"] = bytes(static_cast<double>(peakKiB) * 1024.0);
 }
 
 } // namespace
 
-BENCHMARK(filter)->Name("filter")->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(process, cli, std::string(VARDIMO_CLI))
+    ->Name("process/vardimo-cli")
+    ->Apply(bench::onEverySize);
+BENCHMARK_CAPTURE(process, floor, std::string(VARDIMO_FLOOR))
+    ->Name("process/vardimo-floor")
+    ->Apply(bench::onEverySize);

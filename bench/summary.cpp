@@ -1,30 +1,108 @@
 #include "summary.h"
 
-#include <array>
+#include "sample_sources.h"
+
+#include <algorithm>
+#include <fstream>
 
 namespace bench {
 namespace {
 
-constexpr std::array<long, 4> kSizes{1000, 10000, 100000, 1000000};
+// The targets, each at 10^6 lines.
+constexpr long kTargetLines = 1000000;
+constexpr double kMaxTransformRatio = 1.5; // real time against split and join, in process
+constexpr double kMaxProcessRatio = 1.5;   // vardimo-cli against vardimo-floor, wall time
+constexpr double kMaxPeakMiB = 16.0;       // vardimo-cli's peak resident memory
+// Flat memory: the peak on the largest source against the peak on 10^5 lines.
+constexpr long kFlatFrom = 100000;
+constexpr long kFlatTo = 3000000;
+constexpr double kMaxPeakGrowth = 1.25;
 
-// The targets the transformation and the filter are held to.
-constexpr double kMaxRatioToBaseline = 2.0; // at 10^6 lines, time against split and join
-constexpr double kMaxPerLineGrowth = 1.3;   // cost per line at 10^6 against 10^4 lines
-constexpr double kMaxMemoryRatio = 3.0;     // filter's peak memory against the input's size
+constexpr double kMiB = 1024.0 * 1024.0;
+
+std::string sizeLabel(long lines) {
+    int exponent = 0;
+    long mantissa = lines;
+    while (mantissa >= 10 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    const std::string power = "10^" + std::to_string(exponent);
+    return mantissa == 1 ? power : std::to_string(mantissa) + "x" + power;
+}
+
+void printMilliseconds(std::FILE* out, int width, const std::optional<double>& seconds) {
+    if (seconds) {
+        std::fprintf(out, " %*.1f ms", width - 3, *seconds * 1e3);
+    } else {
+        std::fprintf(out, " %*s", width, "-");
+    }
+}
+
+void printRatio(std::FILE* out, const std::optional<double>& ratio) {
+    if (ratio) {
+        std::fprintf(out, " %6.2fx", *ratio);
+    } else {
+        std::fprintf(out, " %7s", "-");
+    }
+}
+
+void printMiB(std::FILE* out, int width, const std::optional<double>& bytes) {
+    if (bytes) {
+        std::fprintf(out, " %*.1f MiB", width - 4, *bytes / kMiB);
+    } else {
+        std::fprintf(out, " %*s", width, "-");
+    }
+}
+
+enum class Unit { Ratio, MiB };
+
+std::string formatted(double value, Unit unit) {
+    char text[32];
+    if (unit == Unit::MiB) {
+        std::snprintf(text, sizeof text, "%.1f MiB", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.2fx", value);
+    }
+    return text;
+}
+
+// One row of the targets: the figure, its limit and whether it is met.
+void printTarget(std::FILE* out, const std::string& what, const std::optional<double>& figure,
+                 double limit, Unit unit) {
+    std::fprintf(out, "  %-58s %10s %10s  %s\n", what.c_str(),
+                 figure ? formatted(*figure, unit).c_str() : "-", formatted(limit, unit).c_str(),
+                 !figure ? "not run" : (*figure <= limit ? "met" : "missed"));
+}
 
 } // namespace
+
+std::optional<WindowFigures> readWindowFigures(const std::string& path) {
+    std::ifstream in(path);
+    WindowFigures figures;
+    if (in >> figures.lines >> figures.processDbSeconds >> figures.setResultSeconds >>
+        figures.limit) {
+        return figures;
+    }
+    return std::nullopt;
+}
 
 SummaryReporter::SummaryReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     benchmark::ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
+        if (run.error_occurred || run.iterations == 0) {
             continue;
         }
+        // The median of the repetitions; a single run stands for itself.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type != Run::RT_Iteration && !median) {
+            continue;
+        }
+        repetitions_ = std::max<long>(repetitions_, run.repetitions);
         Figures& f = figures_[run.run_name.function_name + "/" + run.run_name.args];
-        // With --benchmark_repetitions the last repetition stands for all.
-        f.secondsPerIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+        f.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         for (const auto& [name, counter] : run.counters) {
             f.counters[name] = counter.value;
         }
@@ -36,67 +114,108 @@ const SummaryReporter::Figures* SummaryReporter::find(const std::string& name, l
     return found == figures_.end() ? nullptr : &found->second;
 }
 
-void SummaryReporter::printSummary(std::FILE* out) const {
-    std::fprintf(out, "\nVardimo figures against the targets\n");
-    std::fprintf(out, "  %-9s %-17s %-17s %s\n", "lines", "transform", "split and join",
-                 "transform time / split-and-join time");
+std::optional<double> SummaryReporter::ratio(const std::string& name, const std::string& baseline,
+                                             long lines) const {
+    const Figures* figure = find(name, lines);
+    const Figures* base = find(baseline, lines);
+    if (figure == nullptr || base == nullptr || base->seconds <= 0) {
+        return std::nullopt;
+    }
+    return figure->seconds / base->seconds;
+}
+
+std::optional<double> SummaryReporter::counter(const std::string& name, long lines,
+                                               const std::string& counterName) const {
+    const Figures* figure = find(name, lines);
+    if (figure == nullptr) {
+        return std::nullopt;
+    }
+    const auto found = figure->counters.find(counterName);
+    return found == figure->counters.end() ? std::nullopt : std::optional(found->second);
+}
+
+void SummaryReporter::printSummary(std::FILE* out,
+                                   const std::optional<WindowFigures>& window) const {
+    const auto seconds = [&](const std::string& name, long lines) -> std::optional<double> {
+        const Figures* figure = find(name, lines);
+        return figure != nullptr ? std::optional(figure->seconds) : std::nullopt;
+    };
+
+    if (repetitions_ > 1) {
+        std::fprintf(out, "\nVardimo figures against the targets (real time, median of %ld runs)\n",
+                     repetitions_);
+    } else {
+        std::fprintf(out, "\nVardimo figures against the targets (real time, one run)\n");
+    }
+    std::fprintf(out, "\n  In process: datablock::processText with default options and with\n"
+                      "  carryArraysAndStructures, against splitting the text at '\\n' and "
+                      "joining it again\n");
+    std::fprintf(out, "  %-8s %12s %12s %7s %12s %7s\n", "lines", "split+join", "default", "ratio",
+                 "carry all", "ratio");
     for (const long lines : kSizes) {
-        const Figures* transform = find("transform", lines);
-        const Figures* baseline = find("split_join", lines);
-        std::fprintf(out, "  %-9ld ", lines);
-        for (const Figures* f : {transform, baseline}) {
-            if (f != nullptr) {
-                std::fprintf(out, "%6.2f M lines/s  ", lines / f->secondsPerIteration / 1e6);
-            } else {
-                std::fprintf(out, "%-17s ", "not run");
-            }
-        }
-        if (transform != nullptr && baseline != nullptr) {
-            std::fprintf(out, "%.2fx",
-                         transform->secondsPerIteration / baseline->secondsPerIteration);
-        }
+        std::fprintf(out, "  %-8s", sizeLabel(lines).c_str());
+        printMilliseconds(out, 12, seconds("split_join", lines));
+        printMilliseconds(out, 12, seconds("transform", lines));
+        printRatio(out, ratio("transform", "split_join", lines));
+        printMilliseconds(out, 12, seconds("transform_all", lines));
+        printRatio(out, ratio("transform_all", "split_join", lines));
         std::fprintf(out, "\n");
     }
 
-    std::fprintf(out, "\n  %-46s %8s %8s  %s\n", "target", "figure", "limit", "result");
-    const auto row = [&](const char* what, const double* figure, double limit) {
-        if (figure == nullptr) {
-            std::fprintf(out, "  %-46s %8s %7.2fx  %s\n", what, "-", limit, "not run");
-            return;
-        }
-        std::fprintf(out, "  %-46s %7.2fx %7.2fx  %s\n", what, *figure, limit,
-                     *figure <= limit ? "met" : "MISSED");
-    };
-
-    const Figures* transformMillion = find("transform", 1000000);
-    const Figures* baselineMillion = find("split_join", 1000000);
-    const Figures* transformTenThousand = find("transform", 10000);
-    double ratio = 0;
-    if (transformMillion != nullptr && baselineMillion != nullptr) {
-        ratio = transformMillion->secondsPerIteration / baselineMillion->secondsPerIteration;
+    const std::string cli = "process/vardimo-cli";
+    const std::string floor = "process/vardimo-floor";
+    std::fprintf(out, "\n  As a process: PROGRAM FILE > /dev/null, wall time; peak resident "
+                      "memory from GNU time\n");
+    std::fprintf(out, "  %-8s %10s %13s %14s %12s %7s %12s %12s\n", "lines", "input",
+                 "largest block", "vardimo-floor", "vardimo-cli", "ratio", "cli peak",
+                 "floor peak");
+    for (const long lines : kSizes) {
+        std::fprintf(out, "  %-8s", sizeLabel(lines).c_str());
+        printMiB(out, 10, counter(cli, lines, "input"));
+        printMiB(out, 13, counter(cli, lines, "largest_block"));
+        printMilliseconds(out, 14, seconds(floor, lines));
+        printMilliseconds(out, 12, seconds(cli, lines));
+        printRatio(out, ratio(cli, floor, lines));
+        printMiB(out, 12, counter(cli, lines, "peak_rss"));
+        printMiB(out, 12, counter(floor, lines, "peak_rss"));
+        std::fprintf(out, "\n");
     }
-    row("transform vs split and join, 10^6 lines", ratio > 0 ? &ratio : nullptr,
-        kMaxRatioToBaseline);
 
-    double growth = 0;
-    if (transformMillion != nullptr && transformTenThousand != nullptr) {
-        growth = (transformMillion->secondsPerIteration / 1e6) /
-                 (transformTenThousand->secondsPerIteration / 1e4);
+    std::fprintf(out, "\n  %-58s %10s %10s  %s\n", "target", "figure", "limit", "result");
+    const std::string at = ", " + sizeLabel(kTargetLines) + " lines";
+    printTarget(out, "(1) transformation vs split and join" + at,
+                ratio("transform", "split_join", kTargetLines), kMaxTransformRatio, Unit::Ratio);
+    printTarget(out, "    the same with carryArraysAndStructures",
+                ratio("transform_all", "split_join", kTargetLines), kMaxTransformRatio,
+                Unit::Ratio);
+    printTarget(out, "(2) vardimo-cli vs vardimo-floor" + at, ratio(cli, floor, kTargetLines),
+                kMaxProcessRatio, Unit::Ratio);
+    std::optional<double> peak = counter(cli, kTargetLines, "peak_rss");
+    if (peak) {
+        *peak /= kMiB;
     }
-    row("cost per line, 10^6 vs 10^4 lines", growth > 0 ? &growth : nullptr, kMaxPerLineGrowth);
-
-    const Figures* filter = find("filter", 1000000);
-    double memory = 0;
-    if (filter != nullptr && filter->counters.count("rss_per_input") != 0) {
-        memory = filter->counters.at("rss_per_input");
+    printTarget(out, "(3) vardimo-cli peak memory" + at, peak, kMaxPeakMiB, Unit::MiB);
+    const std::optional<double> peakFrom = counter(cli, kFlatFrom, "peak_rss");
+    const std::optional<double> peakTo = counter(cli, kFlatTo, "peak_rss");
+    std::optional<double> growth;
+    if (peakFrom && peakTo && *peakFrom > 0) {
+        growth = *peakTo / *peakFrom;
     }
-    row("filter peak memory vs input size, 10^6 lines", memory > 0 ? &memory : nullptr,
-        kMaxMemoryRatio);
-    if (memory > 0) {
+    printTarget(out,
+                "    flat: its peak at " + sizeLabel(kFlatTo) + " lines vs at " +
+                    sizeLabel(kFlatFrom) + " lines",
+                growth, kMaxPeakGrowth, Unit::Ratio);
+    const std::string windowTarget = "(4) window: \"process DB\" vs setting the result text alone";
+    if (window && window->setResultSeconds > 0) {
+        printTarget(out, windowTarget, window->processDbSeconds / window->setResultSeconds,
+                    window->limit, Unit::Ratio);
+        std::fprintf(out, "      (%s lines: %.0f ms against %.0f ms)\n",
+                     sizeLabel(window->lines).c_str(), window->processDbSeconds * 1e3,
+                     window->setResultSeconds * 1e3);
+    } else {
+        std::fprintf(out, "  %-58s %10s %10s  %s\n", windowTarget.c_str(), "-", "-", "not run");
         std::fprintf(out,
-                     "  filter on 10^6 lines: %.2f s, input %.1f MiB, peak resident %.1f MiB\n",
-                     filter->secondsPerIteration, filter->counters.at("input") / 1048576.0,
-                     filter->counters.at("peak_rss") / 1048576.0);
+                     "      (`make bench` runs the window benchmark and passes its figures)\n");
     }
 }
 

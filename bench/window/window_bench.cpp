@@ -1,6 +1,11 @@
 // vardimo-window-bench: "process DB" in the main window against setting the same processed
 // text into the result pane alone, which is the least the window must do. Ends with the
 // figure against its target. Runs on Qt's offscreen platform unless told otherwise.
+//
+//   vardimo-window-bench [--figures=FILE] [Google Benchmark's flags]
+//
+// With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
+// (`make bench`).
 
 #include "main.h"
 #include "source_generator.h"
@@ -16,8 +21,11 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -201,6 +209,22 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Ours is taken out before Qt and Google Benchmark read the rest.
+    std::vector<char*> arguments;
+    std::string figuresFile;
+    constexpr std::string_view figuresFlag = "--figures=";
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (i > 0 && argument.starts_with(figuresFlag)) {
+            figuresFile = std::string(argument.substr(figuresFlag.size()));
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
+
     QApplication application(argc, argv);
     // The window remembers recent files: the benchmark's stay out of the user's settings.
     const QTemporaryDir settings;
@@ -223,7 +247,11 @@ int main(int argc, char** argv) {
             "  \"process DB\" on %ld lines: %.0f ms; setting the result text alone: %.0f ms\n",
             kLines, process->second * 1e3, show->second * 1e3);
         std::printf("  %-46s %7.2fx %7.2fx  %s\n", "process DB vs setting the result text", ratio,
-                    kMaxRatio, ratio <= kMaxRatio ? "met" : "MISSED");
+                    kMaxRatio, ratio <= kMaxRatio ? "met" : "missed");
+        if (!figuresFile.empty()) {
+            std::ofstream(figuresFile) << kLines << ' ' << process->second << ' ' << show->second
+                                       << ' ' << kMaxRatio << '\n';
+        }
     }
     return 0;
 }
