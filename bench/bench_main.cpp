@@ -9,12 +9,23 @@
 #include "summary.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // In process the benchmarks measure the work, not the kernel's page faults: the heap keeps
+    // what it freed, as in the window, which processes one text after another, so that every
+    // iteration meets the same memory whatever ran before it. (glibc would otherwise give
+    // blocks above a threshold that moves with what was freed last back to the system, and an
+    // iteration on a large text faulted in fresh pages or not depending on the benchmark
+    // before it.) The programs the process benchmarks start pay for fresh memory, as any run
+    // of the filter does.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+
     // Each benchmark runs five times and the table takes the median, which a build starting
     // elsewhere on the machine moves less than the mean. The repetitions of all benchmarks
     // run in a random order, so that a program and its baseline share whatever else the
