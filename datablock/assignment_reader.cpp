@@ -1,5 +1,6 @@
 #include "assignment_reader.h"
 
+#include "plain_statement.h"
 #include "reader_support.h"
 
 #include <array>
@@ -31,7 +32,7 @@ AssignmentsEnd AssignmentReader::read() {
         if (startsAnotherBlock(token)) {
             return {false, token.line};
         }
-        if (!plainFromBytes_ || !readPlainStatement()) {
+        if (!plainFromBytes_ || !readPlainStatements()) {
             readStatement();
         }
     }
@@ -47,9 +48,9 @@ Token AssignmentReader::takeOfTarget() {
 
 bool AssignmentReader::readIndices() {
     // [i] or [i, j]: integer literals with an optional sign.
-    Segment& segment = path_.back();
+    PathSegment& segment = path_.segments.back();
     segment.indexed = true;
-    segment.firstIndex = static_cast<std::uint32_t>(indices_.size());
+    segment.firstIndex = static_cast<std::uint32_t>(path_.indices.size());
     for (;;) {
         std::string_view sign;
         if (isSign(lexer_, lexer_.peek())) {
@@ -62,9 +63,9 @@ bool AssignmentReader::readIndices() {
         if (resolvePaths_) {
             std::int64_t value = 0;
             if (!parseInteger(sign, lexer_.text(number), value)) {
-                indicesReadable_ = false;
+                path_.indicesReadable = false;
             }
-            indices_.push_back(value);
+            path_.indices.push_back(value);
             ++segment.indexCount;
         }
         const Token& after = lexer_.peek();
@@ -81,12 +82,10 @@ bool AssignmentReader::readIndices() {
 
 TargetKind AssignmentReader::readTarget(const Token& first) {
     path_.clear();
-    indices_.clear();
-    indicesReadable_ = true;
     if (!isMemberName(first)) {
         return TargetKind::Unreadable;
     }
-    path_.push_back({nameKey(lexer_, first)});
+    path_.segments.push_back({nameKey(lexer_, first)});
     TargetKind kind = TargetKind::Plain;
     for (;;) {
         const Token& token = lexer_.peek();
@@ -95,9 +94,9 @@ TargetKind AssignmentReader::readTarget(const Token& first) {
             if (!isMemberName(lexer_.peek())) {
                 return TargetKind::Unreadable;
             }
-            path_.push_back({nameKey(lexer_, takeOfTarget())});
+            path_.segments.push_back({nameKey(lexer_, takeOfTarget())});
             kind = kind == TargetKind::Plain ? TargetKind::StructureMember : kind;
-        } else if (token.kind == TokenKind::LeftBracket && !path_.back().indexed) {
+        } else if (token.kind == TokenKind::LeftBracket && !path_.segments.back().indexed) {
             takeOfTarget();
             if (!readIndices()) {
                 return TargetKind::Unreadable;
@@ -147,207 +146,75 @@ void AssignmentReader::placeStatement(Statement& statement, TargetKind target, c
         if (resolvePaths_) {
             resolvePath(statement, value);
         } else if (target == TargetKind::Plain) {
-            noteAssigned(declarationNamed(path_.front().name, line), statement, value);
+            noteAssigned(declarationNamed(path_.segments.front().name, line), statement, value);
         }
     }
-    block_.statements.push_back(statement);
+    record(statement);
     for (Statement& swallowed : swallowed_) {
         swallowed.swallowedBy = statement.line;
-        block_.statements.push_back(swallowed);
+        record(swallowed);
     }
 }
 
-namespace {
-
-// What a byte means to a value read straight from the bytes.
-enum class ValueByte : std::uint8_t {
-    Plain,   // part of the value: digits, '#', '.', '-', ...
-    Blank,   // between the value's parts
-    Name,    // starts a word, which may be a keyword
-    Quote,   // starts a '...' string
-    Maybe,   // '(', '/', ':': plain unless a comment or ":=" starts here
-    Unusual, // a line break, '"', '{', ',': for the general path
-};
-
-constexpr std::array<ValueByte, 256> valueBytes = [] {
-    std::array<ValueByte, 256> bytes{};
-    for (int c = 0; c < 256; ++c) {
-        bytes[c] = ascii::isBlank(static_cast<char>(c))      ? ValueByte::Blank
-                   : ascii::isNameByte(static_cast<char>(c)) ? ValueByte::Name
-                                                             : ValueByte::Plain;
+void AssignmentReader::record(const Statement& statement) {
+    // A statement whose reason is known already needs keeping only to be listed; one that
+    // assigns a declaration or an array element is decided at the end of the block.
+    if (!listKept_ && statement.declaration == none && statement.kind != TargetKind::Element) {
+        block_.report.keptCounts.add(keptReasonOf(statement));
+        return;
     }
-    bytes['\''] = ValueByte::Quote;
-    bytes['('] = bytes['/'] = bytes[':'] = ValueByte::Maybe;
-    for (char c : {'\n', '"', '{', ',', ';'}) {
-        bytes[static_cast<unsigned char>(c)] = ValueByte::Unusual;
-    }
-    return bytes;
-}();
-
-// A keyword that the general path would stop at, or take as a sign that the value cannot
-// be written into a declaration.
-bool stopsTheValue(Keyword keyword) {
-    return isSectionKeyword(keyword) || keyword == Keyword::EndDataBlock ||
-           keyword == Keyword::DataBlock || keyword == Keyword::OtherBlock;
+    block_.statements.push_back(statement);
 }
 
-} // namespace
-
-bool AssignmentReader::readPlainStatement() {
+bool AssignmentReader::readPlainStatements() {
     const Token& first = lexer_.peek();
-    if (first.kind != TokenKind::Word || !isMemberName(first)) {
+    if (first.kind != TokenKind::Word) {
         return false;
     }
     const std::string_view text = lexer_.text();
-    const std::size_t size = text.size();
-    std::size_t i = first.end;
-    const auto skipBlanks = [&] {
-        while (i < size && ascii::isBlank(text[i])) {
-            ++i;
-        }
-    };
-    const auto skipName = [&] {
-        while (i < size && ascii::isNameByte(text[i])) {
-            ++i;
-        }
-    };
+    LexerStart at{first.begin, first.line, !first.firstOnLine, true};
+    PlainStatement plain;
+    bool read = false;
+    while (readPlainStatement(text, at.offset, resolvePaths_, path_, plain)) {
+        read = true;
+        Statement statement;
+        statement.line = static_cast<std::uint32_t>(at.line);
+        statement.targetBegin = at.offset;
+        statement.targetEnd = plain.targetEnd;
+        Value value;
+        value.present = true;
+        value.terminated = true;
+        value.first.begin = plain.valueBegin;
+        value.first.line = at.line;
+        value.last.end = plain.valueEnd;
+        value.last.line = at.line;
+        swallowed_.clear();
+        placeStatement(statement, plain.target, value, at.line);
 
-    // The target: a name, then ".Member" and "[i, j]" parts.
-    path_.clear();
-    indices_.clear();
-    indicesReadable_ = true;
-    path_.push_back({text.substr(first.begin, first.size())});
-    TargetKind target = TargetKind::Plain;
-    std::size_t targetEnd = first.end;
-    for (;;) {
-        skipBlanks();
-        if (i < size && text[i] == '.') {
-            ++i;
-            skipBlanks();
-            const std::size_t begin = i;
-            if (i >= size || !ascii::isNameByte(text[i]) || ascii::isDigit(text[i])) {
-                return false;
-            }
-            skipName();
-            const std::string_view name = text.substr(begin, i - begin);
-            const Keyword keyword = keywordOf(name);
-            if (keyword != Keyword::None && keyword != Keyword::VarQualifier) {
-                return false;
-            }
-            path_.push_back({name});
-            targetEnd = i;
-            target = target == TargetKind::Plain ? TargetKind::StructureMember : target;
-        } else if (i < size && text[i] == '[' && !path_.back().indexed) {
-            ++i;
-            Segment& segment = path_.back();
-            segment.indexed = true;
-            segment.firstIndex = static_cast<std::uint32_t>(indices_.size());
-            for (;;) {
-                skipBlanks();
-                std::string_view sign;
-                if (i < size && (text[i] == '-' || text[i] == '+')) {
-                    sign = text.substr(i++, 1);
-                    skipBlanks();
-                }
-                const std::size_t begin = i;
-                if (i >= size || !ascii::isDigit(text[i])) {
-                    return false;
-                }
-                skipName();
-                if (resolvePaths_) {
-                    std::int64_t index = 0;
-                    indicesReadable_ = parseInteger(sign, text.substr(begin, i - begin), index) &&
-                                       indicesReadable_;
-                    indices_.push_back(index);
-                    ++segment.indexCount;
-                }
-                skipBlanks();
-                if (i < size && text[i] == ']') {
-                    targetEnd = ++i;
-                    break;
-                }
-                if (i >= size || text[i] != ',') {
-                    return false;
-                }
+        // On to the next statement, as the lexer would: past blanks, line breaks and the
+        // byte order mark a line may start with.
+        std::size_t i = plain.end;
+        at.tokenOnLine = true;
+        for (;;) {
+            while (i < text.size() && ascii::isBlank(text[i])) {
                 ++i;
             }
-            target = target == TargetKind::Plain ? TargetKind::ArrayElement : target;
-        } else {
-            break;
-        }
-    }
-    if (i + 1 >= size || text[i] != ':' || text[i + 1] != '=') {
-        return false;
-    }
-    i += 2;
-    skipBlanks();
-
-    // The value, up to the ";" on the same line.
-    const std::size_t valueBegin = i;
-    std::size_t valueEnd = i;
-    while (i < size && text[i] != ';') {
-        const char c = text[i];
-        switch (valueBytes[static_cast<unsigned char>(c)]) {
-        case ValueByte::Blank:
-            ++i;
-            continue;
-        case ValueByte::Plain:
-            ++i;
-            break;
-        case ValueByte::Name: {
-            const std::size_t begin = i;
-            skipName();
-            if (!ascii::isDigit(c) && stopsTheValue(keywordOf(text.substr(begin, i - begin)))) {
-                return false;
-            }
-            break;
-        }
-        case ValueByte::Quote:
-            // '...' with "$'" and "$$": a string that its line ends inside is the general
-            // path's to report.
-            for (std::size_t j = i + 1;;
-                 j += text[j] == '$' && j + 1 < size && text[j + 1] != '\n' ? 2 : 1) {
-                if (j >= size || text[j] == '\n') {
-                    return false;
-                }
-                if (text[j] == '\'') {
-                    i = j + 1;
-                    break;
-                }
-            }
-            break;
-        case ValueByte::Maybe:
-            if (i + 1 < size &&
-                ((c == '(' && text[i + 1] == '*') || (c == '/' && text[i + 1] == '/') ||
-                 (c == ':' && text[i + 1] == '='))) {
-                return false;
+            if (i >= text.size() || text[i] != '\n') {
+                break;
             }
             ++i;
-            break;
-        case ValueByte::Unusual:
-            return false;
+            ++at.line;
+            at.tokenOnLine = false;
+            if (text.substr(i, 3) == "\xEF\xBB\xBF") {
+                i += 3;
+            }
         }
-        valueEnd = i;
+        at.offset = i;
     }
-    if (i >= size || valueEnd == valueBegin) {
-        return false;
+    if (read) {
+        lexer_.resumeAt(at);
     }
-
-    Statement statement;
-    statement.line = static_cast<std::uint32_t>(first.line);
-    statement.targetBegin = first.begin;
-    statement.targetEnd = targetEnd;
-    Value value;
-    value.present = true;
-    value.terminated = true;
-    value.first.begin = valueBegin;
-    value.first.line = first.line;
-    value.last.end = valueEnd;
-    value.last.line = first.line;
-    swallowed_.clear();
-    lexer_.skipTo(i + 1);
-    placeStatement(statement, target, value, first.line);
-    return true;
+    return read;
 }
 
 void AssignmentReader::noteAssigned(Declaration& declaration, Statement& statement,
@@ -370,17 +237,18 @@ void AssignmentReader::keep(Statement& statement, const Value& value, KeptReason
 }
 
 void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
-    if (!indicesReadable_) {
+    if (!path_.indicesReadable) {
         keep(statement, value, KeptReason::IndexOutOfBounds, none);
         return;
     }
     std::uint32_t parent = none;
-    for (std::size_t i = 0; i < path_.size(); ++i) {
-        const Segment& segment = path_[i];
-        const bool last = i + 1 == path_.size();
+    const std::vector<PathSegment>& segments = path_.segments;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const PathSegment& segment = segments[i];
+        const bool last = i + 1 == segments.size();
         const std::uint32_t id = block_.names.find(parent, segment.name);
         if (id == NameIndex::npos) {
-            if (path_.size() == 1 && !segment.indexed) {
+            if (segments.size() == 1 && !segment.indexed) {
                 noteAssigned(declarationNamed(segment.name, statement.line), statement, value);
             } else {
                 keep(statement, value, KeptReason::NoMember, none);
@@ -440,7 +308,7 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
     }
 }
 
-bool AssignmentReader::elementIndex(const Declaration& array, const Segment& segment,
+bool AssignmentReader::elementIndex(const Declaration& array, const PathSegment& segment,
                                     std::uint64_t& index) const {
     if (segment.indexCount != array.dimensions) {
         return false;
@@ -449,7 +317,7 @@ bool AssignmentReader::elementIndex(const Declaration& array, const Segment& seg
     index = 0;
     for (std::uint32_t d = 0; d < array.dimensions; ++d) {
         const Bounds& bounds = block_.bounds[array.firstBounds + d];
-        const std::int64_t at = indices_[segment.firstIndex + d];
+        const std::int64_t at = path_.indices[segment.firstIndex + d];
         if (at < bounds.low || at > bounds.high) {
             return false;
         }
@@ -513,6 +381,24 @@ AssignmentReader::Value AssignmentReader::readValue() {
         }
         value.last = next;
     }
+}
+
+KeptReason keptReasonOf(const Statement& statement) {
+    switch (statement.kind) {
+    case TargetKind::ArrayElement:
+        return KeptReason::ArrayElement;
+    case TargetKind::StructureMember:
+        return KeptReason::StructureMember;
+    case TargetKind::Swallowed:
+        return KeptReason::InBrokenStatement;
+    case TargetKind::Kept:
+        return statement.reason;
+    case TargetKind::Plain:
+    case TargetKind::Element:
+    case TargetKind::Unreadable:
+        break;
+    }
+    return KeptReason::NotAnAssignment;
 }
 
 Declaration& AssignmentReader::declarationNamed(std::string_view name, std::size_t line) {
