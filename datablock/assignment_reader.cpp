@@ -48,7 +48,7 @@ Token AssignmentReader::takeOfTarget() {
 
 bool AssignmentReader::readIndices() {
     // [i] or [i, j]: integer literals with an optional sign.
-    PathSegment& segment = path_.segments.back();
+    PathSegment& segment = path_.last();
     segment.indexed = true;
     segment.firstIndex = static_cast<std::uint32_t>(path_.indices.size());
     for (;;) {
@@ -85,7 +85,7 @@ TargetKind AssignmentReader::readTarget(const Token& first) {
     if (!isMemberName(first)) {
         return TargetKind::Unreadable;
     }
-    path_.segments.push_back({nameKey(lexer_, first)});
+    path_.add(nameKey(lexer_, first));
     TargetKind kind = TargetKind::Plain;
     for (;;) {
         const Token& token = lexer_.peek();
@@ -94,9 +94,9 @@ TargetKind AssignmentReader::readTarget(const Token& first) {
             if (!isMemberName(lexer_.peek())) {
                 return TargetKind::Unreadable;
             }
-            path_.segments.push_back({nameKey(lexer_, takeOfTarget())});
+            path_.add(nameKey(lexer_, takeOfTarget()));
             kind = kind == TargetKind::Plain ? TargetKind::StructureMember : kind;
-        } else if (token.kind == TokenKind::LeftBracket && !path_.segments.back().indexed) {
+        } else if (token.kind == TokenKind::LeftBracket && !path_.last().indexed) {
             takeOfTarget();
             if (!readIndices()) {
                 return TargetKind::Unreadable;
@@ -146,7 +146,7 @@ void AssignmentReader::placeStatement(Statement& statement, TargetKind target, c
         if (resolvePaths_) {
             resolvePath(statement, value);
         } else if (target == TargetKind::Plain) {
-            noteAssigned(declarationNamed(path_.segments.front().name, line), statement, value);
+            noteAssigned(declarationNamed(path_.first().name, line), statement, value);
         }
     }
     record(statement);
@@ -173,42 +173,23 @@ bool AssignmentReader::readPlainStatements() {
     }
     const std::string_view text = lexer_.text();
     LexerStart at{first.begin, first.line, !first.firstOnLine, true};
+    if (plainLimit_ == std::string_view::npos) {
+        plainLimit_ = plainStatementLimit(text);
+    }
     PlainStatement plain;
     bool read = false;
-    while (readPlainStatement(text, at.offset, resolvePaths_, path_, plain)) {
+    while (readPlainStatement(text, plainLimit_, at.offset, resolvePaths_, path_, plain)) {
         read = true;
-        Statement statement;
-        statement.line = static_cast<std::uint32_t>(at.line);
-        statement.targetBegin = at.offset;
-        statement.targetEnd = plain.targetEnd;
-        Value value;
-        value.present = true;
-        value.terminated = true;
-        value.first.begin = plain.valueBegin;
-        value.first.line = at.line;
-        value.last.end = plain.valueEnd;
-        value.last.line = at.line;
-        swallowed_.clear();
-        placeStatement(statement, plain.target, value, at.line);
-
-        // On to the next statement, as the lexer would: past blanks, line breaks and the
-        // byte order mark a line may start with.
-        std::size_t i = plain.end;
-        at.tokenOnLine = true;
-        for (;;) {
-            while (i < text.size() && ascii::isBlank(text[i])) {
-                ++i;
-            }
-            if (i >= text.size() || text[i] != '\n') {
-                break;
-            }
-            ++i;
-            ++at.line;
-            at.tokenOnLine = false;
-            if (text.substr(i, 3) == "\xEF\xBB\xBF") {
-                i += 3;
-            }
+        if (!resolvePaths_ && !listKept_ && plain.target != TargetKind::Plain) {
+            // An array element or a structure member whose value stays where it is: only
+            // counted, as record() would.
+            block_.report.keptCounts.add(plain.target == TargetKind::ArrayElement
+                                             ? KeptReason::ArrayElement
+                                             : KeptReason::StructureMember);
+        } else {
+            placePlain(plain, at);
         }
+        std::size_t i = skipToNextStatement(text, plain.end, at);
         at.offset = i;
     }
     if (read) {
@@ -217,14 +198,58 @@ bool AssignmentReader::readPlainStatements() {
     return read;
 }
 
+void AssignmentReader::placePlain(const PlainStatement& plain, const LexerStart& at) {
+    Statement statement;
+    statement.line = static_cast<std::uint32_t>(at.line);
+    statement.targetBegin = at.offset;
+    statement.targetEnd = plain.targetEnd;
+    Value value;
+    value.present = true;
+    value.terminated = true;
+    value.begin = plain.valueBegin;
+    value.end = plain.valueEnd;
+    value.firstLine = value.lastLine = at.line;
+    swallowed_.clear();
+    placeStatement(statement, plain.target, value, at.line);
+}
+
+std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::size_t i,
+                                                  LexerStart& at) const {
+    // As the lexer would: past blanks, line breaks and the byte order mark a line may start
+    // with.
+    at.tokenOnLine = true;
+    const char* const base = text.data();
+    for (;;) {
+        if (i < plainLimit_) { // a line break or ";" stops the blanks before the end
+            const char* p = base + i;
+            while (ascii::isBlank(*p)) {
+                ++p;
+            }
+            i = static_cast<std::size_t>(p - base);
+        }
+        while (i < text.size() && ascii::isBlank(text[i])) {
+            ++i;
+        }
+        if (i >= text.size() || text[i] != '\n') {
+            return i;
+        }
+        ++i;
+        ++at.line;
+        at.tokenOnLine = false;
+        if (i < text.size() && text[i] == '\xEF' && text.substr(i, 3) == "\xEF\xBB\xBF") {
+            i += 3;
+        }
+    }
+}
+
 void AssignmentReader::noteAssigned(Declaration& declaration, Statement& statement,
                                     const Value& value) {
     // Even an unreadable value supersedes what came before it: the earlier value is not the
     // one meant.
     declaration.lastStatement = static_cast<std::uint32_t>(block_.statements.size());
     declaration.valueUsable = value.readable() && value.onOneLine();
-    declaration.valueBegin = value.first.begin;
-    declaration.valueEnd = value.last.end;
+    declaration.valueBegin = value.begin;
+    declaration.valueEnd = value.end;
     statement.kind = value.readable() ? TargetKind::Plain : TargetKind::Unreadable;
     statement.declaration = static_cast<std::uint32_t>(&declaration - block_.declarations.data());
 }
@@ -242,7 +267,7 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
         return;
     }
     std::uint32_t parent = none;
-    const std::vector<PathSegment>& segments = path_.segments;
+    const std::span<const PathSegment> segments = path_.segments();
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const PathSegment& segment = segments[i];
         const bool last = i + 1 == segments.size();
@@ -281,8 +306,8 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
                 element.index = index;
                 element.array = id;
                 element.statement = static_cast<std::uint32_t>(block_.statements.size());
-                element.valueBegin = value.first.begin;
-                element.valueEnd = value.last.end;
+                element.valueBegin = value.begin;
+                element.valueEnd = value.end;
                 element.readable = value.readable();
                 element.oneLine = value.onOneLine();
                 statement.kind = TargetKind::Element;
@@ -347,6 +372,7 @@ TargetKind AssignmentReader::readTargetToAssign(const Token& first) {
 AssignmentReader::Value AssignmentReader::readValue() {
     Value value;
     Token candidate; // where a target that this statement swallows would start
+    Token last;      // the value's last token so far
     bool afterAssign = true;
     for (;;) {
         const Token& token = lexer_.peek();
@@ -363,7 +389,7 @@ AssignmentReader::Value AssignmentReader::readValue() {
             // "S := 'abc;" with its quote never closed runs on into "T := 2;": T is
             // reported on its own line.
             if (!afterAssign) {
-                noteSwallowed(candidate, value.last);
+                noteSwallowed(candidate, last);
             }
             value.holdsAssign = true;
             afterAssign = true;
@@ -376,10 +402,14 @@ AssignmentReader::Value AssignmentReader::readValue() {
             afterAssign = false;
         }
         if (!value.present) {
-            value.first = next;
+            value.begin = next.begin;
+            value.firstLine = next.line;
             value.present = true;
         }
-        value.last = next;
+        value.end = next.end;
+        value.lastLine = next.line;
+        value.cutOff = next.cutOff;
+        last = next;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "block.h"
 #include "lexer.h"
+#include "plain_statement.h"
 #include "target_path.h"
 
 #include <cstddef>
@@ -37,8 +38,11 @@ class AssignmentReader {
   private:
     // The value of a statement: the tokens between ":=" and the ";" that ends it.
     struct Value {
-        Token first;
-        Token last;
+        std::size_t begin = 0; // from the start of its first token
+        std::size_t end = 0;   // to the end of its last
+        std::size_t firstLine = 0;
+        std::size_t lastLine = 0;
+        bool cutOff = false;       // it ends in a string its line ends inside
         bool present = false;      // at least one token
         bool terminated = false;   // a ";" ends it, not END_DATA_BLOCK or the end of the text
         bool holdsKeyword = false; // STRUCT, BEGIN...: written into a declaration, it would
@@ -49,7 +53,7 @@ class AssignmentReader {
         bool readable() const {
             return present && terminated && !holdsKeyword && !holdsAssign && !holdsComma;
         }
-        bool onOneLine() const { return first.line == last.line && !last.cutOff; }
+        bool onOneLine() const { return firstLine == lastLine && !cutOff; }
     };
 
     void readStatement();
@@ -57,6 +61,9 @@ class AssignmentReader {
     // from the bytes (see plain_statement.h), and leaves the lexer at the first thing that
     // is not one; false, having taken nothing, when the next token starts none.
     bool readPlainStatements();
+    void placePlain(const PlainStatement& plain, const LexerStart& at);
+    // From `i`, after a statement, to where the next one starts; `at` follows the lines.
+    std::size_t skipToNextStatement(std::string_view text, std::size_t i, LexerStart& at) const;
     // Keeps the statement for the end of the block, or only counts it.
     void record(const Statement& statement);
     // Notes what a statement read without ":=" problems assigns: the same for both paths.
@@ -96,6 +103,7 @@ class AssignmentReader {
     std::size_t targetLine_ = 0;
     std::size_t targetEnd_ = 0;
     TargetPath path_;
+    std::size_t plainLimit_ = std::string_view::npos; // plainStatementLimit() of the text
 };
 
 } // namespace datablock

@@ -35,10 +35,30 @@ constexpr std::array<ValueByte, 256> valueBytes = [] {
     return bytes;
 }();
 
-// A keyword at which the token reader would stop a value, or which would make the value
-// open or end a section when it is read again from a declaration.
-bool stopsTheValue(Keyword keyword) {
-    switch (keyword) {
+// Whether a word of a value could be one of the keywords at which the token reader stops a
+// value, or that would open or end a section when read again from a declaration: STRUCT,
+// END_STRUCT, VAR, END_VAR, BEGIN, END_DATA_BLOCK, DATA_BLOCK, FUNCTION, FUNCTION_BLOCK,
+// ORGANIZATION_BLOCK. Most words are literals' parts ("W", "EC53", "TRUE"), and a look at
+// the first letter and the length sorts them out.
+bool mayStopTheValue(const char* word, std::size_t size) {
+    constexpr std::uint32_t lengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8) |
+                                      (1u << 10) | (1u << 14) | (1u << 18);
+    if (size > 18 || (lengths & (1u << size)) == 0) {
+        return false;
+    }
+    switch (ascii::foldCase(word[0])) {
+    case 'b':
+    case 'd':
+    case 'e':
+    case 'f':
+    case 'o':
+    case 's':
+    case 'v':
+        break;
+    default:
+        return false;
+    }
+    switch (keywordOf({word, size})) {
     case Keyword::Struct:
     case Keyword::EndStruct:
     case Keyword::Var:
@@ -53,160 +73,197 @@ bool stopsTheValue(Keyword keyword) {
     }
 }
 
-class Reader {
-  public:
-    Reader(std::string_view text, std::size_t at) : text_(text), i_(at) {}
+// The loops below need no check for the end of the text: each stops at the latest at a line
+// break or a ";", and the caller makes sure that one follows (see plainStatementLimit).
 
-    // A name that is no keyword of the sections; false, having moved, when there is none.
-    bool name(std::string_view& name) {
-        const std::size_t begin = i_;
-        if (i_ >= text_.size() || !ascii::isNameByte(text_[i_]) || ascii::isDigit(text_[i_])) {
-            return false;
-        }
-        skipName();
-        name = text_.substr(begin, i_ - begin);
-        const Keyword keyword = keywordOf(name);
-        return keyword == Keyword::None || keyword == Keyword::VarQualifier;
+const char* skipBlanks(const char* p) {
+    while (ascii::isBlank(*p)) {
+        ++p;
     }
+    return p;
+}
 
-    // "[i]", "[i, j]" after the '['.
-    bool indices(PathSegment& segment, TargetPath& path, bool read) {
-        segment.indexed = true;
-        segment.firstIndex = static_cast<std::uint32_t>(path.indices.size());
-        for (;;) {
-            skipBlanks();
-            std::string_view sign;
-            if (at('-') || at('+')) {
-                sign = text_.substr(i_++, 1);
-                skipBlanks();
-            }
-            const std::size_t begin = i_;
-            if (i_ >= text_.size() || !ascii::isDigit(text_[i_])) {
-                return false;
-            }
-            skipName();
-            if (read) {
-                std::int64_t index = 0;
-                path.indicesReadable = parseInteger(sign, text_.substr(begin, i_ - begin), index) &&
-                                       path.indicesReadable;
-                path.indices.push_back(index);
-                ++segment.indexCount;
-            }
-            skipBlanks();
-            if (at(']')) {
-                ++i_;
-                return true;
-            }
-            if (!at(',')) {
-                return false;
-            }
-            ++i_;
-        }
+const char* skipName(const char* p) {
+    while (ascii::isNameByte(*p)) {
+        ++p;
     }
+    return p;
+}
 
-    // The value up to the ";", its blanks trimmed; false on anything unusual in it.
-    bool value(std::size_t& begin, std::size_t& end) {
-        skipBlanks();
-        begin = end = i_;
-        const std::size_t size = text_.size();
-        while (i_ < size) {
-            const char c = text_[i_];
-            switch (valueBytes[static_cast<unsigned char>(c)]) {
-            case ValueByte::Blank:
-                skipBlanks();
-                continue; // trailing blanks are no part of the value
-            case ValueByte::Plain:
-                ++i_;
-                break;
-            case ValueByte::Name: {
-                const std::size_t word = i_;
-                skipName();
-                if (!ascii::isDigit(c) && stopsTheValue(keywordOf(text_.substr(word, i_ - word)))) {
-                    return false;
+// A name that is no keyword of the sections, starting at p; its end, or nullptr.
+const char* memberName(const char* p) {
+    if (!ascii::isNameByte(*p) || ascii::isDigit(*p)) {
+        return nullptr;
+    }
+    const char* nameEnd = skipName(p + 1);
+    const Keyword keyword = keywordOf({p, static_cast<std::size_t>(nameEnd - p)});
+    return keyword == Keyword::None || keyword == Keyword::VarQualifier ? nameEnd : nullptr;
+}
+
+// "i]", "i, j]" after the '['; the end, or nullptr. With `read`, the indices are the last
+// segment's.
+const char* indices(const char* p, TargetPath& path, bool read) {
+    PathSegment* segment = read ? &path.last() : nullptr;
+    if (read) {
+        segment->indexed = true;
+        segment->firstIndex = static_cast<std::uint32_t>(path.indices.size());
+    }
+    for (;;) {
+        p = skipBlanks(p);
+        std::string_view sign;
+        if (*p == '-' || *p == '+') {
+            sign = {p, 1};
+            p = skipBlanks(p + 1);
+        }
+        if (!ascii::isDigit(*p)) {
+            return nullptr;
+        }
+        const char* digits = p;
+        p = skipName(p + 1);
+        if (read) {
+            std::int64_t index = 0;
+            path.indicesReadable =
+                parseInteger(sign, {digits, static_cast<std::size_t>(p - digits)}, index) &&
+                path.indicesReadable;
+            path.indices.push_back(index);
+            ++segment->indexCount;
+        }
+        p = skipBlanks(p);
+        if (*p == ']') {
+            return p + 1;
+        }
+        if (*p != ',') {
+            return nullptr;
+        }
+        ++p;
+    }
+}
+
+// '...' with "$'" and "$$" from its opening quote: one past the closing quote, or nullptr
+// when its line or the text ends inside it. (A string may hold ";", so this loop checks.)
+const char* string(const char* p, const char* end) {
+    for (++p; p < end && *p != '\n';) {
+        if (*p == '\'') {
+            return p + 1;
+        }
+        p += *p == '$' && p + 1 < end && p[1] != '\n' ? 2 : 1;
+    }
+    return nullptr;
+}
+
+// Bytes that a value can hold without a closer look: blanks, digits, '#', '.', '-', '+' and
+// the letters that start no keyword. (A word starting with B, D, E, F, O, S or V may be
+// BEGIN, END_STRUCT and so on.)
+constexpr std::array<bool, 256> plainValueBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 256; ++c) {
+        plain[c] = valueBytes[c] == ValueByte::Plain || valueBytes[c] == ValueByte::Blank ||
+                   valueBytes[c] == ValueByte::Name;
+    }
+    for (char c : std::string_view("bdefosvBDEFOSV")) {
+        plain[static_cast<unsigned char>(c)] = false;
+    }
+    return plain;
+}();
+
+// The value from p to the ";" that ends it on its line, blanks at its end left out; the
+// ";", or nullptr on anything unusual. `limit` is one past the last line break or ";" of
+// the text, `end` the text's end.
+const char* value(const char* p, const char* limit, const char* end, const char*& valueEnd) {
+    const char* const valueBegin = p;
+    for (;;) {
+        const char c = *p;
+        if (plainValueBytes[static_cast<unsigned char>(c)]) {
+            ++p;
+            continue;
+        }
+        switch (valueBytes[static_cast<unsigned char>(c)]) {
+        case ValueByte::Name:
+            if (p > valueBegin && ascii::isNameByte(p[-1])) {
+                ++p; // inside a word
+            } else {
+                const char* word = p;
+                p = skipName(p + 1);
+                if (mayStopTheValue(word, static_cast<std::size_t>(p - word))) {
+                    return nullptr;
                 }
-                break;
             }
-            case ValueByte::Quote:
-                if (!string()) {
-                    return false;
-                }
-                break;
-            case ValueByte::Maybe:
-                if (i_ + 1 < size &&
-                    ((c == '(' && text_[i_ + 1] == '*') || (c == '/' && text_[i_ + 1] == '/') ||
-                     (c == ':' && text_[i_ + 1] == '='))) {
-                    return false;
-                }
-                ++i_;
-                break;
-            case ValueByte::Unusual:
-                return c == ';' && end > begin;
+            break;
+        case ValueByte::Quote:
+            p = string(p, end);
+            if (p == nullptr || p >= limit) {
+                return nullptr;
             }
-            end = i_;
-        }
-        return false;
-    }
-
-    // '...' with "$'" and "$$"; false when its line ends inside it.
-    bool string() {
-        for (std::size_t j = i_ + 1; j < text_.size() && text_[j] != '\n';) {
-            if (text_[j] == '\'') {
-                i_ = j + 1;
-                return true;
+            break;
+        case ValueByte::Maybe:
+            if ((c == '(' && p[1] == '*') || (c == '/' && p[1] == '/') ||
+                (c == ':' && p[1] == '=')) {
+                return nullptr;
             }
-            j += text_[j] == '$' && j + 1 < text_.size() && text_[j + 1] != '\n' ? 2 : 1;
-        }
-        return false;
-    }
-
-    void skipBlanks() {
-        while (i_ < text_.size() && ascii::isBlank(text_[i_])) {
-            ++i_;
-        }
-    }
-    void skipName() {
-        while (i_ < text_.size() && ascii::isNameByte(text_[i_])) {
-            ++i_;
+            ++p;
+            break;
+        default:
+            if (c != ';') {
+                return nullptr; // a line break, '"', '{', ','
+            }
+            valueEnd = p;
+            while (valueEnd > valueBegin && ascii::isBlank(valueEnd[-1])) {
+                --valueEnd;
+            }
+            return valueEnd > valueBegin ? p : nullptr;
         }
     }
-    bool at(char c) const { return i_ < text_.size() && text_[i_] == c; }
-    bool atAssign() const { return at(':') && i_ + 1 < text_.size() && text_[i_ + 1] == '='; }
-    std::size_t position() const { return i_; }
-    void advance(std::size_t by) { i_ += by; }
-
-  private:
-    std::string_view text_;
-    std::size_t i_;
-};
+}
 
 } // namespace
 
-bool readPlainStatement(std::string_view text, std::size_t begin, bool readIndices,
-                        TargetPath& path, PlainStatement& statement) {
-    Reader reader(text, begin);
+std::size_t plainStatementLimit(std::string_view text) {
+    for (std::size_t i = text.size(); i > 0; --i) {
+        if (text[i - 1] == '\n' || text[i - 1] == ';') {
+            return i;
+        }
+    }
+    return 0;
+}
+
+bool readPlainStatement(std::string_view text, std::size_t limit, std::size_t begin,
+                        bool readIndices, TargetPath& path, PlainStatement& statement) {
+    if (begin >= limit) {
+        return false; // the end of the text is the token reader's
+    }
+    const char* const base = text.data();
+    const char* p = base + begin;
     path.clear();
-    std::string_view name;
-    if (!reader.name(name)) {
+
+    // The target: a name, then ".Member" and "[i, j]" parts.
+    const char* nameEnd = memberName(p);
+    if (nameEnd == nullptr) {
         return false;
     }
-    path.segments.push_back({name});
+    path.add({p, static_cast<std::size_t>(nameEnd - p)});
     statement.target = TargetKind::Plain;
-    statement.targetEnd = reader.position();
-    for (;;) {
-        reader.skipBlanks();
-        if (reader.at('.')) {
-            reader.advance(1);
-            reader.skipBlanks();
-            if (!reader.name(name)) {
+    const char* targetEnd = nameEnd;
+    bool lastIndexed = false; // the last name of the path has its indices already
+    for (p = nameEnd;;) {
+        p = skipBlanks(p);
+        if (*p == '.') {
+            p = skipBlanks(p + 1);
+            nameEnd = memberName(p);
+            if (nameEnd == nullptr) {
                 return false;
             }
-            path.segments.push_back({name});
+            if (readIndices) { // only a path that is resolved needs its parts
+                path.add({p, static_cast<std::size_t>(nameEnd - p)});
+            }
+            lastIndexed = false;
+            p = nameEnd;
             if (statement.target == TargetKind::Plain) {
                 statement.target = TargetKind::StructureMember;
             }
-        } else if (reader.at('[') && !path.segments.back().indexed) {
-            reader.advance(1);
-            if (!reader.indices(path.segments.back(), path, readIndices)) {
+        } else if (*p == '[' && !lastIndexed) {
+            lastIndexed = true;
+            p = indices(p + 1, path, readIndices);
+            if (p == nullptr) {
                 return false;
             }
             if (statement.target == TargetKind::Plain) {
@@ -215,16 +272,23 @@ bool readPlainStatement(std::string_view text, std::size_t begin, bool readIndic
         } else {
             break;
         }
-        statement.targetEnd = reader.position();
+        targetEnd = p;
     }
-    if (!reader.atAssign()) {
+    if (p[0] != ':' || p[1] != '=') {
         return false;
     }
-    reader.advance(2);
-    if (!reader.value(statement.valueBegin, statement.valueEnd)) {
+
+    p = skipBlanks(p + 2);
+    const char* valueBegin = p;
+    const char* valueEnd = p;
+    const char* semicolon = value(p, base + limit, base + text.size(), valueEnd);
+    if (semicolon == nullptr) {
         return false;
     }
-    statement.end = reader.position() + 1;
+    statement.targetEnd = static_cast<std::size_t>(targetEnd - base);
+    statement.valueBegin = static_cast<std::size_t>(valueBegin - base);
+    statement.valueEnd = static_cast<std::size_t>(valueEnd - base);
+    statement.end = static_cast<std::size_t>(semicolon + 1 - base);
     return true;
 }
 

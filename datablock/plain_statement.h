@@ -22,10 +22,16 @@ struct PlainStatement {
     std::size_t end = 0; // one past the ";"
 };
 
+// One past the last line break or ";" of the text: plain statements are read only before it,
+// where every scan meets one of them before the text ends.
+std::size_t plainStatementLimit(std::string_view text);
+
 // Reads the statement whose target's name starts at `begin`; false when it is not one of
-// the plain forms, or not on one line. Fills `path` with the target's parts (its indices
-// only when `readIndices`, as carrying arrays needs them).
-bool readPlainStatement(std::string_view text, std::size_t begin, bool readIndices,
-                        TargetPath& path, PlainStatement& statement);
+// the plain forms, or not on one line. Fills `path` with the target's parts, with their
+// indices, when `readIndices`, as carrying arrays and structures needs them; else only with
+// its first name. `limit` is
+// plainStatementLimit(text).
+bool readPlainStatement(std::string_view text, std::size_t limit, std::size_t begin,
+                        bool readIndices, TargetPath& path, PlainStatement& statement);
 
 } // namespace datablock
