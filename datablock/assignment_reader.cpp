@@ -24,6 +24,7 @@ bool isSign(const Lexer& lexer, const Token& token) {
 } // namespace
 
 AssignmentsEnd AssignmentReader::read() {
+    lookups_.clear(); // the names of the block before mean nothing here
     for (;;) {
         const Token& token = lexer_.peek();
         if (token.keyword == Keyword::EndDataBlock) {
@@ -271,7 +272,7 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const PathSegment& segment = segments[i];
         const bool last = i + 1 == segments.size();
-        const std::uint32_t id = block_.names.find(parent, segment.name);
+        const std::uint32_t id = find(i, parent, segment.name);
         if (id == NameIndex::npos) {
             if (segments.size() == 1 && !segment.indexed) {
                 noteAssigned(declarationNamed(segment.name, statement.line), statement, value);
@@ -331,6 +332,23 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             return;
         }
     }
+}
+
+std::uint32_t AssignmentReader::find(std::size_t depth, std::uint32_t parent,
+                                     std::string_view name) {
+    // An array is assigned element by element, a structure member by member: the statements
+    // in a row mostly name what the one before named, and comparing the bytes is cheaper
+    // than hashing them.
+    if (depth >= lookups_.size()) {
+        lookups_.resize(depth + 1);
+    }
+    Lookup& last = lookups_[depth];
+    if (last.id != NameIndex::npos && last.parent == parent && last.name == name) {
+        return last.id;
+    }
+    const std::uint32_t id = block_.names.find(parent, name);
+    last = {parent, name, id};
+    return id;
 }
 
 bool AssignmentReader::elementIndex(const Declaration& array, const PathSegment& segment,

@@ -91,6 +91,8 @@ class AssignmentReader {
     // outside its bounds.
     bool elementIndex(const Declaration& array, const PathSegment& segment,
                       std::uint64_t& index) const;
+    // names.find() for the segment at `depth` of a path, remembering the last answer.
+    std::uint32_t find(std::size_t depth, std::uint32_t parent, std::string_view name);
     // The top-level declaration of `name`, or a record of a name that is only assigned.
     Declaration& declarationNamed(std::string_view name, std::size_t line);
 
@@ -103,6 +105,13 @@ class AssignmentReader {
     std::size_t targetLine_ = 0;
     std::size_t targetEnd_ = 0;
     TargetPath path_;
+    // The last name found at each depth of a path, within this block.
+    struct Lookup {
+        std::uint32_t parent = none;
+        std::string_view name;
+        std::uint32_t id = NameIndex::npos;
+    };
+    std::vector<Lookup> lookups_;
     std::size_t plainLimit_ = std::string_view::npos; // plainStatementLimit() of the text
 };
 
