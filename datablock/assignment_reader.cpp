@@ -137,17 +137,18 @@ void AssignmentReader::readStatement() {
         lexer_.next();
         value = readValue();
     }
-    placeStatement(statement, seenAssign ? target : TargetKind::Unreadable, value, first.line);
+    placeStatement(statement, seenAssign ? target : TargetKind::Unreadable, value,
+                   path_.segments().empty() ? std::string_view() : path_.first().name, first.line);
 }
 
 void AssignmentReader::placeStatement(Statement& statement, TargetKind target, const Value& value,
-                                      std::size_t line) {
+                                      std::string_view name, std::size_t line) {
     statement.kind = value.readable() ? target : TargetKind::Unreadable;
     if (target != TargetKind::Unreadable) {
         if (resolvePaths_) {
             resolvePath(statement, value);
         } else if (target == TargetKind::Plain) {
-            noteAssigned(declarationNamed(path_.first().name, line), statement, value);
+            noteAssigned(declarationNamed(name, line), statement, value);
         }
     }
     record(statement);
@@ -211,7 +212,8 @@ void AssignmentReader::placePlain(const PlainStatement& plain, const LexerStart&
     value.end = plain.valueEnd;
     value.firstLine = value.lastLine = at.line;
     swallowed_.clear();
-    placeStatement(statement, plain.target, value, at.line);
+    placeStatement(statement, plain.target, value,
+                   lexer_.text().substr(at.offset, plain.nameEnd - at.offset), at.line);
 }
 
 std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::size_t i,

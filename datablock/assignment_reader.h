@@ -67,8 +67,9 @@ class AssignmentReader {
     // Keeps the statement for the end of the block, or only counts it.
     void record(const Statement& statement);
     // Notes what a statement read without ":=" problems assigns: the same for both paths.
+    // `name`: the first name of the target, which a plain target is.
     void placeStatement(Statement& statement, TargetKind target, const Value& value,
-                        std::size_t line);
+                        std::string_view name, std::size_t line);
     // Reads the target and whatever else stands before ":=" (which it leaves to be taken).
     TargetKind readTargetToAssign(const Token& first);
     Value readValue();

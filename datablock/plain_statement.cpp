@@ -233,14 +233,17 @@ bool readPlainStatement(std::string_view text, std::size_t limit, std::size_t be
     }
     const char* const base = text.data();
     const char* p = base + begin;
-    path.clear();
 
     // The target: a name, then ".Member" and "[i, j]" parts.
     const char* nameEnd = memberName(p);
     if (nameEnd == nullptr) {
         return false;
     }
-    path.add({p, static_cast<std::size_t>(nameEnd - p)});
+    if (readIndices) {
+        path.clear();
+        path.add({p, static_cast<std::size_t>(nameEnd - p)});
+    }
+    statement.nameEnd = static_cast<std::size_t>(nameEnd - base);
     statement.target = TargetKind::Plain;
     const char* targetEnd = nameEnd;
     bool lastIndexed = false; // the last name of the path has its indices already

@@ -16,6 +16,7 @@ namespace datablock {
 
 struct PlainStatement {
     TargetKind target = TargetKind::Plain; // Plain, ArrayElement or StructureMember
+    std::size_t nameEnd = 0;               // its first name is text[begin, nameEnd)
     std::size_t targetEnd = 0;             // the target is text[begin, targetEnd)
     std::size_t valueBegin = 0;            // the value is text[valueBegin, valueEnd)
     std::size_t valueEnd = 0;
@@ -27,9 +28,8 @@ struct PlainStatement {
 std::size_t plainStatementLimit(std::string_view text);
 
 // Reads the statement whose target's name starts at `begin`; false when it is not one of
-// the plain forms, or not on one line. Fills `path` with the target's parts, with their
-// indices, when `readIndices`, as carrying arrays and structures needs them; else only with
-// its first name. `limit` is
+// the plain forms, or not on one line. With `readIndices` (carrying arrays and structures)
+// it fills `path` with the target's parts and their indices. `limit` is
 // plainStatementLimit(text).
 bool readPlainStatement(std::string_view text, std::size_t limit, std::size_t begin,
                         bool readIndices, TargetPath& path, PlainStatement& statement);
