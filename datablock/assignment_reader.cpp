@@ -1,5 +1,6 @@
 #include "assignment_reader.h"
 
+#include "plain_statement.h"
 #include "reader_support.h"
 
 #include <array>
@@ -23,6 +24,7 @@ bool isSign(const Lexer& lexer, const Token& token) {
 } // namespace
 
 AssignmentsEnd AssignmentReader::read() {
+    lookups_.clear(); // the names of the block before mean nothing here
     for (;;) {
         const Token& token = lexer_.peek();
         if (token.keyword == Keyword::EndDataBlock) {
@@ -31,7 +33,7 @@ AssignmentsEnd AssignmentReader::read() {
         if (startsAnotherBlock(token)) {
             return {false, token.line};
         }
-        if (!plainFromBytes_ || !readPlainStatement()) {
+        if (!plainFromBytes_ || !readPlainStatements()) {
             readStatement();
         }
     }
@@ -47,9 +49,9 @@ Token AssignmentReader::takeOfTarget() {
 
 bool AssignmentReader::readIndices() {
     // [i] or [i, j]: integer literals with an optional sign.
-    Segment& segment = path_.back();
+    PathSegment& segment = path_.last();
     segment.indexed = true;
-    segment.firstIndex = static_cast<std::uint32_t>(indices_.size());
+    segment.firstIndex = static_cast<std::uint32_t>(path_.indices.size());
     for (;;) {
         std::string_view sign;
         if (isSign(lexer_, lexer_.peek())) {
@@ -62,9 +64,9 @@ bool AssignmentReader::readIndices() {
         if (resolvePaths_) {
             std::int64_t value = 0;
             if (!parseInteger(sign, lexer_.text(number), value)) {
-                indicesReadable_ = false;
+                path_.indicesReadable = false;
             }
-            indices_.push_back(value);
+            path_.indices.push_back(value);
             ++segment.indexCount;
         }
         const Token& after = lexer_.peek();
@@ -81,12 +83,10 @@ bool AssignmentReader::readIndices() {
 
 TargetKind AssignmentReader::readTarget(const Token& first) {
     path_.clear();
-    indices_.clear();
-    indicesReadable_ = true;
     if (!isMemberName(first)) {
         return TargetKind::Unreadable;
     }
-    path_.push_back({nameKey(lexer_, first)});
+    path_.add(nameKey(lexer_, first));
     TargetKind kind = TargetKind::Plain;
     for (;;) {
         const Token& token = lexer_.peek();
@@ -95,9 +95,9 @@ TargetKind AssignmentReader::readTarget(const Token& first) {
             if (!isMemberName(lexer_.peek())) {
                 return TargetKind::Unreadable;
             }
-            path_.push_back({nameKey(lexer_, takeOfTarget())});
+            path_.add(nameKey(lexer_, takeOfTarget()));
             kind = kind == TargetKind::Plain ? TargetKind::StructureMember : kind;
-        } else if (token.kind == TokenKind::LeftBracket && !path_.back().indexed) {
+        } else if (token.kind == TokenKind::LeftBracket && !path_.last().indexed) {
             takeOfTarget();
             if (!readIndices()) {
                 return TargetKind::Unreadable;
@@ -137,217 +137,112 @@ void AssignmentReader::readStatement() {
         lexer_.next();
         value = readValue();
     }
-    placeStatement(statement, seenAssign ? target : TargetKind::Unreadable, value, first.line);
+    placeStatement(statement, seenAssign ? target : TargetKind::Unreadable, value,
+                   path_.segments().empty() ? std::string_view() : path_.first().name, first.line);
 }
 
 void AssignmentReader::placeStatement(Statement& statement, TargetKind target, const Value& value,
-                                      std::size_t line) {
+                                      std::string_view name, std::size_t line) {
     statement.kind = value.readable() ? target : TargetKind::Unreadable;
     if (target != TargetKind::Unreadable) {
         if (resolvePaths_) {
             resolvePath(statement, value);
         } else if (target == TargetKind::Plain) {
-            noteAssigned(declarationNamed(path_.front().name, line), statement, value);
+            noteAssigned(declarationNamed(name, line), statement, value);
         }
     }
-    block_.statements.push_back(statement);
+    record(statement);
     for (Statement& swallowed : swallowed_) {
         swallowed.swallowedBy = statement.line;
-        block_.statements.push_back(swallowed);
+        record(swallowed);
     }
 }
 
-namespace {
-
-// What a byte means to a value read straight from the bytes.
-enum class ValueByte : std::uint8_t {
-    Plain,   // part of the value: digits, '#', '.', '-', ...
-    Blank,   // between the value's parts
-    Name,    // starts a word, which may be a keyword
-    Quote,   // starts a '...' string
-    Maybe,   // '(', '/', ':': plain unless a comment or ":=" starts here
-    Unusual, // a line break, '"', '{', ',': for the general path
-};
-
-constexpr std::array<ValueByte, 256> valueBytes = [] {
-    std::array<ValueByte, 256> bytes{};
-    for (int c = 0; c < 256; ++c) {
-        bytes[c] = ascii::isBlank(static_cast<char>(c))      ? ValueByte::Blank
-                   : ascii::isNameByte(static_cast<char>(c)) ? ValueByte::Name
-                                                             : ValueByte::Plain;
+void AssignmentReader::record(const Statement& statement) {
+    // A statement whose reason is known already needs keeping only to be listed; one that
+    // assigns a declaration or an array element is decided at the end of the block.
+    if (!listKept_ && statement.declaration == none && statement.kind != TargetKind::Element) {
+        block_.report.keptCounts.add(keptReasonOf(statement));
+        return;
     }
-    bytes['\''] = ValueByte::Quote;
-    bytes['('] = bytes['/'] = bytes[':'] = ValueByte::Maybe;
-    for (char c : {'\n', '"', '{', ',', ';'}) {
-        bytes[static_cast<unsigned char>(c)] = ValueByte::Unusual;
-    }
-    return bytes;
-}();
-
-// A keyword that the general path would stop at, or take as a sign that the value cannot
-// be written into a declaration.
-bool stopsTheValue(Keyword keyword) {
-    return isSectionKeyword(keyword) || keyword == Keyword::EndDataBlock ||
-           keyword == Keyword::DataBlock || keyword == Keyword::OtherBlock;
+    block_.statements.push_back(statement);
 }
 
-} // namespace
-
-bool AssignmentReader::readPlainStatement() {
+bool AssignmentReader::readPlainStatements() {
     const Token& first = lexer_.peek();
-    if (first.kind != TokenKind::Word || !isMemberName(first)) {
+    if (first.kind != TokenKind::Word) {
         return false;
     }
     const std::string_view text = lexer_.text();
-    const std::size_t size = text.size();
-    std::size_t i = first.end;
-    const auto skipBlanks = [&] {
-        while (i < size && ascii::isBlank(text[i])) {
-            ++i;
-        }
-    };
-    const auto skipName = [&] {
-        while (i < size && ascii::isNameByte(text[i])) {
-            ++i;
-        }
-    };
-
-    // The target: a name, then ".Member" and "[i, j]" parts.
-    path_.clear();
-    indices_.clear();
-    indicesReadable_ = true;
-    path_.push_back({text.substr(first.begin, first.size())});
-    TargetKind target = TargetKind::Plain;
-    std::size_t targetEnd = first.end;
-    for (;;) {
-        skipBlanks();
-        if (i < size && text[i] == '.') {
-            ++i;
-            skipBlanks();
-            const std::size_t begin = i;
-            if (i >= size || !ascii::isNameByte(text[i]) || ascii::isDigit(text[i])) {
-                return false;
-            }
-            skipName();
-            const std::string_view name = text.substr(begin, i - begin);
-            const Keyword keyword = keywordOf(name);
-            if (keyword != Keyword::None && keyword != Keyword::VarQualifier) {
-                return false;
-            }
-            path_.push_back({name});
-            targetEnd = i;
-            target = target == TargetKind::Plain ? TargetKind::StructureMember : target;
-        } else if (i < size && text[i] == '[' && !path_.back().indexed) {
-            ++i;
-            Segment& segment = path_.back();
-            segment.indexed = true;
-            segment.firstIndex = static_cast<std::uint32_t>(indices_.size());
-            for (;;) {
-                skipBlanks();
-                std::string_view sign;
-                if (i < size && (text[i] == '-' || text[i] == '+')) {
-                    sign = text.substr(i++, 1);
-                    skipBlanks();
-                }
-                const std::size_t begin = i;
-                if (i >= size || !ascii::isDigit(text[i])) {
-                    return false;
-                }
-                skipName();
-                if (resolvePaths_) {
-                    std::int64_t index = 0;
-                    indicesReadable_ = parseInteger(sign, text.substr(begin, i - begin), index) &&
-                                       indicesReadable_;
-                    indices_.push_back(index);
-                    ++segment.indexCount;
-                }
-                skipBlanks();
-                if (i < size && text[i] == ']') {
-                    targetEnd = ++i;
-                    break;
-                }
-                if (i >= size || text[i] != ',') {
-                    return false;
-                }
-                ++i;
-            }
-            target = target == TargetKind::Plain ? TargetKind::ArrayElement : target;
+    LexerStart at{first.begin, first.line, !first.firstOnLine, true};
+    if (plainLimit_ == std::string_view::npos) {
+        plainLimit_ = plainStatementLimit(text);
+    }
+    PlainStatement plain;
+    bool read = false;
+    while (readPlainStatement(text, plainLimit_, at.offset, resolvePaths_, path_, plain)) {
+        read = true;
+        if (!resolvePaths_ && !listKept_ && plain.target != TargetKind::Plain) {
+            // An array element or a structure member whose value stays where it is: only
+            // counted, as record() would.
+            block_.report.keptCounts.add(plain.target == TargetKind::ArrayElement
+                                             ? KeptReason::ArrayElement
+                                             : KeptReason::StructureMember);
         } else {
-            break;
+            placePlain(plain, at);
         }
+        std::size_t i = skipToNextStatement(text, plain.end, at);
+        at.offset = i;
     }
-    if (i + 1 >= size || text[i] != ':' || text[i + 1] != '=') {
-        return false;
+    if (read) {
+        lexer_.resumeAt(at);
     }
-    i += 2;
-    skipBlanks();
+    return read;
+}
 
-    // The value, up to the ";" on the same line.
-    const std::size_t valueBegin = i;
-    std::size_t valueEnd = i;
-    while (i < size && text[i] != ';') {
-        const char c = text[i];
-        switch (valueBytes[static_cast<unsigned char>(c)]) {
-        case ValueByte::Blank:
-            ++i;
-            continue;
-        case ValueByte::Plain:
-            ++i;
-            break;
-        case ValueByte::Name: {
-            const std::size_t begin = i;
-            skipName();
-            if (!ascii::isDigit(c) && stopsTheValue(keywordOf(text.substr(begin, i - begin)))) {
-                return false;
-            }
-            break;
-        }
-        case ValueByte::Quote:
-            // '...' with "$'" and "$$": a string that its line ends inside is the general
-            // path's to report.
-            for (std::size_t j = i + 1;;
-                 j += text[j] == '$' && j + 1 < size && text[j + 1] != '\n' ? 2 : 1) {
-                if (j >= size || text[j] == '\n') {
-                    return false;
-                }
-                if (text[j] == '\'') {
-                    i = j + 1;
-                    break;
-                }
-            }
-            break;
-        case ValueByte::Maybe:
-            if (i + 1 < size &&
-                ((c == '(' && text[i + 1] == '*') || (c == '/' && text[i + 1] == '/') ||
-                 (c == ':' && text[i + 1] == '='))) {
-                return false;
-            }
-            ++i;
-            break;
-        case ValueByte::Unusual:
-            return false;
-        }
-        valueEnd = i;
-    }
-    if (i >= size || valueEnd == valueBegin) {
-        return false;
-    }
-
+void AssignmentReader::placePlain(const PlainStatement& plain, const LexerStart& at) {
     Statement statement;
-    statement.line = static_cast<std::uint32_t>(first.line);
-    statement.targetBegin = first.begin;
-    statement.targetEnd = targetEnd;
+    statement.line = static_cast<std::uint32_t>(at.line);
+    statement.targetBegin = at.offset;
+    statement.targetEnd = plain.targetEnd;
     Value value;
     value.present = true;
     value.terminated = true;
-    value.first.begin = valueBegin;
-    value.first.line = first.line;
-    value.last.end = valueEnd;
-    value.last.line = first.line;
+    value.begin = plain.valueBegin;
+    value.end = plain.valueEnd;
+    value.firstLine = value.lastLine = at.line;
     swallowed_.clear();
-    lexer_.skipTo(i + 1);
-    placeStatement(statement, target, value, first.line);
-    return true;
+    placeStatement(statement, plain.target, value,
+                   lexer_.text().substr(at.offset, plain.nameEnd - at.offset), at.line);
+}
+
+std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::size_t i,
+                                                  LexerStart& at) const {
+    // As the lexer would: past blanks, line breaks and the byte order mark a line may start
+    // with.
+    at.tokenOnLine = true;
+    const char* const base = text.data();
+    for (;;) {
+        if (i < plainLimit_) { // a line break or ";" stops the blanks before the end
+            const char* p = base + i;
+            while (ascii::isBlank(*p)) {
+                ++p;
+            }
+            i = static_cast<std::size_t>(p - base);
+        }
+        while (i < text.size() && ascii::isBlank(text[i])) {
+            ++i;
+        }
+        if (i >= text.size() || text[i] != '\n') {
+            return i;
+        }
+        ++i;
+        ++at.line;
+        at.tokenOnLine = false;
+        if (i < text.size() && text[i] == '\xEF' && text.substr(i, 3) == "\xEF\xBB\xBF") {
+            i += 3;
+        }
+    }
 }
 
 void AssignmentReader::noteAssigned(Declaration& declaration, Statement& statement,
@@ -356,8 +251,8 @@ void AssignmentReader::noteAssigned(Declaration& declaration, Statement& stateme
     // one meant.
     declaration.lastStatement = static_cast<std::uint32_t>(block_.statements.size());
     declaration.valueUsable = value.readable() && value.onOneLine();
-    declaration.valueBegin = value.first.begin;
-    declaration.valueEnd = value.last.end;
+    declaration.valueBegin = value.begin;
+    declaration.valueEnd = value.end;
     statement.kind = value.readable() ? TargetKind::Plain : TargetKind::Unreadable;
     statement.declaration = static_cast<std::uint32_t>(&declaration - block_.declarations.data());
 }
@@ -370,17 +265,18 @@ void AssignmentReader::keep(Statement& statement, const Value& value, KeptReason
 }
 
 void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
-    if (!indicesReadable_) {
+    if (!path_.indicesReadable) {
         keep(statement, value, KeptReason::IndexOutOfBounds, none);
         return;
     }
     std::uint32_t parent = none;
-    for (std::size_t i = 0; i < path_.size(); ++i) {
-        const Segment& segment = path_[i];
-        const bool last = i + 1 == path_.size();
-        const std::uint32_t id = block_.names.find(parent, segment.name);
+    const std::span<const PathSegment> segments = path_.segments();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const PathSegment& segment = segments[i];
+        const bool last = i + 1 == segments.size();
+        const std::uint32_t id = find(i, parent, segment.name);
         if (id == NameIndex::npos) {
-            if (path_.size() == 1 && !segment.indexed) {
+            if (segments.size() == 1 && !segment.indexed) {
                 noteAssigned(declarationNamed(segment.name, statement.line), statement, value);
             } else {
                 keep(statement, value, KeptReason::NoMember, none);
@@ -413,8 +309,8 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
                 element.index = index;
                 element.array = id;
                 element.statement = static_cast<std::uint32_t>(block_.statements.size());
-                element.valueBegin = value.first.begin;
-                element.valueEnd = value.last.end;
+                element.valueBegin = value.begin;
+                element.valueEnd = value.end;
                 element.readable = value.readable();
                 element.oneLine = value.onOneLine();
                 statement.kind = TargetKind::Element;
@@ -440,7 +336,24 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
     }
 }
 
-bool AssignmentReader::elementIndex(const Declaration& array, const Segment& segment,
+std::uint32_t AssignmentReader::find(std::size_t depth, std::uint32_t parent,
+                                     std::string_view name) {
+    // An array is assigned element by element, a structure member by member: the statements
+    // in a row mostly name what the one before named, and comparing the bytes is cheaper
+    // than hashing them.
+    if (depth >= lookups_.size()) {
+        lookups_.resize(depth + 1);
+    }
+    Lookup& last = lookups_[depth];
+    if (last.id != NameIndex::npos && last.parent == parent && last.name == name) {
+        return last.id;
+    }
+    const std::uint32_t id = block_.names.find(parent, name);
+    last = {parent, name, id};
+    return id;
+}
+
+bool AssignmentReader::elementIndex(const Declaration& array, const PathSegment& segment,
                                     std::uint64_t& index) const {
     if (segment.indexCount != array.dimensions) {
         return false;
@@ -449,7 +362,7 @@ bool AssignmentReader::elementIndex(const Declaration& array, const Segment& seg
     index = 0;
     for (std::uint32_t d = 0; d < array.dimensions; ++d) {
         const Bounds& bounds = block_.bounds[array.firstBounds + d];
-        const std::int64_t at = indices_[segment.firstIndex + d];
+        const std::int64_t at = path_.indices[segment.firstIndex + d];
         if (at < bounds.low || at > bounds.high) {
             return false;
         }
@@ -479,6 +392,7 @@ TargetKind AssignmentReader::readTargetToAssign(const Token& first) {
 AssignmentReader::Value AssignmentReader::readValue() {
     Value value;
     Token candidate; // where a target that this statement swallows would start
+    Token last;      // the value's last token so far
     bool afterAssign = true;
     for (;;) {
         const Token& token = lexer_.peek();
@@ -495,7 +409,7 @@ AssignmentReader::Value AssignmentReader::readValue() {
             // "S := 'abc;" with its quote never closed runs on into "T := 2;": T is
             // reported on its own line.
             if (!afterAssign) {
-                noteSwallowed(candidate, value.last);
+                noteSwallowed(candidate, last);
             }
             value.holdsAssign = true;
             afterAssign = true;
@@ -508,11 +422,33 @@ AssignmentReader::Value AssignmentReader::readValue() {
             afterAssign = false;
         }
         if (!value.present) {
-            value.first = next;
+            value.begin = next.begin;
+            value.firstLine = next.line;
             value.present = true;
         }
-        value.last = next;
+        value.end = next.end;
+        value.lastLine = next.line;
+        value.cutOff = next.cutOff;
+        last = next;
     }
+}
+
+KeptReason keptReasonOf(const Statement& statement) {
+    switch (statement.kind) {
+    case TargetKind::ArrayElement:
+        return KeptReason::ArrayElement;
+    case TargetKind::StructureMember:
+        return KeptReason::StructureMember;
+    case TargetKind::Swallowed:
+        return KeptReason::InBrokenStatement;
+    case TargetKind::Kept:
+        return statement.reason;
+    case TargetKind::Plain:
+    case TargetKind::Element:
+    case TargetKind::Unreadable:
+        break;
+    }
+    return KeptReason::NotAnAssignment;
 }
 
 Declaration& AssignmentReader::declarationNamed(std::string_view name, std::size_t line) {

@@ -4,6 +4,8 @@
 
 #include "block.h"
 #include "lexer.h"
+#include "plain_statement.h"
+#include "target_path.h"
 
 #include <cstddef>
 #include <vector>
@@ -16,14 +18,18 @@ struct AssignmentsEnd {
     std::size_t line = 0;    // 0-based line of END_DATA_BLOCK, or of what stopped it
 };
 
+// Why a statement that assigns no declaration and no array element stays only in the
+// assignment section.
+KeptReason keptReasonOf(const Statement& statement);
+
 class AssignmentReader {
   public:
-    // `carryArraysAndStructures`: resolve each target's path to the member or array element
-    // it assigns; otherwise only plain names are resolved.
-    // `plainFromBytes`: read plain one-line statements straight from the bytes.
-    AssignmentReader(Lexer& lexer, Block& block, bool carryArraysAndStructures, bool plainFromBytes)
-        : lexer_(lexer), block_(block), resolvePaths_(carryArraysAndStructures),
-          plainFromBytes_(plainFromBytes) {}
+    // With Options::carryArraysAndStructures each target's path is resolved to the member or
+    // array element it assigns, otherwise only plain names are. Without Options::listKept the
+    // statements whose reason is known at once are only counted.
+    AssignmentReader(Lexer& lexer, Block& block, const Options& options)
+        : lexer_(lexer), block_(block), resolvePaths_(options.carryArraysAndStructures),
+          plainFromBytes_(!options.everyStatementByTokens), listKept_(options.listKept) {}
 
     // Reads the statements after BEGIN up to and including END_DATA_BLOCK, or up to the
     // start of another block or the end of the text.
@@ -32,8 +38,11 @@ class AssignmentReader {
   private:
     // The value of a statement: the tokens between ":=" and the ";" that ends it.
     struct Value {
-        Token first;
-        Token last;
+        std::size_t begin = 0; // from the start of its first token
+        std::size_t end = 0;   // to the end of its last
+        std::size_t firstLine = 0;
+        std::size_t lastLine = 0;
+        bool cutOff = false;       // it ends in a string its line ends inside
         bool present = false;      // at least one token
         bool terminated = false;   // a ";" ends it, not END_DATA_BLOCK or the end of the text
         bool holdsKeyword = false; // STRUCT, BEGIN...: written into a declaration, it would
@@ -44,26 +53,23 @@ class AssignmentReader {
         bool readable() const {
             return present && terminated && !holdsKeyword && !holdsAssign && !holdsComma;
         }
-        bool onOneLine() const { return first.line == last.line && !last.cutOff; }
-    };
-
-    // A part of a target's path: a name, with indices when it is an array element.
-    struct Segment {
-        std::string_view name;
-        std::uint32_t firstIndex = 0; // in indices_
-        std::uint32_t indexCount = 0;
-        bool indexed = false;
+        bool onOneLine() const { return firstLine == lastLine && !cutOff; }
     };
 
     void readStatement();
-    // Reads a statement `target := value ;` that stands on one line with nothing unusual in
-    // it (no string running on, no comment, no keyword), straight from the bytes; false,
-    // having taken nothing, when it is not one. Most of a data block's bytes are such
-    // statements, and the tokens of the general path cost several times more.
-    bool readPlainStatement();
+    // Reads the plain statements that follow one another from the next token on, straight
+    // from the bytes (see plain_statement.h), and leaves the lexer at the first thing that
+    // is not one; false, having taken nothing, when the next token starts none.
+    bool readPlainStatements();
+    void placePlain(const PlainStatement& plain, const LexerStart& at);
+    // From `i`, after a statement, to where the next one starts; `at` follows the lines.
+    std::size_t skipToNextStatement(std::string_view text, std::size_t i, LexerStart& at) const;
+    // Keeps the statement for the end of the block, or only counts it.
+    void record(const Statement& statement);
     // Notes what a statement read without ":=" problems assigns: the same for both paths.
+    // `name`: the first name of the target, which a plain target is.
     void placeStatement(Statement& statement, TargetKind target, const Value& value,
-                        std::size_t line);
+                        std::string_view name, std::size_t line);
     // Reads the target and whatever else stands before ":=" (which it leaves to be taken).
     TargetKind readTargetToAssign(const Token& first);
     Value readValue();
@@ -84,7 +90,10 @@ class AssignmentReader {
               std::uint32_t declaration);
     // The element of `array` that the indices of `segment` name, or false when they lie
     // outside its bounds.
-    bool elementIndex(const Declaration& array, const Segment& segment, std::uint64_t& index) const;
+    bool elementIndex(const Declaration& array, const PathSegment& segment,
+                      std::uint64_t& index) const;
+    // names.find() for the segment at `depth` of a path, remembering the last answer.
+    std::uint32_t find(std::size_t depth, std::uint32_t parent, std::string_view name);
     // The top-level declaration of `name`, or a record of a name that is only assigned.
     Declaration& declarationNamed(std::string_view name, std::size_t line);
 
@@ -92,12 +101,19 @@ class AssignmentReader {
     Block& block_;
     bool resolvePaths_;
     bool plainFromBytes_;
+    bool listKept_;
     std::vector<Statement> swallowed_;
     std::size_t targetLine_ = 0;
     std::size_t targetEnd_ = 0;
-    std::vector<Segment> path_;
-    std::vector<std::int64_t> indices_;
-    bool indicesReadable_ = true;
+    TargetPath path_;
+    // The last name found at each depth of a path, within this block.
+    struct Lookup {
+        std::uint32_t parent = none;
+        std::string_view name;
+        std::uint32_t id = NameIndex::npos;
+    };
+    std::vector<Lookup> lookups_;
+    std::size_t plainLimit_ = std::string_view::npos; // plainStatementLimit() of the text
 };
 
 } // namespace datablock

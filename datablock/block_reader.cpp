@@ -28,9 +28,8 @@ class BlockReader {
                 BlockListener& listener, const LexerStart& start, bool moreToCome)
         : lexer_(text, start, moreToCome),
           declarations_(lexer_, block_, options.carryArraysAndStructures),
-          assignments_(lexer_, block_, options.carryArraysAndStructures,
-                       !options.everyStatementByTokens),
-          store_(store), listener_(listener), listKept_(options.listKept) {}
+          assignments_(lexer_, block_, options), store_(store), listener_(listener),
+          listKept_(options.listKept) {}
 
     // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
     // networks are read past, so that their free text cannot start a block.

@@ -1,5 +1,6 @@
 #include "block_values.h"
 
+#include "assignment_reader.h"
 #include "text_store.h"
 
 #include <algorithm>
@@ -197,30 +198,16 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
         }
         KeptAssignment entry;
         entry.line = lineNumber(statement.line);
-        switch (statement.kind) {
-        case TargetKind::ArrayElement:
-            entry.reason = KeptReason::ArrayElement;
-            break;
-        case TargetKind::StructureMember:
-            entry.reason = KeptReason::StructureMember;
-            break;
-        case TargetKind::Element: // every element was given its reason
-        case TargetKind::Unreadable:
-            entry.reason = KeptReason::NotAnAssignment;
-            break;
-        case TargetKind::Swallowed:
-            entry.reason = KeptReason::InBrokenStatement;
-            entry.otherLine = lineNumber(statement.swallowedBy);
-            break;
-        case TargetKind::Kept:
-            entry.reason = statement.reason;
-            if (declaration != nullptr && entry.reason == KeptReason::ExcludedDeclaration) {
-                entry.form = declaration->listForm; // an array whose list cannot be written
-            }
-            break;
-        case TargetKind::Plain:
+        if (statement.kind == TargetKind::Plain) {
             explainNamed(*declaration, entry);
-            break;
+        } else {
+            entry.reason = keptReasonOf(statement);
+        }
+        if (statement.kind == TargetKind::Swallowed) {
+            entry.otherLine = lineNumber(statement.swallowedBy);
+        } else if (statement.kind == TargetKind::Kept && declaration != nullptr &&
+                   entry.reason == KeptReason::ExcludedDeclaration) {
+            entry.form = declaration->listForm; // an array whose list cannot be written
         }
         block.report.keptCounts.add(entry.reason);
         if (!list) {

@@ -119,7 +119,9 @@ std::vector<std::string> process(std::span<const std::string_view> lines, Report
 std::string processText(std::string_view text, Report* report, const Options& options) {
     std::string processed;
     processed.reserve(text.size() + text.size() / 16);
-    Report analysed = read(text, options, &processed);
+    Options reading = options;
+    reading.listKept = options.listKept && report != nullptr; // no one would read the list
+    Report analysed = read(text, reading, &processed);
     if (report) {
         *report = std::move(analysed);
     }

@@ -275,6 +275,14 @@ const Case ruleCases[] = {
     {"ValueWithACommaIsNotApplied",
      block("   A : INT ;\n   B : CHAR ;\n", "   A := 1, 2;\n   B := ',';\n"),
      block("   A : INT ;\n   B : CHAR := ','; \n", "   A := 1, 2;\n   B := ',';\n")},
+    // Targets of every shape, read the same whether straight from the bytes or as tokens.
+    {"TargetsOfEveryShape",
+     block("   A : INT ;\n   B : INT ;\n",
+           "   S.A[1][2] := 1;\n   A[1].B[2] := 2;\n   R [ - 1 ] . X := 3;\n   T[1a] := 4;\n"
+           "   U.Begin := 5;\n   V := 'a;b' ;\n   A := 6 ;   B:=7;\n"),
+     block("   A : INT := 6; \n   B : INT := 7; \n",
+           "   S.A[1][2] := 1;\n   A[1].B[2] := 2;\n   R [ - 1 ] . X := 3;\n   T[1a] := 4;\n"
+           "   U.Begin := 5;\n   V := 'a;b' ;\n   A := 6 ;   B:=7;\n")},
     // The last assignment wins even when it cannot be read: the earlier value is not meant.
     {"UnreadableLastAssignmentWins", block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n"),
      block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n")},

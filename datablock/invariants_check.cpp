@@ -217,8 +217,8 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
                    fast.kept[k].line == slow.kept[k].line;
         }
         if (!same) {
-            return "reading every statement through tokens reports block " +
-                   std::to_string(i + 1) + " otherwise";
+            return "reading every statement through tokens reports block " + std::to_string(i + 1) +
+                   " otherwise";
         }
     }
     if (tokenReport.blocks.size() != report.blocks.size()) {

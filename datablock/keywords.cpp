@@ -2,52 +2,80 @@
 
 #include "ascii.h"
 
+#include <array>
+
 namespace datablock {
 
+namespace {
+
 using ascii::equalsIgnoringCase;
+using ascii::foldCase;
+
+struct KeywordText {
+    std::string_view text;
+    Keyword keyword;
+};
+
+constexpr KeywordText keywords[] = {
+    {"DB", Keyword::Db},
+    {"FB", Keyword::InstanceOf},
+    {"OF", Keyword::Of},
+    {"SFB", Keyword::InstanceOf},
+    {"UDT", Keyword::InstanceOf},
+    {"VAR", Keyword::Var},
+    {"BEGIN", Keyword::Begin},
+    {"ARRAY", Keyword::Array},
+    {"STRUCT", Keyword::Struct},
+    {"STRING", Keyword::String},
+    {"RETAIN", Keyword::VarQualifier},
+    {"END_VAR", Keyword::EndVar},
+    {"FUNCTION", Keyword::OtherBlock},
+    {"CONSTANT", Keyword::VarQualifier},
+    {"DATA_BLOCK", Keyword::DataBlock},
+    {"END_STRUCT", Keyword::EndStruct},
+    {"NON_RETAIN", Keyword::VarQualifier},
+    {"END_DATA_BLOCK", Keyword::EndDataBlock},
+    {"FUNCTION_BLOCK", Keyword::OtherBlock},
+    {"ORGANIZATION_BLOCK", Keyword::OtherBlock},
+};
+
+constexpr std::size_t longestKeyword = 18;
+
+// For each length, and each first letter folded to lower case, the keywords to compare
+// with: most words are member names, and the two cheap looks sort them out.
+struct Candidates {
+    std::array<std::uint8_t, 3> index{}; // into keywords
+    std::uint8_t count = 0;
+};
+
+constexpr auto candidates = [] {
+    std::array<std::array<Candidates, 26>, longestKeyword + 1> table{};
+    for (std::uint8_t i = 0; i < std::size(keywords); ++i) {
+        const std::string_view text = keywords[i].text;
+        Candidates& entry = table[text.size()][foldCase(text[0]) - 'a'];
+        entry.index[entry.count++] = i;
+    }
+    return table;
+}();
+
+} // namespace
 
 Keyword keywordOf(std::string_view word) {
-    // Most words are member names: sort them out by length before comparing.
-    switch (word.size()) {
-    case 2:
-        return equalsIgnoringCase(word, "DB")   ? Keyword::Db
-               : equalsIgnoringCase(word, "FB") ? Keyword::InstanceOf
-               : equalsIgnoringCase(word, "OF") ? Keyword::Of
-                                                : Keyword::None;
-    case 3:
-        return equalsIgnoringCase(word, "SFB") || equalsIgnoringCase(word, "UDT")
-                   ? Keyword::InstanceOf
-               : equalsIgnoringCase(word, "VAR") ? Keyword::Var
-                                                 : Keyword::None;
-    case 5:
-        return equalsIgnoringCase(word, "BEGIN")   ? Keyword::Begin
-               : equalsIgnoringCase(word, "ARRAY") ? Keyword::Array
-                                                   : Keyword::None;
-    case 6:
-        return equalsIgnoringCase(word, "STRUCT")   ? Keyword::Struct
-               : equalsIgnoringCase(word, "STRING") ? Keyword::String
-               : equalsIgnoringCase(word, "RETAIN") ? Keyword::VarQualifier
-                                                    : Keyword::None;
-    case 7:
-        return equalsIgnoringCase(word, "END_VAR") ? Keyword::EndVar : Keyword::None;
-    case 8:
-        return equalsIgnoringCase(word, "FUNCTION")   ? Keyword::OtherBlock
-               : equalsIgnoringCase(word, "CONSTANT") ? Keyword::VarQualifier
-                                                      : Keyword::None;
-    case 10:
-        return equalsIgnoringCase(word, "DATA_BLOCK")   ? Keyword::DataBlock
-               : equalsIgnoringCase(word, "END_STRUCT") ? Keyword::EndStruct
-               : equalsIgnoringCase(word, "NON_RETAIN") ? Keyword::VarQualifier
-                                                        : Keyword::None;
-    case 14:
-        return equalsIgnoringCase(word, "END_DATA_BLOCK")   ? Keyword::EndDataBlock
-               : equalsIgnoringCase(word, "FUNCTION_BLOCK") ? Keyword::OtherBlock
-                                                            : Keyword::None;
-    case 18:
-        return equalsIgnoringCase(word, "ORGANIZATION_BLOCK") ? Keyword::OtherBlock : Keyword::None;
-    default:
+    if (word.size() < 2 || word.size() > longestKeyword) {
         return Keyword::None;
     }
+    const char first = foldCase(word[0]);
+    if (first < 'a' || first > 'z') {
+        return Keyword::None;
+    }
+    const Candidates& entry = candidates[word.size()][first - 'a'];
+    for (std::uint8_t i = 0; i < entry.count; ++i) {
+        const KeywordText& keyword = keywords[entry.index[i]];
+        if (equalsIgnoringCase(word, keyword.text)) {
+            return keyword.keyword;
+        }
+    }
+    return Keyword::None;
 }
 
 bool isElementaryType(std::string_view word) {

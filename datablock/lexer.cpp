@@ -262,11 +262,12 @@ void Lexer::scan() {
     pos_ = end;
 }
 
-void Lexer::skipTo(std::size_t offset) {
+void Lexer::resumeAt(const LexerStart& start) {
     lastTaken_ = Keyword::None;
-    pos_ = offset;
-    tokenOnLine_ = true;
-    lastTokenLine_ = line_;
+    pos_ = start.offset;
+    line_ = start.line;
+    tokenOnLine_ = start.tokenOnLine;
+    lastTokenLine_ = start.line;
     scan();
 }
 

@@ -98,9 +98,9 @@ class Lexer {
     // "TITLE = ..." hold free text.
     void skipRestOfLine(const Token& token);
 
-    // Takes the next token and everything after it up to `offset`, which lies on its line and
-    // ends a token there: a caller that read those bytes itself goes on from there.
-    void skipTo(std::size_t offset);
+    // Drops the next token and goes on at `start`, at or after it: a caller that read the
+    // bytes in between itself (blanks, line breaks and whole tokens) goes on from there.
+    void resumeAt(const LexerStart& start);
 
     std::string_view text() const { return text_; }
 
