@@ -12,6 +12,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -54,9 +55,14 @@ const std::filesystem::path& sampleFile(std::size_t lines) {
     return file->path();
 }
 
+struct ChildRun {
+    bool succeeded = false; // started and exited with 0
+    double cpuSeconds = 0;  // user and system time of the child
+};
+
 // Runs the command with its standard output and error going to /dev/null, as
-// `COMMAND > /dev/null 2> /dev/null` does; true when it exits with 0.
-bool runQuietly(std::vector<std::string> command) {
+// `COMMAND > /dev/null 2> /dev/null` does.
+ChildRun runQuietly(std::vector<std::string> command) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -67,15 +73,21 @@ bool runQuietly(std::vector<std::string> command) {
     }
     argv.push_back(nullptr);
 
-    bool succeeded = false;
+    ChildRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        succeeded =
-            ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        rusage usage{};
+        if (::wait4(pid, &status, 0, &usage) == pid) {
+            run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            const auto seconds = [](const timeval& t) {
+                return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+            };
+            run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        }
     }
     posix_spawn_file_actions_destroy(&actions);
-    return succeeded;
+    return run;
 }
 
 // The program's peak resident memory on the file in KiB, as GNU time reports it; 0 when it
@@ -85,7 +97,8 @@ bool runQuietly(std::vector<std::string> command) {
 long peakResidentKiB(const std::string& program, const std::filesystem::path& file) {
     const std::filesystem::path peakFile = file.string() + ".peak";
     long peak = 0;
-    if (runQuietly({"/usr/bin/time", "-f%M", "-o" + peakFile.string(), program, file.string()})) {
+    if (runQuietly({"/usr/bin/time", "-f%M", "-o" + peakFile.string(), program, file.string()})
+            .succeeded) {
         std::ifstream(peakFile) >> peak;
     }
     std::error_code ignored;
@@ -109,11 +122,14 @@ void process(benchmark::State& state, const std::string& program) {
         state.SkipWithError("the program did not run under /usr/bin/time, or failed");
         return;
     }
+    double childCpuSeconds = 0;
     for (auto _ : state) {
-        if (!runQuietly({program, file.string()})) {
+        const ChildRun run = runQuietly({program, file.string()});
+        if (!run.succeeded) {
             state.SkipWithError("the program did not run or failed");
             return;
         }
+        childCpuSeconds += run.cpuSeconds;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     const auto bytes = [](double value) {
@@ -123,6 +139,10 @@ void process(benchmark::State& state, const std::string& program) {
     state.counters["input"] = bytes(static_cast<double>(source.text.size()));
     state.counters["largest_block"] = bytes(static_cast<double>(source.largestDataBlock));
     state.counters["peak_rss"] = bytes(static_cast<double>(peakKiB) * 1024.0);
+    // Google Benchmark's CPU column is this process's, which only waits: the child's own CPU
+    // time per run, to set against the wall time.
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(childCpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
