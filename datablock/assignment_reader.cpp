@@ -302,6 +302,9 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             } else {
                 std::uint64_t index = 0;
                 if (!elementIndex(declaration, segment, index)) {
+                    // Values the declaration has no place for: the two may not belong
+                    // together, so the array keeps its declaration.
+                    block_.declarations[id].strayElement = true;
                     keep(statement, value, KeptReason::IndexOutOfBounds, id);
                     return;
                 }
