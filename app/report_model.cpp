@@ -6,7 +6,8 @@ namespace {
 
 // The wording comes from the library; a cell leaves off the name that its row already shows
 // in another column ("Tab[3]: array element ..." under the target "Tab[3]").
-QString withoutLeadingName(const std::string& text, std::string_view name) {
+QString withoutLeadingName(const std::string& text, std::string_view rawName) {
+    const std::string name = datablock::shownInReport(rawName);
     std::string_view rest(text);
     if (!name.empty() && rest.size() > name.size() + 2 && rest.starts_with(name) &&
         rest.substr(name.size(), 2) == ": ") {
@@ -15,8 +16,9 @@ QString withoutLeadingName(const std::string& text, std::string_view name) {
     return QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
 }
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// A name or target as the report shows it: control bytes escaped, as in the report's lines.
+QString shown(std::string_view text) {
+    return QString::fromStdString(datablock::shownInReport(text));
 }
 
 } // namespace
@@ -64,10 +66,9 @@ QString ReportModel::cell(int row, int column) const {
     case LineColumn:
         return QString::number(lineOf(row));
     case BlockColumn:
-        return QString::fromStdString(block.name);
+        return shown(block.name);
     case TargetColumn:
-        return r.kept < 0 ? QString()
-                          : fromView(block.kept[static_cast<std::size_t>(r.kept)].target);
+        return r.kept < 0 ? QString() : shown(block.kept[static_cast<std::size_t>(r.kept)].target);
     case ReasonColumn:
         if (r.kept < 0) {
             return withoutLeadingName(datablock::summaryLine(block), block.name);

@@ -265,10 +265,6 @@ void AssignmentReader::keep(Statement& statement, const Value& value, KeptReason
 }
 
 void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
-    if (!path_.indicesReadable) {
-        keep(statement, value, KeptReason::IndexOutOfBounds, none);
-        return;
-    }
     std::uint32_t parent = none;
     const std::span<const PathSegment> segments = path_.segments();
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -300,23 +296,7 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             } else if (!declaration.literalBounds) {
                 keep(statement, value, KeptReason::UnreadableBounds, id);
             } else {
-                std::uint64_t index = 0;
-                if (!elementIndex(declaration, segment, index)) {
-                    keep(statement, value, KeptReason::IndexOutOfBounds, id);
-                    return;
-                }
-                ElementValue element;
-                element.index = index;
-                element.array = id;
-                element.statement = static_cast<std::uint32_t>(block_.statements.size());
-                element.valueBegin = value.begin;
-                element.valueEnd = value.end;
-                element.readable = value.readable();
-                element.oneLine = value.onOneLine();
-                statement.kind = TargetKind::Element;
-                statement.declaration = id;
-                statement.element = static_cast<std::uint32_t>(block_.elements.size());
-                block_.elements.push_back(element);
+                noteElement(statement, value, id, segment);
             }
             return;
         }
@@ -334,6 +314,30 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             return;
         }
     }
+}
+
+void AssignmentReader::noteElement(Statement& statement, const Value& value, std::uint32_t array,
+                                   const PathSegment& segment) {
+    std::uint64_t index = 0;
+    if (!path_.indicesReadable || !elementIndex(block_.declarations[array], segment, index)) {
+        // Values the declaration has no place for: the two may not belong together, so the
+        // array keeps its declaration.
+        block_.declarations[array].strayElement = true;
+        keep(statement, value, KeptReason::IndexOutOfBounds, array);
+        return;
+    }
+    ElementValue element;
+    element.index = index;
+    element.array = array;
+    element.statement = static_cast<std::uint32_t>(block_.statements.size());
+    element.valueBegin = value.begin;
+    element.valueEnd = value.end;
+    element.readable = value.readable();
+    element.oneLine = value.onOneLine();
+    statement.kind = TargetKind::Element;
+    statement.declaration = array;
+    statement.element = static_cast<std::uint32_t>(block_.elements.size());
+    block_.elements.push_back(element);
 }
 
 std::uint32_t AssignmentReader::find(std::size_t depth, std::uint32_t parent,

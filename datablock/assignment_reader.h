@@ -88,6 +88,9 @@ class AssignmentReader {
     void resolvePath(Statement& statement, const Value& value);
     void keep(Statement& statement, const Value& value, KeptReason reason,
               std::uint32_t declaration);
+    // Notes the value of an element of `array`, an array of values with literal bounds.
+    void noteElement(Statement& statement, const Value& value, std::uint32_t array,
+                     const PathSegment& segment);
     // The element of `array` that the indices of `segment` name, or false when they lie
     // outside its bounds.
     bool elementIndex(const Declaration& array, const PathSegment& segment,

@@ -48,6 +48,7 @@ struct Declaration {
     std::uint32_t dimensions = 0;
     std::uint64_t elements = 0;
     std::uint64_t elementsAssigned = 0; // how many of them the assignment section assigns
+    bool strayElement = false;          // an assignment names an element outside the bounds
     // Whether an array's list of values can be written, or why not (a form like SpansLines).
     DeclarationForm listForm = DeclarationForm::SpansLines;
 

@@ -67,7 +67,7 @@ class ArrayValues {
 
     // Whether the array takes the list of its elements' values.
     bool takesList() const {
-        if (array_.elementsAssigned != array_.elements ||
+        if (array_.elementsAssigned != array_.elements || array_.strayElement ||
             array_.listForm != DeclarationForm::Eligible) {
             return false;
         }

@@ -159,7 +159,8 @@ const Case carryCases[] = {
            "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n   U[1] := 1;\n"),
      block("   T : ARRAY [1..2] OF INT ;\n   U : ARRAY [1..MAX] OF INT ;\n",
            "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n   U[1] := 1;\n"),
-     block("   T : ARRAY [1..2] OF INT := 1, 2; \n   U : ARRAY [1..MAX] OF INT ;\n",
+     // T[3] has no place in T: the values may not belong to this declaration at all.
+     block("   T : ARRAY [1..2] OF INT ;\n   U : ARRAY [1..MAX] OF INT ;\n",
            "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n   U[1] := 1;\n")},
 };
 
@@ -215,6 +216,17 @@ TEST(CarryingAll, SaysWhyEachValueStays) {
             "35 T.A: kept as declared (no declaration of that member or element)",
             "36 R.A: kept as declared (not an assignment of the form target := value;)",
         }));
+}
+
+TEST(CarryingAll, AnElementOutsideTheBoundsKeepsTheWholeArray) {
+    const std::string text =
+        block("   T : ARRAY [1..2] OF INT ;\n", "   T[1] := 1;\n   T[2] := 2;\n   T[0] := 0;\n");
+    EXPECT_EQ(processText(text, nullptr, carrying()), text);
+    EXPECT_EQ(keptCarrying(text),
+              (std::vector<std::string>{
+                  "6 T[1]: kept as declared (another element of the array cannot take its value)",
+                  "7 T[2]: kept as declared (another element of the array cannot take its value)",
+                  "8 T[0]: kept as declared (an index outside the array's bounds)"}));
 }
 
 TEST(CarryingAll, NamesDeclaredTwiceOnThePathTakeNoValue) {

@@ -191,6 +191,10 @@ std::string summaryLine(const BlockReport& block);
 // One line for the whole text: the block's line when there is one block, a total over
 // several, or a plain statement for an empty text or one without a data block.
 std::string summaryLine(const Report& report);
+// Text from the source as a report line shows it: control bytes, which would end or garble
+// the line (a NUL cuts it short), escaped as \xNN; every other byte as it is.
+std::string shownInReport(std::string_view text);
+
 // One line for one kept assignment, e.g. "Tab[3]: array element, kept as declared".
 std::string describe(const KeptAssignment& kept);
 

@@ -118,6 +118,48 @@ TEST(Lexer, SkipsTheRestOfALine) {
     EXPECT_TRUE(token.firstOnLine);
 }
 
+TEST(Keywords, AreFoundInAnyCaseAndOnlyWhole) {
+    struct Case {
+        std::string_view word;
+        Keyword keyword;
+    };
+    const Case cases[] = {
+        {"db", Keyword::Db},
+        {"Fb", Keyword::InstanceOf},
+        {"of", Keyword::Of},
+        {"sfb", Keyword::InstanceOf},
+        {"Udt", Keyword::InstanceOf},
+        {"var", Keyword::Var},
+        {"Begin", Keyword::Begin},
+        {"array", Keyword::Array},
+        {"Struct", Keyword::Struct},
+        {"string", Keyword::String},
+        {"Retain", Keyword::VarQualifier},
+        {"end_var", Keyword::EndVar},
+        {"function", Keyword::OtherBlock},
+        {"constant", Keyword::VarQualifier},
+        {"Data_Block", Keyword::DataBlock},
+        {"END_STRUCT", Keyword::EndStruct},
+        {"non_retain", Keyword::VarQualifier},
+        {"end_data_block", Keyword::EndDataBlock},
+        {"Function_Block", Keyword::OtherBlock},
+        {"organization_block", Keyword::OtherBlock},
+        // Near misses: member names.
+        {"Begins", Keyword::None},
+        {"Struc", Keyword::None},
+        {"DATA_BLOCKS", Keyword::None},
+        {"END_STRUCTURE", Keyword::None},
+        {"Speed", Keyword::None},
+        {"B", Keyword::None},
+        {"", Keyword::None},
+        {"_VAR", Keyword::None},
+        {"\xC4RRAY", Keyword::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keywordOf(c.word), c.keyword) << c.word;
+    }
+}
+
 TEST(Lexer, NamesKeywordsInAnyCase) {
     Lexer lexer("End_Var data_block Speed");
     EXPECT_EQ(lexer.next().keyword, Keyword::EndVar);

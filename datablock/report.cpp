@@ -104,27 +104,9 @@ struct Tally {
     }
 };
 
-// Text from the source as a report line shows it: control bytes, which would end or garble
-// the line (a NUL cuts it short), escaped as \xNN; every other byte as it is.
-std::string shown(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string blockName(const BlockReport& block) {
     if (!block.name.empty()) {
-        return shown(block.name);
+        return shownInReport(block.name);
     }
     return "DATA_BLOCK at line " + std::to_string(block.firstLine);
 }
@@ -137,7 +119,8 @@ std::string atLine(std::string_view what, std::size_t line) {
 std::string outcomeDetail(const BlockReport& block) {
     switch (block.outcome) {
     case BlockOutcome::NoDeclarationSection:
-        return block.typedBy.empty() ? std::string() : "structure of " + shown(block.typedBy);
+        return block.typedBy.empty() ? std::string()
+                                     : "structure of " + shownInReport(block.typedBy);
     case BlockOutcome::StructNotClosed:
         return atLine("STRUCT", block.outcomeLine);
     case BlockOutcome::VarNotClosed:
@@ -154,6 +137,22 @@ std::string outcomeDetail(const BlockReport& block) {
 
 } // namespace
 
+std::string shownInReport(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string_view describe(KeptReason reason) {
     const ReasonText* text = textOf(reason);
     return text != nullptr ? text->label : "?";
@@ -168,7 +167,8 @@ std::string_view describe(DeclarationForm form) {
     case DeclarationForm::Structure:
         return "a structure";
     case DeclarationForm::OtherType:
-        return "a type that is neither elementary nor STRING";
+        return "a type whose values are not carried (a UDT, an FB, or beyond the S7-300/400 "
+               "elementary types and STRING)";
     case DeclarationForm::SpansLines:
         return "a declaration spread over lines";
     case DeclarationForm::SharesLine:
@@ -198,7 +198,7 @@ std::string_view describe(BlockOutcome outcome) {
 }
 
 std::string describe(const KeptAssignment& kept) {
-    std::string out = kept.target.empty() ? std::string("statement") : shown(kept.target);
+    std::string out = kept.target.empty() ? std::string("statement") : shownInReport(kept.target);
     out += ": kept as declared (";
     switch (kept.reason) {
     case KeptReason::ExcludedDeclaration:
