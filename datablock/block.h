@@ -49,6 +49,8 @@ struct Declaration {
     std::uint64_t elements = 0;
     std::uint64_t elementsAssigned = 0; // how many of them the assignment section assigns
     bool strayElement = false;          // an assignment names an element outside the bounds
+    std::uint32_t firstElement = 0;     // its assigned elements, once grouped at the block's end
+    std::uint32_t elementCount = 0;
     // Whether an array's list of values can be written, or why not (a form like SpansLines).
     DeclarationForm listForm = DeclarationForm::SpansLines;
 

@@ -123,18 +123,35 @@ class ArrayValues {
     std::vector<std::uint32_t> last_; // per element, its last value in elements_
 };
 
-// The elements of `block.elements` sorted by array, keeping statement order within each.
-std::vector<ElementValue> elementsByArray(const Block& block) {
-    std::vector<std::uint32_t> start(block.declarations.size() + 1, 0);
-    for (const ElementValue& element : block.elements) {
-        ++start[element.array + 1];
+// Gives each array the span of `elements` that holds its elements, in statement order.
+// Exports assign an array in one run of statements, and then the spans are runs of
+// block.elements itself; otherwise `sorted` takes the elements sorted by array.
+std::span<const ElementValue> groupByArray(Block& block, std::vector<ElementValue>& sorted) {
+    bool inRuns = true;
+    for (std::uint32_t i = 0; i < block.elements.size(); ++i) {
+        Declaration& array = block.declarations[block.elements[i].array];
+        if (array.elementCount == 0) {
+            array.firstElement = i;
+        } else if (array.firstElement + array.elementCount != i) {
+            inRuns = false;
+        }
+        ++array.elementCount;
     }
-    for (std::size_t i = 1; i < start.size(); ++i) {
-        start[i] += start[i - 1];
+    if (inRuns) {
+        return block.elements;
     }
-    std::vector<ElementValue> sorted(block.elements.size());
+    // A counting sort by array, stable, so each array's elements keep their order.
+    std::vector<std::uint32_t> next(block.declarations.size(), 0);
+    std::uint32_t first = 0;
+    for (std::size_t id = 0; id < block.declarations.size(); ++id) {
+        Declaration& array = block.declarations[id];
+        array.firstElement = first;
+        next[id] = first;
+        first += array.elementCount;
+    }
+    sorted.resize(block.elements.size());
     for (const ElementValue& element : block.elements) {
-        sorted[start[element.array]++] = element;
+        sorted[next[element.array]++] = element;
     }
     return sorted;
 }
@@ -226,40 +243,28 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
 
 void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
                  std::vector<Rewrite>& rewrites) {
-    // Arrays first: which of them take the list of their elements' values, in the order of
-    // their declarations.
-    std::vector<std::pair<std::uint32_t, std::string>> lists;
-    if (!block.elements.empty()) {
-        const std::vector<ElementValue> elements = elementsByArray(block);
-        for (std::size_t begin = 0; begin < elements.size();) {
-            const std::uint32_t id = elements[begin].array;
-            std::size_t end = begin;
-            while (end < elements.size() && elements[end].array == id) {
-                ++end;
-            }
-            ArrayValues values(block, block.declarations[id],
-                               std::span<const ElementValue>(elements).subspan(begin, end - begin));
+    std::vector<ElementValue> sorted;
+    const std::span<const ElementValue> elements = groupByArray(block, sorted);
+
+    // Every declaration in text order, so that the rewritten lines come in line order.
+    std::string line;
+    std::string list;
+    for (std::size_t id = 0; id < block.declarations.size(); ++id) {
+        Declaration& declaration = block.declarations[id];
+        if (declaration.elementCount > 0) {
+            ArrayValues values(
+                block, declaration,
+                elements.subspan(declaration.firstElement, declaration.elementCount));
             values.count();
             if (values.takesList()) {
-                lists.emplace_back(id, std::string());
-                values.appendList(lists.back().second, text);
+                list.clear();
+                values.appendList(list, text);
                 values.markApplied();
+                rewrite(declaration, list, text, store, rewrites, line);
+                ++block.report.valuesApplied;
             } else {
                 values.explain();
             }
-            begin = end;
-        }
-    }
-
-    // Then every declaration in text order, so that the rewritten lines come in line order.
-    std::string line;
-    auto list = lists.begin();
-    for (std::size_t id = 0; id < block.declarations.size(); ++id) {
-        const Declaration& declaration = block.declarations[id];
-        if (list != lists.end() && list->first == id) {
-            rewrite(declaration, list->second, text, store, rewrites, line);
-            ++block.report.valuesApplied;
-            ++list;
         } else if (takesValue(declaration)) {
             rewrite(
                 declaration,

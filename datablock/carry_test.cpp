@@ -98,6 +98,18 @@ const Case carryCases[] = {
      block("   Grid : ARRAY  [1 .. 2, 0 .. 2 ] OF\t// zones\n   INT := 1, 2, 3, 4, 5, 6; \t\n",
            "   Grid[2, 2] := 6; Grid[1,0] := 1; Grid[1, 1] := 2; Grid[ 1 , 2 ] := 3;\n"
            "   Grid[2,0] := 4; Grid[2,1] := 5;\n")},
+    // Two arrays assigned in turn, and one whose elements come in reverse.
+    {"InterleavedArrays",
+     block("   A : ARRAY [1..2] OF INT ;\n   B : ARRAY [1..2] OF BOOL ;\n   C : ARRAY [0..1] OF "
+           "INT ;\n",
+           "   A[1] := 1; B[1] := TRUE;\n   C[1] := 9; A[2] := 2;\n   B[2] := FALSE; C[0] := 8;\n"),
+     block("   A : ARRAY [1..2] OF INT ;\n   B : ARRAY [1..2] OF BOOL ;\n   C : ARRAY [0..1] OF "
+           "INT ;\n",
+           "   A[1] := 1; B[1] := TRUE;\n   C[1] := 9; A[2] := 2;\n   B[2] := FALSE; C[0] := 8;\n"),
+     block(
+         "   A : ARRAY [1..2] OF INT := 1, 2; \n   B : ARRAY [1..2] OF BOOL := TRUE, FALSE; \n"
+         "   C : ARRAY [0..1] OF INT := 8, 9; \n",
+         "   A[1] := 1; B[1] := TRUE;\n   C[1] := 9; A[2] := 2;\n   B[2] := FALSE; C[0] := 8;\n")},
     {"CharArrayWithQuotesAndSemicolons",
      block("   Sep : ARRAY [0 .. 2] OF CHAR ;\n",
            "   Sep[0] := ';'; Sep[1] := '$''; Sep[2] := ' ';\n"),

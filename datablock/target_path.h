@@ -28,7 +28,7 @@ class TargetPath {
 
     void add(std::string_view name) {
         if (count_ == segments_.size()) {
-            segments_.emplace_back();
+            grow();
         }
         segments_[count_++] = PathSegment{name};
     }
@@ -41,6 +41,8 @@ class TargetPath {
     bool indicesReadable = true; // every index is an integer literal that fits
 
   private:
+    void grow() { segments_.resize(segments_.size() * 2 + 4); }
+
     std::vector<PathSegment> segments_;
     std::size_t count_ = 0;
 };
