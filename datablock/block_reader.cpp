@@ -101,12 +101,9 @@ class BlockReader {
     // type.
     HeaderEnd readHeader(Token& last) {
         for (;;) {
-            const Token& token = lexer_.peek();
-            if (startsAnotherBlock(token)) {
-                last = token;
+            if (!takeWithinBlock(last)) {
                 return HeaderEnd::Cut;
             }
-            last = lexer_.next();
             if (isHeaderLine(last)) {
                 lexer_.skipRestOfLine(last);
                 continue;
@@ -175,12 +172,9 @@ class BlockReader {
     // Between the declaration section and BEGIN.
     HeaderEnd readToBegin(Token& last) {
         for (;;) {
-            const Token& token = lexer_.peek();
-            if (startsAnotherBlock(token)) {
-                last = token;
+            if (!takeWithinBlock(last)) {
                 return HeaderEnd::Cut;
             }
-            last = lexer_.next();
             if (last.keyword == Keyword::Begin) {
                 return HeaderEnd::Begin;
             }
@@ -205,6 +199,17 @@ class BlockReader {
         block_.report.outcomeLine = end.line + 1;
         applyValues(block_, lexer_.text(), listKept_, store_, rewrites_);
         return finishAt(BlockOutcome::Processed);
+    }
+
+    // Takes the next token into `last`; false, leaving it in `last` untaken, when another
+    // block or the end of the text comes first.
+    bool takeWithinBlock(Token& last) {
+        if (startsAnotherBlock(lexer_.peek())) {
+            last = lexer_.peek();
+            return false;
+        }
+        last = lexer_.next();
+        return true;
     }
 
     // Reads past the rest of a block that is copied unchanged, up to and including its
