@@ -61,10 +61,11 @@ constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Whether the text holds nothing but blanks.
-constexpr bool onlyBlanks(std::string_view text) {
+// Whether the text holds nothing but blanks and line breaks: a text with no data block to
+// look for.
+constexpr bool onlyBlanksAndLineBreaks(std::string_view text) {
     for (char c : text) {
-        if (!isBlank(c)) {
+        if (c != '\n' && !isBlank(c)) {
             return false;
         }
     }

@@ -9,13 +9,6 @@ namespace datablock {
 
 namespace {
 
-// Keywords that, written into a declaration as its value, would open or end a section when
-// the output is read again.
-bool isSectionKeyword(Keyword keyword) {
-    return keyword == Keyword::Struct || keyword == Keyword::EndStruct || keyword == Keyword::Var ||
-           keyword == Keyword::EndVar || keyword == Keyword::Begin;
-}
-
 bool isSign(const Lexer& lexer, const Token& token) {
     const std::string_view text = lexer.text(token);
     return token.kind == TokenKind::Other && (text == "-" || text == "+");

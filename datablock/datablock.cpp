@@ -8,15 +8,6 @@ namespace datablock {
 
 namespace {
 
-bool holdsOnlyBlanks(std::string_view text) {
-    for (char c : text) {
-        if (c != '\n' && !ascii::isBlank(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Gathers the report of a whole text and, when asked to, the processed text itself.
 class ReportBuilder final : public BlockListener {
   public:
@@ -52,7 +43,7 @@ class ReportBuilder final : public BlockListener {
 Report read(std::string_view text, const Options& options, std::string* processed) {
     Report report;
     report.storage = std::make_shared<TextStore>();
-    report.emptyText = holdsOnlyBlanks(text);
+    report.emptyText = ascii::onlyBlanksAndLineBreaks(text);
     ReportBuilder builder(report, text, processed);
     if (!report.emptyText) {
         readBlocks(text, options, *report.storage, builder);

@@ -94,6 +94,12 @@ std::size_t stringEnd(std::string_view text, std::size_t open) {
     return scanString(text, open, closed);
 }
 
+std::size_t closedStringEnd(std::string_view text, std::size_t open) {
+    bool closed = false;
+    const std::size_t end = scanString(text, open, closed);
+    return closed ? end : std::string_view::npos;
+}
+
 std::size_t quotedNameEnd(std::string_view text, std::size_t open) {
     bool closed = false;
     return scanQuotedName(text, open, closed);

@@ -35,6 +35,9 @@ std::string_view tokenKindName(TokenKind kind);
 // the text when it never closes. "$'" is a quote inside the string, "$$" a dollar.
 std::size_t stringEnd(std::string_view text, std::size_t open);
 
+// As stringEnd, but npos when its line or the text ends before the string closes.
+std::size_t closedStringEnd(std::string_view text, std::size_t open);
+
 // Where a "..." quoted name that opens at `open` ends, as with stringEnd (no escapes).
 std::size_t quotedNameEnd(std::string_view text, std::size_t open);
 

@@ -2,17 +2,18 @@
 
 #include "ascii.h"
 
+#include <algorithm>
+
 namespace datablock {
 
 std::size_t NameIndex::slotOf(std::uint32_t parent, std::string_view name,
                               std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask, probe = 1;; i = (i + 1) & mask, ++probe) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.generation != generation_ ||
             (slot.hash == hash && slot.parent == parent &&
              ascii::equalsIgnoringCase({slot.name, slot.size}, name))) {
-            longestProbe_ = probe > longestProbe_ ? probe : longestProbe_;
             return i;
         }
     }
@@ -38,6 +39,18 @@ std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name, std
     slot = {hash, name.data(), static_cast<std::uint32_t>(name.size()), parent, value, generation_};
     ++used_;
     return value;
+}
+
+std::size_t NameIndex::longestProbe() const {
+    // A name's lookup walks from its hash's slot to the slot it stands in.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].generation == generation_) {
+            longest = std::max(longest, ((i - slots_[i].hash) & mask) + 1);
+        }
+    }
+    return longest;
 }
 
 void NameIndex::clear() {

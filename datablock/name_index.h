@@ -30,9 +30,9 @@ class NameIndex {
 
     void clear();
 
-    // The longest run of slots a lookup had to walk so far: stays short unless the hash is
+    // The longest run of slots that finding one of the names walks: short unless the hash is
     // being aimed at.
-    std::size_t longestProbe() const { return longestProbe_; }
+    std::size_t longestProbe() const;
 
   private:
     struct Slot {
@@ -52,7 +52,6 @@ class NameIndex {
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
     std::uint32_t generation_ = 1;
-    mutable std::size_t longestProbe_ = 0;
 };
 
 } // namespace datablock

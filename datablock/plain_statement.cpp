@@ -58,19 +58,10 @@ bool mayStopTheValue(const char* word, std::size_t size) {
     default:
         return false;
     }
-    switch (keywordOf({word, size})) {
-    case Keyword::Struct:
-    case Keyword::EndStruct:
-    case Keyword::Var:
-    case Keyword::EndVar:
-    case Keyword::Begin:
-    case Keyword::EndDataBlock:
-    case Keyword::DataBlock:
-    case Keyword::OtherBlock:
-        return true;
-    default:
-        return false;
-    }
+    // What the token reader takes as a sign that the value cannot be written, or stops at.
+    const Keyword keyword = keywordOf({word, size});
+    return isSectionKeyword(keyword) || keyword == Keyword::EndDataBlock ||
+           keyword == Keyword::DataBlock || keyword == Keyword::OtherBlock;
 }
 
 // The loops below need no check for the end of the text: each stops at the latest at a line
@@ -139,18 +130,6 @@ const char* indices(const char* p, TargetPath& path, bool read) {
     }
 }
 
-// '...' with "$'" and "$$" from its opening quote: one past the closing quote, or nullptr
-// when its line or the text ends inside it. (A string may hold ";", so this loop checks.)
-const char* string(const char* p, const char* end) {
-    for (++p; p < end && *p != '\n';) {
-        if (*p == '\'') {
-            return p + 1;
-        }
-        p += *p == '$' && p + 1 < end && p[1] != '\n' ? 2 : 1;
-    }
-    return nullptr;
-}
-
 // Bytes that a value can hold without a closer look: blanks, digits, '#', '.', '-', '+' and
 // the letters that start no keyword. (A word starting with B, D, E, F, O, S or V may be
 // BEGIN, END_STRUCT and so on.)
@@ -168,8 +147,8 @@ constexpr std::array<bool, 256> plainValueBytes = [] {
 
 // The value from p to the ";" that ends it on its line, blanks at its end left out; the
 // ";", or nullptr on anything unusual. `limit` is one past the last line break or ";" of
-// the text, `end` the text's end.
-const char* value(const char* p, const char* limit, const char* end, const char*& valueEnd) {
+// `text`.
+const char* value(std::string_view text, const char* p, const char* limit, const char*& valueEnd) {
     const char* const valueBegin = p;
     for (;;) {
         const char c = *p;
@@ -189,12 +168,16 @@ const char* value(const char* p, const char* limit, const char* end, const char*
                 }
             }
             break;
-        case ValueByte::Quote:
-            p = string(p, end);
-            if (p == nullptr || p >= limit) {
+        case ValueByte::Quote: {
+            // A string may hold ";": its end is the lexer's to find, with its escapes.
+            const std::size_t end =
+                closedStringEnd(text, static_cast<std::size_t>(p - text.data()));
+            if (end == std::string_view::npos || text.data() + end >= limit) {
                 return nullptr;
             }
+            p = text.data() + end;
             break;
+        }
         case ValueByte::Maybe:
             if ((c == '(' && p[1] == '*') || (c == '/' && p[1] == '/') ||
                 (c == ':' && p[1] == '=')) {
@@ -284,7 +267,7 @@ bool readPlainStatement(std::string_view text, std::size_t limit, std::size_t be
     p = skipBlanks(p + 2);
     const char* valueBegin = p;
     const char* valueEnd = p;
-    const char* semicolon = value(p, base + limit, base + text.size(), valueEnd);
+    const char* semicolon = value(text, p, base + limit, valueEnd);
     if (semicolon == nullptr) {
         return false;
     }

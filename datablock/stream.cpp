@@ -17,14 +17,7 @@ class StreamProcessor::Impl final : public BlockListener {
           readAhead_(std::max<std::size_t>(readAhead, 1)), nextRead_(readAhead_) {}
 
     void feed(std::string_view bytes) {
-        if (emptyText_) {
-            for (char c : bytes) {
-                if (c != '\n' && !ascii::isBlank(c)) {
-                    emptyText_ = false;
-                    break;
-                }
-            }
-        }
+        emptyText_ = emptyText_ && ascii::onlyBlanksAndLineBreaks(bytes);
         const std::size_t oldSize = buffer_.size();
         buffer_.append(bytes);
         // Only whole lines are read before the end: note where the last one ends.
