@@ -50,6 +50,7 @@ class StreamProcessor::Impl final : public BlockListener {
 
     bool emptyText() const { return emptyText_; }
     std::size_t blocks() const { return blocks_; }
+    std::size_t bytesRead() const { return bytesRead_; }
 
   private:
     // Reads on from where the last read stopped: to the end of the text, or to the end of
@@ -57,6 +58,7 @@ class StreamProcessor::Impl final : public BlockListener {
     void read(bool last) {
         const std::size_t end = last ? buffer_.size() : linesEnd_;
         const std::string_view text(buffer_.data(), end);
+        bytesRead_ += end - resume_.offset;
         const ReadStop stop = readBlocks(text, options_, store_, *this, resume_, !last);
         if (last || stop.complete) {
             writeUpTo(buffer_.size());
@@ -102,6 +104,7 @@ class StreamProcessor::Impl final : public BlockListener {
     bool writeOk_ = true;
     bool emptyText_ = true;
     std::size_t blocks_ = 0;
+    std::size_t bytesRead_ = 0;
 };
 
 StreamProcessor::StreamProcessor(const Options& options, Write write, BlockDone blockDone,
@@ -124,6 +127,10 @@ bool StreamProcessor::emptyText() const {
 
 std::size_t StreamProcessor::blocks() const {
     return impl_->blocks();
+}
+
+std::size_t StreamProcessor::bytesRead() const {
+    return impl_->bytesRead();
 }
 
 } // namespace datablock

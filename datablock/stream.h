@@ -38,6 +38,9 @@ class StreamProcessor {
     bool emptyText() const;
     // How many data blocks were handed on.
     std::size_t blocks() const;
+    // How many bytes the block reader went over, a byte read again counted again: the size
+    // of the text when every byte was read once.
+    std::size_t bytesRead() const;
 
   private:
     class Impl;
