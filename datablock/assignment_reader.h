@@ -31,6 +31,9 @@ class AssignmentReader {
         : lexer_(lexer), block_(block), resolvePaths_(options.carryArraysAndStructures),
           plainFromBytes_(!options.everyStatementByTokens), listKept_(options.listKept) {}
 
+    // The lexer has been given a new text (a longer piece of the same one).
+    void startText() { plainLimit_ = std::string_view::npos; }
+
     // Reads the statements after BEGIN up to and including END_DATA_BLOCK, or up to the
     // start of another block or the end of the text.
     AssignmentsEnd read();

@@ -191,13 +191,13 @@ void addDetails(const Declaration& declaration, KeptAssignment& kept) {
 }
 
 void rewrite(const Declaration& declaration, std::string_view value, std::string_view text,
-             TextStore& store, std::vector<Rewrite>& rewrites, std::string& line) {
+             BlockListener& listener, std::string& line) {
     line.clear();
     appendWithInitialValue(
         line, text.substr(declaration.lineBegin, declaration.lineEnd - declaration.lineBegin),
         declaration.span, value);
-    rewrites.push_back(
-        {declaration.rewriteLine, declaration.lineBegin, declaration.lineEnd, store.copy(line)});
+    listener.lineRewritten(
+        {declaration.rewriteLine, declaration.lineBegin, declaration.lineEnd, line});
 }
 
 void listKept(Block& block, std::string_view text, TextStore& store, bool list) {
@@ -242,7 +242,7 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
 } // namespace
 
 void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
-                 std::vector<Rewrite>& rewrites) {
+                 BlockListener& listener) {
     std::vector<ElementValue> sorted;
     const std::span<const ElementValue> elements = groupByArray(block, sorted);
 
@@ -260,7 +260,7 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
                 list.clear();
                 values.appendList(list, text);
                 values.markApplied();
-                rewrite(declaration, list, text, store, rewrites, line);
+                rewrite(declaration, list, text, listener, line);
                 ++block.report.valuesApplied;
             } else {
                 values.explain();
@@ -269,7 +269,7 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
             rewrite(
                 declaration,
                 text.substr(declaration.valueBegin, declaration.valueEnd - declaration.valueBegin),
-                text, store, rewrites, line);
+                text, listener, line);
             block.statements[declaration.lastStatement].applied = true;
             ++block.report.valuesApplied;
         }
