@@ -100,6 +100,9 @@ class AssignmentReader {
                       std::uint64_t& index) const;
     // names.find() for the segment at `depth` of a path, remembering the last answer.
     std::uint32_t find(std::size_t depth, std::uint32_t parent, std::string_view name);
+    // The declaration after the one found last when it is the one the index would give for
+    // `name` within `parent`; none otherwise.
+    std::uint32_t nextInOrder(std::uint32_t parent, std::string_view name) const;
     // The top-level declaration of `name`, or a record of a name that is only assigned.
     Declaration& declarationNamed(std::string_view name, std::size_t line);
 
@@ -119,6 +122,9 @@ class AssignmentReader {
         std::uint32_t id = NameIndex::npos;
     };
     std::vector<Lookup> lookups_;
+    // The declaration found last, at any depth: exports assign members in the order they
+    // are declared, so the next one is mostly the one after it.
+    std::uint32_t lastFound_ = none;
     std::size_t plainLimit_ = std::string_view::npos; // plainStatementLimit() of the text
 };
 

@@ -37,6 +37,7 @@ struct Declaration {
     std::uint32_t parent = none; // the structure it is a member of; none at the top level
     DeclarationForm form = DeclarationForm::Eligible;
     bool declared = true;             // false: the assignment section names it, nothing declares it
+    bool firstOfName = true;          // the index finds it by its name: no earlier one has it
     bool inArrayOfStructures = false; // a member of ARRAY [..] OF STRUCT, at any depth below
     std::size_t duplicateLine = none; // 0-based line of a second declaration of the name
 
@@ -61,7 +62,10 @@ struct Declaration {
     std::size_t lineEnd = 0;
     DeclarationSpan span;
 
-    // The last plain assignment of the name: it wins.
+    // The last plain assignment of the name: it wins. Its statement is kept only when the
+    // kept assignments are listed.
+    bool assigned = false;
+    bool lastUnreadable = false; // it is not `target := value ;`
     std::uint32_t lastStatement = none;
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;

@@ -22,7 +22,7 @@ std::uint32_t saturated(std::uint64_t count) {
 bool takesValue(const Declaration& declaration) {
     return declaration.declared && declaration.form == DeclarationForm::Eligible &&
            declaration.duplicateLine == none && !declaration.inArrayOfStructures &&
-           declaration.lastStatement != none && declaration.valueUsable;
+           declaration.assigned && declaration.valueUsable;
 }
 
 // The elements assigned to one array, in statement order, and what comes of them.
@@ -270,8 +270,22 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
                 declaration,
                 text.substr(declaration.valueBegin, declaration.valueEnd - declaration.valueBegin),
                 text, listener, line);
-            block.statements[declaration.lastStatement].applied = true;
+            if (declaration.lastStatement != none) {
+                block.statements[declaration.lastStatement].applied = true;
+            }
             ++block.report.valuesApplied;
+            continue;
+        }
+        if (!listKept && declaration.assigned) {
+            // Its last assignment by name stays in BEGIN; without a list, no statement was
+            // kept for it, and only its reason is counted.
+            KeptAssignment kept;
+            if (declaration.lastUnreadable) {
+                kept.reason = KeptReason::NotAnAssignment;
+            } else {
+                explainNamed(declaration, kept);
+            }
+            block.report.keptCounts.add(kept.reason);
         }
     }
     datablock::listKept(block, text, store, listKept);
