@@ -81,6 +81,8 @@ class StreamProcessor::Impl final : public BlockListener {
     }
 
     void lineRewritten(const Rewrite& line) override {
+        changed_ = changed_ ||
+                   line.text != std::string_view(buffer_).substr(line.begin, line.end - line.begin);
         writeUpTo(line.begin);
         writeBytes(line.text);
         written_ = line.end;
@@ -94,6 +96,7 @@ class StreamProcessor::Impl final : public BlockListener {
 
     bool emptyText() const { return emptyText_; }
     std::size_t blocks() const { return blocks_; }
+    bool changed() const { return changed_; }
     std::size_t bytesRead() const { return bytesRead_; }
 
   private:
@@ -210,6 +213,7 @@ class StreamProcessor::Impl final : public BlockListener {
     std::string output_; // what goes out with the next write
     bool writeOk_ = true;
     bool emptyText_ = true;
+    bool changed_ = false;
     std::size_t blocks_ = 0;
     std::size_t bytesRead_ = 0;
 };
@@ -234,6 +238,10 @@ bool StreamProcessor::emptyText() const {
 
 std::size_t StreamProcessor::blocks() const {
     return impl_->blocks();
+}
+
+bool StreamProcessor::changed() const {
+    return impl_->changed();
 }
 
 std::size_t StreamProcessor::bytesRead() const {

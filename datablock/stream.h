@@ -38,6 +38,8 @@ class StreamProcessor {
     bool emptyText() const;
     // How many data blocks were handed on.
     std::size_t blocks() const;
+    // Whether the processed text differs from the text: a line was rewritten into another.
+    bool changed() const;
     // How many bytes the block reader went over, a byte read again counted again: the size
     // of the text when every byte was read once.
     std::size_t bytesRead() const;
