@@ -19,6 +19,7 @@ bool isSign(const Lexer& lexer, const Token& token) {
 AssignmentsEnd AssignmentReader::read() {
     lookups_.clear(); // the names of the block before mean nothing here
     lastFound_ = none;
+    block_.settleNames();
     for (;;) {
         const Token& token = lexer_.peek();
         if (token.keyword == Keyword::EndDataBlock) {

@@ -118,6 +118,18 @@ struct Block {
     NameIndex names;          // (parent, name) to the first declaration of that name
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
 
+    // Stores the declared names in the index, and marks each name declared twice: its
+    // first declaration names the second's line, and the second is not found by name.
+    void settleNames() {
+        names.settle([this](std::uint32_t second, std::uint32_t first) {
+            declarations[second].firstOfName = false;
+            Declaration& earlier = declarations[first];
+            if (earlier.duplicateLine == none) {
+                earlier.duplicateLine = declarations[second].line;
+            }
+        });
+    }
+
     // Empties it for the next block, keeping the memory.
     void clear() {
         report = BlockReport{};

@@ -106,9 +106,7 @@ void DeclarationReader::readStatement() {
     declaration.parent = frame.structure;
     declaration.inArrayOfStructures = frame.inArrayOfStructures;
     if (declaration.parent == none || nestedMembers_) {
-        // Its slot in the index comes into the cache while the type is read.
         nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
-        block_.names.prefetch(nameHash_);
     }
     if (!frame.holdsMembers) {
         // A member of a broken structure: never one that takes a value.
@@ -364,15 +362,8 @@ std::uint32_t DeclarationReader::addDeclaration(const Declaration& declaration) 
     }
     const auto id = static_cast<std::uint32_t>(block_.declarations.size());
     block_.declarations.push_back(declaration);
-    const std::uint32_t first =
-        block_.names.insert(declaration.parent, declaration.name, id, nameHash_);
-    if (first != id) {
-        block_.declarations.back().firstOfName = false;
-        Declaration& earlier = block_.declarations[first];
-        if (earlier.duplicateLine == none) {
-            earlier.duplicateLine = declaration.line;
-        }
-    }
+    // Stored, and a second declaration of the name found, once the section has been read.
+    block_.names.add(declaration.parent, declaration.name, id, nameHash_);
     return id;
 }
 

@@ -27,25 +27,35 @@ std::size_t NameIndex::slotOf(std::uint32_t parent, std::string_view name,
 
 std::uint32_t NameIndex::find(std::uint32_t parent, std::string_view name,
                               std::uint64_t hash) const {
-    if (entries_.empty()) {
+    if (settled_ == 0) {
         return npos;
     }
     const Slot& slot = slots_[slotOf(parent, name, hash)];
-    return slot.generation == generation_ ? slot.value : npos;
+    return slot.generation == generation_ ? entries_[slot.entry].value : npos;
+}
+
+std::uint32_t NameIndex::place(std::uint32_t entry) {
+    const Entry& added = entries_[entry];
+    Slot& slot = slots_[slotOf(added.parent, {added.name, added.size}, added.hash)];
+    if (slot.generation == generation_) {
+        return entries_[slot.entry].value;
+    }
+    slot = {generation_, static_cast<std::uint32_t>(added.hash >> 32), entry};
+    return npos;
 }
 
 std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name, std::uint32_t value,
                                 std::uint64_t hash) {
-    if ((entries_.size() + 1) * 2 > slots_.size()) {
-        grow();
+    settle([](std::uint32_t, std::uint32_t) {});
+    add(parent, name, value, hash);
+    reserve(entries_.size());
+    const std::uint32_t earlier = place(static_cast<std::uint32_t>(entries_.size() - 1));
+    settled_ = entries_.size();
+    if (earlier != npos) {
+        entries_.pop_back(); // no slot refers to it
+        settled_ = entries_.size();
+        return earlier;
     }
-    Slot& slot = slots_[slotOf(parent, name, hash)];
-    if (slot.generation == generation_) {
-        return slot.value;
-    }
-    slot = {generation_, static_cast<std::uint32_t>(hash >> 32),
-            static_cast<std::uint32_t>(entries_.size()), value};
-    entries_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), parent, hash});
     return value;
 }
 
@@ -64,16 +74,24 @@ std::size_t NameIndex::longestProbe() const {
 
 void NameIndex::clear() {
     entries_.clear();
+    settled_ = 0;
     if (++generation_ == 0) { // after four billion clears the old stamps could match again
         slots_.assign(slots_.size(), Slot{});
         generation_ = 1;
     }
 }
 
-void NameIndex::grow() {
+void NameIndex::reserve(std::size_t entries) {
+    if (entries * 2 <= slots_.size()) {
+        return;
+    }
+    std::size_t size = slots_.empty() ? 16 : slots_.size();
+    while (entries * 2 > size) {
+        size *= 2;
+    }
     const std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-    const std::size_t mask = slots_.size() - 1;
+    slots_.assign(size, Slot{});
+    const std::size_t mask = size - 1;
     for (const Slot& slot : old) {
         if (slot.generation == generation_) {
             std::size_t i = entries_[slot.entry].hash & mask;
