@@ -8,9 +8,11 @@
 #include "platform_io.h"
 #include "stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr const char* program = "vardimo-cli";
+// The most memory set aside ahead for a file's text: beyond it, the text is gathered as it
+// comes.
+constexpr std::uintmax_t maxExpected = std::uintmax_t{1} << 30;
 
 bool readsStandardInput(const std::string& file) {
     return file.empty() || file == "-";
@@ -64,6 +69,14 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
         std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
                      std::strerror(errno));
         return false;
+    }
+    if (!standardInput) {
+        std::error_code unknown;
+        const std::uintmax_t size =
+            std::filesystem::file_size(platform::pathFromUtf8(file), unknown);
+        if (!unknown) {
+            stream.expect(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxExpected)));
+        }
     }
     constexpr std::size_t chunk = std::size_t{1} << 20;
     const auto buffer = std::make_unique_for_overwrite<char[]>(chunk);

@@ -28,6 +28,11 @@ LineRole roleOf(std::string_view line) {
     while (i < line.size() && ascii::isBlank(line[i])) {
         ++i;
     }
+    // DATA_BLOCK, END_DATA_BLOCK, FUNCTION..., ORGANIZATION_BLOCK: most lines start otherwise.
+    const char first = i < line.size() ? ascii::foldCase(line[i]) : '\0';
+    if (first != 'd' && first != 'e' && first != 'f' && first != 'o') {
+        return LineRole::None;
+    }
     std::size_t end = i;
     while (end < line.size() && ascii::isNameByte(line[end])) {
         ++end;
@@ -73,6 +78,8 @@ class StreamProcessor::Impl final : public BlockListener {
             read(limit, false);
         }
     }
+
+    void expect(std::size_t bytes) { buffer_.reserve(bytes); }
 
     bool finish() {
         read(buffer_.size(), true);
@@ -226,6 +233,10 @@ StreamProcessor::~StreamProcessor() = default;
 
 void StreamProcessor::feed(std::string_view bytes) {
     impl_->feed(bytes);
+}
+
+void StreamProcessor::expect(std::size_t bytes) {
+    impl_->expect(bytes);
 }
 
 bool StreamProcessor::finish() {

@@ -31,6 +31,10 @@ class StreamProcessor {
     // Takes the next piece of the text.
     void feed(std::string_view bytes);
 
+    // The text is about `bytes` long (a file's size): the memory for the block being read is
+    // set aside once, instead of growing by copies that for a moment hold it twice.
+    void expect(std::size_t bytes);
+
     // The text has ended: processes and writes the rest. False when any write failed.
     bool finish();
 
