@@ -488,7 +488,7 @@ Declaration& AssignmentReader::declarationNamed(std::string_view name, std::size
         // reported.
         Declaration undeclared;
         undeclared.name = name;
-        undeclared.line = line;
+        undeclared.line = static_cast<std::uint32_t>(line);
         undeclared.declared = false;
         id = static_cast<std::uint32_t>(block_.declarations.size());
         block_.declarations.push_back(undeclared);

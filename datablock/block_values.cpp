@@ -1,6 +1,7 @@
 #include "block_values.h"
 
 #include "assignment_reader.h"
+#include "reader_support.h"
 #include "text_store.h"
 
 #include <algorithm>
@@ -192,12 +193,13 @@ void addDetails(const Declaration& declaration, KeptAssignment& kept) {
 
 void rewrite(const Declaration& declaration, std::string_view value, std::string_view text,
              BlockListener& listener, std::string& line) {
+    const std::size_t lineEnd =
+        lineEndOf(text, declaration.lineBegin + declaration.span.semicolonEnd);
     line.clear();
-    appendWithInitialValue(
-        line, text.substr(declaration.lineBegin, declaration.lineEnd - declaration.lineBegin),
-        declaration.span, value);
-    listener.lineRewritten(
-        {declaration.rewriteLine, declaration.lineBegin, declaration.lineEnd, line});
+    appendWithInitialValue(line,
+                           text.substr(declaration.lineBegin, lineEnd - declaration.lineBegin),
+                           declaration.span, value);
+    listener.lineRewritten({declaration.rewriteLine, declaration.lineBegin, lineEnd, line});
 }
 
 void listKept(Block& block, std::string_view text, TextStore& store, bool list) {

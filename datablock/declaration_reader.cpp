@@ -102,7 +102,7 @@ void DeclarationReader::readStatement() {
     const Frame& frame = frames_.back();
     Declaration declaration;
     declaration.name = nameKey(lexer_, first);
-    declaration.line = first.line;
+    declaration.line = static_cast<std::uint32_t>(first.line);
     declaration.parent = frame.structure;
     declaration.inArrayOfStructures = frame.inArrayOfStructures;
     if (declaration.parent == none || nestedMembers_) {
@@ -297,9 +297,8 @@ void DeclarationReader::finishStatement(Declaration& declaration, const Token& a
             }
             if (rewritable && layout == DeclarationForm::Eligible) {
                 const std::string_view text = lexer_.text();
-                declaration.rewriteLine = anchor.line;
+                declaration.rewriteLine = static_cast<std::uint32_t>(anchor.line);
                 declaration.lineBegin = lineBeginOf(text, anchor.begin);
-                declaration.lineEnd = lineEndOf(text, next.end);
                 declaration.span = {anchor.begin - declaration.lineBegin,
                                     typeEnd - declaration.lineBegin,
                                     next.end - declaration.lineBegin};
