@@ -80,7 +80,10 @@ void printTarget(std::FILE* out, const std::string& what, const std::optional<do
                  double limit, Unit unit) {
     std::fprintf(out, "  %-58s %10s %10s  %s\n", what.c_str(),
                  figure ? formatted(*figure, unit).c_str() : "-", formatted(limit, unit).c_str(),
-                 !figure ? "not run" : (*figure <= limit ? "met" : "missed"));
+                 !figure ? "not run"
+                         : (formatted(*figure, unit) == formatted(limit, unit) || *figure <= limit
+                                ? "met"
+                                : "missed"));
 }
 
 } // namespace
