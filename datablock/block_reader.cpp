@@ -25,7 +25,8 @@ enum class HeaderEnd {
 class BlockReader::Impl {
   public:
     Impl(const Options& options, TextStore& store, BlockListener& listener)
-        : lexer_({}), declarations_(lexer_, block_, options.carryArraysAndStructures),
+        : lexer_({}), declarations_(lexer_, block_, options.carryArraysAndStructures,
+                                    !options.everyStatementByTokens),
           assignments_(lexer_, block_, options), store_(store), listener_(listener),
           listKept_(options.listKept) {}
 

@@ -1,6 +1,7 @@
 #include "declaration_reader.h"
 
 #include "ascii.h"
+#include "plain_declaration.h"
 #include "reader_support.h"
 
 namespace datablock {
@@ -53,8 +54,41 @@ SectionEnd DeclarationReader::read(const Token& opener) {
             }
             continue;
         }
-        readStatement();
+        if (!plainFromBytes_ || !readPlainDeclaration(token)) {
+            readStatement();
+        }
     }
+}
+
+bool DeclarationReader::readPlainDeclaration(Token name) {
+    // A name first on its line, in a structure that holds members, as readStatement() would
+    // take it; the rest of the line is the plain form or the token reader's.
+    if (name.kind != TokenKind::Word || !name.firstOnLine || name.commentBefore ||
+        (name.keyword != Keyword::None && name.keyword != Keyword::VarQualifier) ||
+        !frames_.back().holdsMembers) {
+        return false;
+    }
+    const std::string_view text = lexer_.text();
+    PlainDeclaration plain;
+    if (!datablock::readPlainDeclaration(text, name.end, plain)) {
+        return false;
+    }
+    const Frame& frame = frames_.back();
+    Declaration declaration;
+    declaration.name = lexer_.text(name);
+    declaration.line = static_cast<std::uint32_t>(name.line);
+    declaration.parent = frame.structure;
+    declaration.inArrayOfStructures = frame.inArrayOfStructures;
+    declaration.rewriteLine = declaration.line;
+    declaration.lineBegin = lineBeginOf(text, name.begin);
+    declaration.span = {name.begin - declaration.lineBegin, plain.typeEnd - declaration.lineBegin,
+                        plain.semicolonEnd - declaration.lineBegin};
+    if (declaration.parent == none || nestedMembers_) {
+        nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
+    }
+    addDeclaration(declaration);
+    lexer_.resumeAt({plain.lineEnd, name.line, true, true});
+    return true;
 }
 
 Token DeclarationReader::take() {
