@@ -243,8 +243,8 @@ std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::si
     }
 }
 
-void AssignmentReader::noteAssigned(Declaration& declaration, Statement& statement,
-                                    const Value& value) {
+void AssignmentReader::noteAssigned(std::uint32_t id, Statement& statement, const Value& value) {
+    Declaration& declaration = block_.declarations[id];
     // Even an unreadable value supersedes what came before it: the earlier value is not the
     // one meant.
     declaration.assigned = true;
@@ -255,7 +255,7 @@ void AssignmentReader::noteAssigned(Declaration& declaration, Statement& stateme
     declaration.valueBegin = value.begin;
     declaration.valueEnd = value.end;
     statement.kind = value.readable() ? TargetKind::Plain : TargetKind::Unreadable;
-    statement.declaration = static_cast<std::uint32_t>(&declaration - block_.declarations.data());
+    statement.declaration = id;
 }
 
 void AssignmentReader::keep(Statement& statement, const Value& value, KeptReason reason,
@@ -302,7 +302,7 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             return;
         }
         if (last) {
-            noteAssigned(block_.declarations[id], statement, value);
+            noteAssigned(id, statement, value);
             return;
         }
         if (declaration.form == DeclarationForm::Structure) {
@@ -475,11 +475,11 @@ KeptReason keptReasonOf(const Statement& statement) {
     return KeptReason::NotAnAssignment;
 }
 
-Declaration& AssignmentReader::declarationNamed(std::string_view name, std::size_t line) {
+std::uint32_t AssignmentReader::declarationNamed(std::string_view name, std::size_t line) {
     std::uint32_t id = nextInOrder(none, name);
     if (id != none) {
         lastFound_ = id;
-        return block_.declarations[id];
+        return id;
     }
     const std::uint64_t hash = block_.names.hashOf(none, name);
     id = block_.names.find(none, name, hash);
@@ -495,7 +495,7 @@ Declaration& AssignmentReader::declarationNamed(std::string_view name, std::size
         block_.names.insert(none, name, id, hash);
     }
     lastFound_ = id;
-    return block_.declarations[id];
+    return id;
 }
 
 } // namespace datablock

@@ -86,7 +86,7 @@ class AssignmentReader {
     void noteSwallowed(const Token& start, const Token& last);
     // Notes that `statement` assigns a plain name (or, carrying structures, a member by its
     // path): the last assignment of a declaration wins.
-    void noteAssigned(Declaration& declaration, Statement& statement, const Value& value);
+    void noteAssigned(std::uint32_t declaration, Statement& statement, const Value& value);
     // Finds what the path read by readTarget() assigns, carrying arrays and structures.
     void resolvePath(Statement& statement, const Value& value);
     void keep(Statement& statement, const Value& value, KeptReason reason,
@@ -104,7 +104,7 @@ class AssignmentReader {
     // `name` within `parent`; none otherwise.
     std::uint32_t nextInOrder(std::uint32_t parent, std::string_view name) const;
     // The top-level declaration of `name`, or a record of a name that is only assigned.
-    Declaration& declarationNamed(std::string_view name, std::size_t line);
+    std::uint32_t declarationNamed(std::string_view name, std::size_t line);
 
     Lexer& lexer_;
     Block& block_;

@@ -2,6 +2,7 @@
 // statements of its assignment section, and the report it builds.
 #pragma once
 
+#include "chunked_vector.h"
 #include "datablock.h"
 #include "declaration_line.h"
 #include "name_index.h"
@@ -116,7 +117,7 @@ struct ElementValue {
 
 struct Block {
     BlockReport report;
-    std::vector<Declaration> declarations;
+    ChunkedVector<Declaration> declarations;
     std::vector<Bounds> bounds;
     std::vector<Statement> statements;
     std::vector<ElementValue> elements;

@@ -9,13 +9,13 @@ namespace datablock {
 std::size_t NameIndex::slotOf(std::uint32_t parent, std::string_view name,
                               std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const auto lower = static_cast<std::uint32_t>(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.generation != generation_) {
             return i;
         }
-        if (slot.tag == tag) {
+        if (slot.hash == lower) {
             const Entry& entry = entries_[slot.entry];
             if (entry.parent == parent &&
                 ascii::equalsIgnoringCase({entry.name, entry.size}, name)) {
@@ -40,7 +40,7 @@ std::uint32_t NameIndex::place(std::uint32_t entry) {
     if (slot.generation == generation_) {
         return entries_[slot.entry].value;
     }
-    slot = {generation_, static_cast<std::uint32_t>(added.hash >> 32), entry};
+    slot = {generation_, added.hash, entry};
     return npos;
 }
 
@@ -65,8 +65,7 @@ std::size_t NameIndex::longestProbe() const {
     std::size_t longest = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].generation == generation_) {
-            const std::uint64_t hash = entries_[slots_[i].entry].hash;
-            longest = std::max(longest, ((i - hash) & mask) + 1);
+            longest = std::max(longest, ((i - slots_[i].hash) & mask) + 1);
         }
     }
     return longest;
@@ -82,11 +81,11 @@ void NameIndex::clear() {
 }
 
 void NameIndex::reserve(std::size_t entries) {
-    if (entries * 2 <= slots_.size()) {
+    if (entries * 4 <= slots_.size() * 3) {
         return;
     }
     std::size_t size = slots_.empty() ? 16 : slots_.size();
-    while (entries * 2 > size) {
+    while (entries * 4 > size * 3) {
         size *= 2;
     }
     const std::vector<Slot> old = std::move(slots_);
@@ -94,7 +93,7 @@ void NameIndex::reserve(std::size_t entries) {
     const std::size_t mask = size - 1;
     for (const Slot& slot : old) {
         if (slot.generation == generation_) {
-            std::size_t i = entries_[slot.entry].hash & mask;
+            std::size_t i = slot.hash & mask;
             while (slots_[i].generation == generation_) {
                 i = (i + 1) & mask;
             }

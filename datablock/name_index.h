@@ -2,6 +2,7 @@
 // letter case, as S7 compares names.
 #pragma once
 
+#include "chunked_vector.h"
 #include "siphash.h"
 
 #include <cstddef>
@@ -75,10 +76,11 @@ class NameIndex {
     // How many names ahead settle() asks for a slot.
     static constexpr std::size_t prefetchDistance = 16;
 
-    // 12 bytes; the name is looked at only when the upper half of the hash matches.
+    // 12 bytes; the name is looked at only when the lower half of the hash matches, of
+    // which the slot's place tells only the lowest bits.
     struct Slot {
         std::uint32_t generation = 0; // the slot is free unless this is the index's generation
-        std::uint32_t tag = 0;        // the upper half of the hash
+        std::uint32_t hash = 0;       // the lower half of the name's hash
         std::uint32_t entry = 0;      // in entries_
     };
     struct Entry {
@@ -86,20 +88,20 @@ class NameIndex {
         std::uint32_t size = 0;
         std::uint32_t parent = 0;
         std::uint32_t value = 0;
-        std::uint64_t hash = 0;
+        std::uint32_t hash = 0; // the lower half of the hash: it picks the first slot
     };
 
     // The slot that holds the key, or the free slot where it would go.
     std::size_t slotOf(std::uint32_t parent, std::string_view name, std::uint64_t hash) const;
     // Puts entries_[entry] into its slot; the value stored for its name already, or npos.
     std::uint32_t place(std::uint32_t entry);
-    // Makes room for `entries` names at half load or less.
+    // Makes room for `entries` names, filling at most three slots in four.
     void reserve(std::size_t entries);
 
     SipKey key_;
     std::vector<Slot> slots_;
-    std::vector<Entry> entries_; // of this generation, in the order they were added
-    std::size_t settled_ = 0;    // entries_ before this one are in the slots
+    ChunkedVector<Entry> entries_; // of this generation, in the order they were added
+    std::size_t settled_ = 0;      // entries_ before this one are in the slots
     std::uint32_t generation_ = 1;
 };
 
