@@ -119,7 +119,7 @@ struct Block {
     BlockReport report;
     ChunkedVector<Declaration> declarations;
     std::vector<Bounds> bounds;
-    std::vector<Statement> statements;
+    ChunkedVector<Statement> statements;
     std::vector<ElementValue> elements;
     NameIndex names;          // (parent, name) to the first declaration of that name
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
