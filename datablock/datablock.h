@@ -58,11 +58,12 @@ enum class KeptReason : std::uint8_t {
     ArrayOfStructures, // a member of an ARRAY [..] OF STRUCT
     UdtMember,         // a member of a member whose type is a UDT or other declared type
     ArrayKeptWhole,    // another element of the array cannot take its value
+    ReversedBounds,    // the array's upper bound is below its lower bound: it has no elements
 };
 
 // One past the last reason, for tables of counts.
 inline constexpr std::size_t keptReasonCount =
-    static_cast<std::size_t>(KeptReason::ArrayKeptWhole) + 1;
+    static_cast<std::size_t>(KeptReason::ReversedBounds) + 1;
 
 // How many assignments of a block are kept as declared, for each reason.
 struct KeptCounts {
@@ -85,6 +86,7 @@ enum class DeclarationForm : std::uint8_t {
     SpansLines,    // name, type and ";" are not on one line
     SharesLine,    // other text before the name or after the ";" (beyond comments)
     CommentInside, // a (* *) comment between its tokens, which rewriting would move
+    StrayText,     // text after the type that is no initial value, as in `A : INT 5;`
 };
 
 // An assignment whose value stays only in the BEGIN section. A block may hold hundreds of

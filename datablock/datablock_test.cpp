@@ -275,6 +275,24 @@ const Case ruleCases[] = {
     {"ValueWithACommaIsNotApplied",
      block("   A : INT ;\n   B : CHAR ;\n", "   A := 1, 2;\n   B := ',';\n"),
      block("   A : INT ;\n   B : CHAR := ','; \n", "   A := 1, 2;\n   B := ',';\n")},
+    // B#( ) is STEP 7's byte list for WORD and DWORD: its commas belong to one value, read
+    // straight from the bytes or, after a comment, through tokens.
+    {"ByteListLiterals",
+     block("   W : WORD ;\n   D : DWORD ;\n   L : WORD ;\n   E : WORD ;\n",
+           "   W := B#(1, 2);\n   D := b#(1,2,3,4) ;\n   L := (* by tokens *) B#(16, 255);\n"
+           "   E := B#( 0 , 0 ) (* by tokens *);\n"),
+     block("   W : WORD := B#(1, 2); \n   D : DWORD := b#(1,2,3,4); \n   L : WORD := B#(16, 255); "
+           "\n   E : WORD := B#( 0 , 0 ); \n",
+           "   W := B#(1, 2);\n   D := b#(1,2,3,4) ;\n   L := (* by tokens *) B#(16, 255);\n"
+           "   E := B#( 0 , 0 ) (* by tokens *);\n")},
+    // A comma outside B#( ), or in brackets that are no byte list, makes a list.
+    {"CommaOutsideAByteListIsAList",
+     block("   A : WORD ;\n   B : WORD ;\n   C : WORD ;\n   D : WORD ;\n   E : WORD ;\n",
+           "   A := B#(1, 2), 3;\n   B := (1, 2);\n   C := B#(1, 2;\n   D := XB#(1, 2);\n"
+           "   E := B #(1, 2);\n"),
+     block("   A : WORD ;\n   B : WORD ;\n   C : WORD ;\n   D : WORD ;\n   E : WORD ;\n",
+           "   A := B#(1, 2), 3;\n   B := (1, 2);\n   C := B#(1, 2;\n   D := XB#(1, 2);\n"
+           "   E := B #(1, 2);\n")},
     // Targets of every shape, read the same whether straight from the bytes or as tokens.
     {"TargetsOfEveryShape",
      block("   A : INT ;\n   B : INT ;\n",

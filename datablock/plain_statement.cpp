@@ -16,7 +16,7 @@ enum class ValueByte : std::uint8_t {
     Blank,   // between the value's parts
     Name,    // starts a word, which may be a keyword
     Quote,   // starts a '...' string
-    Maybe,   // '(', '/', ':': plain unless a comment or ":=" starts here
+    Maybe,   // '(', ')', '/', ':': plain unless a comment, ":=" or a byte list starts here
     Unusual, // a line break, '"', '{', ',', ';': the end, or for the token reader
 };
 
@@ -28,7 +28,7 @@ constexpr std::array<ValueByte, 256> valueBytes = [] {
                                                              : ValueByte::Plain;
     }
     bytes['\''] = ValueByte::Quote;
-    bytes['('] = bytes['/'] = bytes[':'] = ValueByte::Maybe;
+    bytes['('] = bytes[')'] = bytes['/'] = bytes[':'] = ValueByte::Maybe;
     for (char c : {'\n', '"', '{', ',', ';'}) {
         bytes[static_cast<unsigned char>(c)] = ValueByte::Unusual;
     }
@@ -150,6 +150,7 @@ constexpr std::array<bool, 256> plainValueBytes = [] {
 // `text`.
 const char* value(std::string_view text, const char* p, const char* limit, const char*& valueEnd) {
     const char* const valueBegin = p;
+    bool byteList = false; // inside STEP 7's `B#(1, 2)`, whose commas are part of the value
     for (;;) {
         const char c = *p;
         if (plainValueBytes[static_cast<unsigned char>(c)]) {
@@ -183,11 +184,21 @@ const char* value(std::string_view text, const char* p, const char* limit, const
                 (c == ':' && p[1] == '=')) {
                 return nullptr;
             }
+            if (c == '(' && !byteList) {
+                byteList = p - 2 >= valueBegin && p[-1] == '#' && ascii::foldCase(p[-2]) == 'b' &&
+                           (p - 2 == valueBegin || !ascii::isNameByte(p[-3]));
+            } else if (c == ')') {
+                byteList = false;
+            }
             ++p;
             break;
         default:
-            if (c != ';') {
-                return nullptr; // a line break, '"', '{', ','
+            if (c == ',' && byteList) {
+                ++p;
+                break;
+            }
+            if (c != ';' || byteList) {
+                return nullptr; // a line break, '"', '{', ',', or a byte list left open
             }
             valueEnd = p;
             while (valueEnd > valueBegin && ascii::isBlank(valueEnd[-1])) {

@@ -43,6 +43,8 @@ constexpr ReasonText reasonTexts[] = {
     {KeptReason::UnreadableBounds, "the array's bounds are not plain integer literals",
      "element of an array whose bounds are not literals",
      "elements of arrays whose bounds are not literals"},
+    {KeptReason::ReversedBounds, "the array's upper bound is below its lower bound",
+     "element of an array with reversed bounds", "elements of arrays with reversed bounds"},
     {KeptReason::ArrayOfStructures, "member of an array of structures",
      "member of an array of structures", "members of arrays of structures"},
     {KeptReason::UdtMember, "member of a member whose type is a UDT", "UDT member", "UDT members"},
@@ -175,6 +177,8 @@ std::string_view describe(DeclarationForm form) {
         return "a declaration sharing its line with other text";
     case DeclarationForm::CommentInside:
         return "a declaration with a comment between its parts";
+    case DeclarationForm::StrayText:
+        return "a declaration with stray text after its type";
     }
     return "?";
 }

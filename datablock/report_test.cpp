@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace datablock {
 namespace {
@@ -104,6 +105,52 @@ TEST(Report, NamesDuplicatesSwallowedStatementsAndQuotedTargets) {
                         "20 \"Motor 1\".Speed: kept as declared (member of a structure or UDT)",
                         "21 \"Zone Temp\"[0]: kept as declared (array element)",
                     }));
+}
+
+// The report's line for each assignment a text keeps as declared, "LINE TARGET: reason".
+std::vector<std::string> keptLines(std::string_view text, const Options& options = {}) {
+    std::vector<std::string> lines;
+    for (const BlockReport& block : analyse(splitLines(text), options).blocks) {
+        for (const KeptAssignment& kept : block.kept) {
+            lines.push_back(std::to_string(kept.line) + " " + describe(kept));
+        }
+    }
+    return lines;
+}
+
+Options carryingAll() {
+    Options options;
+    options.carryArraysAndStructures = true;
+    return options;
+}
+
+// The reason names the real cause, not the nearest one.
+TEST(Report, NamesTheCauseItself) {
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  A : INT 5;\n  B : ARRAY [1..2] OF INT 0;\n"
+                        " END_STRUCT;\nBEGIN\n  A := 7;\nEND_DATA_BLOCK\n"),
+              std::vector<std::string>{"7 A: kept as declared (declared at line 3 as a declaration "
+                                       "with stray text after its type)"});
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  B : ARRAY [1..2] OF INT 0;\n"
+                        " END_STRUCT;\nBEGIN\n  B[1] := 1;\n  B[2] := 2;\nEND_DATA_BLOCK\n",
+                        carryingAll()),
+              (std::vector<std::string>{"6 B[1]: kept as declared (declared at line 3 as a "
+                                        "declaration with stray text after its type)",
+                                        "7 B[2]: kept as declared (declared at line 3 as a "
+                                        "declaration with stray text after its type)"}));
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  T : ARRAY [2 .. 1] OF INT;\n"
+                        "  U : ARRAY [1 .. 2, 3 .. -3] OF INT;\n END_STRUCT;\nBEGIN\n"
+                        "  T[1] := 1;\n  U[1, 0] := 2;\nEND_DATA_BLOCK\n",
+                        carryingAll()),
+              (std::vector<std::string>{
+                  "7 T[1]: kept as declared (the array's upper bound is below its lower bound)",
+                  "8 U[1, 0]: kept as declared (the array's upper bound is below its lower "
+                  "bound)"}));
+    Report report = analyse(splitLines("DATA_BLOCK DB 1\n STRUCT\n  T : ARRAY [2 .. 1] OF INT;\n"
+                                       " END_STRUCT;\nBEGIN\n  T[1] := 1;\n  T[2] := 1;\n"
+                                       "END_DATA_BLOCK\n"),
+                            carryingAll());
+    EXPECT_EQ(summaryLine(report), "DB 1: 0 values applied; 2 assignments kept as declared (2 "
+                                   "elements of arrays with reversed bounds)");
 }
 
 TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
@@ -220,7 +267,10 @@ TEST(Report, EveryReasonAndFormHasItsWording) {
     for (KeptReason reason :
          {KeptReason::ArrayElement, KeptReason::StructureMember, KeptReason::NoDeclaration,
           KeptReason::ExcludedDeclaration, KeptReason::ValueSpansLines, KeptReason::NotAnAssignment,
-          KeptReason::DuplicateDeclaration, KeptReason::InBrokenStatement}) {
+          KeptReason::DuplicateDeclaration, KeptReason::InBrokenStatement, KeptReason::NoMember,
+          KeptReason::ElementMissing, KeptReason::IndexOutOfBounds, KeptReason::UnreadableBounds,
+          KeptReason::ArrayOfStructures, KeptReason::UdtMember, KeptReason::ArrayKeptWhole,
+          KeptReason::ReversedBounds}) {
         EXPECT_NE(describe(reason), "?") << static_cast<int>(reason);
         KeptAssignment kept;
         kept.reason = reason;
@@ -236,7 +286,7 @@ TEST(Report, EveryReasonAndFormHasItsWording) {
     for (DeclarationForm form :
          {DeclarationForm::Eligible, DeclarationForm::Array, DeclarationForm::Structure,
           DeclarationForm::OtherType, DeclarationForm::SpansLines, DeclarationForm::SharesLine,
-          DeclarationForm::CommentInside}) {
+          DeclarationForm::CommentInside, DeclarationForm::StrayText}) {
         EXPECT_NE(describe(form), "?") << static_cast<int>(form);
     }
 }
