@@ -274,9 +274,7 @@ std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::si
         ++i;
         ++at.line;
         at.tokenOnLine = false;
-        if (i < text.size() && text[i] == '\xEF' && text.substr(i, 3) == "\xEF\xBB\xBF") {
-            i += 3;
-        }
+        i += byteOrderMarkAt(text, i);
     }
 }
 
