@@ -158,23 +158,6 @@ Report analyse(std::span<const std::string_view> lines, const Options& options =
 std::vector<std::string> process(std::span<const std::string_view> lines, Report* report = nullptr,
                                  const Options& options = {});
 
-// Calls `visit(line)` for each processed line in order: the input lines, with the report's
-// rewritten lines in place of their originals. Lets a caller write the result out without
-// building it first.
-template <typename Visit>
-void forEachProcessedLine(std::span<const std::string_view> lines, const Report& report,
-                          Visit&& visit) {
-    auto rewritten = report.rewritten.begin();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (rewritten != report.rewritten.end() && rewritten->index == i) {
-            visit(rewritten->text);
-            ++rewritten;
-        } else {
-            visit(lines[i]);
-        }
-    }
-}
-
 // processText(text) splits, processes and joins again with '\n'.
 std::string processText(std::string_view text, Report* report = nullptr,
                         const Options& options = {});
@@ -191,8 +174,11 @@ std::string_view describe(BlockOutcome outcome);
 // members, 3 without declaration)".
 std::string summaryLine(const BlockReport& block);
 // One line for the whole text: the block's line when there is one block, a total over
-// several, or a plain statement for an empty text or one without a data block.
+// several, or noBlockSummary() for an empty text or one without a data block.
 std::string summaryLine(const Report& report);
+// What is said of a text without any data block: "the text is empty" when it holds nothing
+// but blanks and line breaks, else "no data block found".
+std::string_view noBlockSummary(bool emptyText);
 // Text from the source as a report line shows it: control bytes, which would end or garble
 // the line (a NUL cuts it short), escaped as \xNN; every other byte as it is.
 std::string shownInReport(std::string_view text);

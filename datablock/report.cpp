@@ -248,12 +248,13 @@ std::string summaryLine(const BlockReport& block) {
     return out;
 }
 
+std::string_view noBlockSummary(bool emptyText) {
+    return emptyText ? "the text is empty" : "no data block found";
+}
+
 std::string summaryLine(const Report& report) {
-    if (report.emptyText) {
-        return "the text is empty";
-    }
-    if (report.blocks.empty()) {
-        return "no data block found";
+    if (report.emptyText || report.blocks.empty()) {
+        return std::string(noBlockSummary(report.emptyText));
     }
     if (report.blocks.size() == 1) {
         return summaryLine(report.blocks.front());
