@@ -216,6 +216,29 @@ const Case carryCases[] = {
      block("   W : ARRAY [1..2] OF WORD := B#(1, 2), B#(3, 4); \n",
            "   W[1] := B#(1, 2);\n   W[2] := (* by tokens *) B#(3, 4);\n")},
 
+    {"ArrayOfOneElement", block("   T : ARRAY [1..1] OF INT ;\n", "   T[1] := 5;\n"),
+     block("   T : ARRAY [1..1] OF INT ;\n", "   T[1] := 5;\n"),
+     block("   T : ARRAY [1..1] OF INT := 5; \n", "   T[1] := 5;\n")},
+    // Each path to its own member, also when the members share their name.
+    {"TwoStructuresWithAMemberOfOneName",
+     block("   R : STRUCT\n    A : INT ;\n   END_STRUCT ;\n   Q : STRUCT\n    A : INT ;\n"
+           "   END_STRUCT ;\n",
+           "   R.A := 1;\n   Q.A := 2;\n"),
+     block("   R : STRUCT\n    A : INT ;\n   END_STRUCT ;\n   Q : STRUCT\n    A : INT ;\n"
+           "   END_STRUCT ;\n",
+           "   R.A := 1;\n   Q.A := 2;\n"),
+     block("   R : STRUCT\n    A : INT := 1; \n   END_STRUCT ;\n   Q : STRUCT\n    A : INT := 2; \n"
+           "   END_STRUCT ;\n",
+           "   R.A := 1;\n   Q.A := 2;\n")},
+    // "A : INT STRUCT" opens a structure that no declaration owns: nothing in it takes a value.
+    {"StructureAfterABrokenDeclaration",
+     block("   A : INT STRUCT\n    B : INT ;\n   END_STRUCT ;\n   C : INT ;\n",
+           "   A.B := 1;\n   C := 2;\n"),
+     block("   A : INT STRUCT\n    B : INT ;\n   END_STRUCT ;\n   C : INT := 2; \n",
+           "   A.B := 1;\n   C := 2;\n"),
+     block("   A : INT STRUCT\n    B : INT ;\n   END_STRUCT ;\n   C : INT := 2; \n",
+           "   A.B := 1;\n   C := 2;\n")},
+
     // What stays as declared.
     {"PartlyAssignedArray",
      block("   T : ARRAY [1..3] OF INT ;\n", "   T[1] := 1;\n   T[3] := 3;\n"),

@@ -301,6 +301,45 @@ const Case ruleCases[] = {
      block("   A : INT := 6; \n   B : INT := 7; \n",
            "   S.A[1][2] := 1;\n   A[1].B[2] := 2;\n   R [ - 1 ] . X := 3;\n   T[1a] := 4;\n"
            "   U.Begin := 5;\n   V := 'a;b' ;\n   A := 6 ;   B:=7;\n")},
+    // A byte order mark at a line's start is read past, also inside BEGIN, where joined
+    // exports can bring one; elsewhere on a line it is part of the name.
+    {"ByteOrderMarkBeforeAnAssignment",
+     block("   A : INT ;\n   B : INT ;\n   C : INT ;\n", "   A := 1;\n\xEF\xBB\xBF"
+                                                         "B := 2;\n   A := 3; \xEF\xBB\xBF"
+                                                         "C := 4;\n"),
+     block("   A : INT := 3; \n   B : INT := 2; \n   C : INT ;\n",
+           "   A := 1;\n\xEF\xBB\xBF"
+           "B := 2;\n   A := 3; \xEF\xBB\xBF"
+           "C := 4;\n")},
+    // RETAIN, NON_RETAIN and CONSTANT qualify VAR only on VAR's own line; on the next they
+    // are members' names.
+    {"QualifierOnlyOnVarsOwnLine",
+     "DATA_BLOCK \"DB_Q\"\n   VAR RETAIN\n      Retain : Int;\n      Constant : Bool;\n"
+     "   END_VAR\nBEGIN\n   Retain := 3;\n   Constant := TRUE;\nEND_DATA_BLOCK\n",
+     "DATA_BLOCK \"DB_Q\"\n   VAR RETAIN\n      Retain : Int := 3; \n      Constant : Bool := "
+     "TRUE; \n"
+     "   END_VAR\nBEGIN\n   Retain := 3;\n   Constant := TRUE;\nEND_DATA_BLOCK\n"},
+    // Section keywords are never written into a declaration.
+    {"SectionKeywordIsNoValue",
+     block("   A : INT ;\n   B : INT ;\n", "   A := VAR;\n   B := END_VAR;\n"),
+     block("   A : INT ;\n   B : INT ;\n", "   A := VAR;\n   B := END_VAR;\n")},
+    // Text after the type that is no initial value keeps the declaration, the text and all.
+    {"StrayTextAfterTheTypeKeepsTheDeclaration", block("   A : INT 5;\n", "   A := 7;\n"),
+     block("   A : INT 5;\n", "   A := 7;\n")},
+    // What the plain-statement reader must leave to the tokens: in each, reading on to the
+    // first ";" of the line would take a wrong value.
+    {"ValuesThePlainReaderLeavesToTheTokens",
+     block("   A : INT ;\n   B : INT ;\n   C : INT ;\n   D : INT ;\n   E : INT ;\n   F : INT ;\n",
+           "   A := 5 // ; not the end\n   ;\n   B := C := 2;\n   D := \"x;y\";\n"
+           "   E := 7 { S7_a := ';' };\n   F := ;\n"),
+     block("   A : INT := 5; \n   B : INT ;\n   C : INT ;\n   D : INT := \"x;y\"; \n"
+           "   E : INT := 7 { S7_a := ';' }; \n   F : INT ;\n",
+           "   A := 5 // ; not the end\n   ;\n   B := C := 2;\n   D := \"x;y\";\n"
+           "   E := 7 { S7_a := ';' };\n   F := ;\n")},
+    // A keyword or a number is no target, even where a quoted name of those letters is declared.
+    {"KeywordOrNumberIsNoTarget",
+     block("   \"Of\" : INT ;\n   \"1A\" : INT ;\n", "   OF := 5;\n   1A := 6;\n"),
+     block("   \"Of\" : INT ;\n   \"1A\" : INT ;\n", "   OF := 5;\n   1A := 6;\n")},
     // The last assignment wins even when it cannot be read: the earlier value is not meant.
     {"UnreadableLastAssignmentWins", block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n"),
      block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n")},
