@@ -331,11 +331,11 @@ const Case ruleCases[] = {
     {"ValuesThePlainReaderLeavesToTheTokens",
      block("   A : INT ;\n   B : INT ;\n   C : INT ;\n   D : INT ;\n   E : INT ;\n   F : INT ;\n",
            "   A := 5 // ; not the end\n   ;\n   B := C := 2;\n   D := \"x;y\";\n"
-           "   E := 7 { S7_a := ';' };\n   F := ;\n"),
+           "   E := 7 { a; b };\n   F := ;\n"),
      block("   A : INT := 5; \n   B : INT ;\n   C : INT ;\n   D : INT := \"x;y\"; \n"
-           "   E : INT := 7 { S7_a := ';' }; \n   F : INT ;\n",
+           "   E : INT := 7 { a; b }; \n   F : INT ;\n",
            "   A := 5 // ; not the end\n   ;\n   B := C := 2;\n   D := \"x;y\";\n"
-           "   E := 7 { S7_a := ';' };\n   F := ;\n")},
+           "   E := 7 { a; b };\n   F := ;\n")},
     // A keyword or a number is no target, even where a quoted name of those letters is declared.
     {"KeywordOrNumberIsNoTarget",
      block("   \"Of\" : INT ;\n   \"1A\" : INT ;\n", "   OF := 5;\n   1A := 6;\n"),

@@ -145,6 +145,12 @@ TEST(Report, NamesTheCauseItself) {
                   "7 T[1]: kept as declared (the array's upper bound is below its lower bound)",
                   "8 U[1, 0]: kept as declared (the array's upper bound is below its lower "
                   "bound)"}));
+    // A dimension of one element beside a symbolic one: the bounds are not literals.
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  V : ARRAY [1 .. 1, 1 .. MAX] OF INT;\n"
+                        " END_STRUCT;\nBEGIN\n  V[1, 1] := 1;\nEND_DATA_BLOCK\n",
+                        carryingAll()),
+              std::vector<std::string>{"6 V[1, 1]: kept as declared (the array's bounds are not "
+                                       "plain integer literals)"});
     Report report = analyse(splitLines("DATA_BLOCK DB 1\n STRUCT\n  T : ARRAY [2 .. 1] OF INT;\n"
                                        " END_STRUCT;\nBEGIN\n  T[1] := 1;\n  T[2] := 1;\n"
                                        "END_DATA_BLOCK\n"),
