@@ -32,6 +32,26 @@ void splitJoin(benchmark::State& state) {
     countLines(state, text);
 }
 
+// A million blocks of one line each, every member assigned: what costs per block, not per
+// line, shows here.
+void oneLineBlocks(benchmark::State& state) {
+    std::string text;
+    const std::string_view block =
+        "DATA_BLOCK DB 1 STRUCT A : INT ; END_STRUCT BEGIN A := 1; END_DATA_BLOCK\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        text += block;
+    }
+    for (auto _ : state) {
+        datablock::Report report;
+        std::string processed = datablock::processText(text, &report);
+        benchmark::DoNotOptimize(processed.data());
+        if (report.blocks.size() != static_cast<std::size_t>(state.range(0))) {
+            state.SkipWithError("not every block was read");
+        }
+    }
+    countLines(state, text);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(transform, default, datablock::Options{})
@@ -41,3 +61,8 @@ BENCHMARK_CAPTURE(transform, all, datablock::Options{.carryArraysAndStructures =
     ->Name("transform_all")
     ->Apply(bench::onEverySize);
 BENCHMARK(splitJoin)->Name("split_join")->Apply(bench::onEverySize);
+BENCHMARK(oneLineBlocks)
+    ->Name("one_line_blocks")
+    ->Arg(1'000'000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

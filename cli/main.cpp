@@ -46,7 +46,7 @@ class ReportPrinter {
 
     // For a text without any data block: why there is nothing to report.
     void noBlock(bool emptyText) {
-        print(source_ + ": " + (emptyText ? "the text is empty" : "no data block found") + "\n");
+        print(source_ + ": " + std::string(datablock::noBlockSummary(emptyText)) + "\n");
     }
 
   private:

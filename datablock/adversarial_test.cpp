@@ -102,15 +102,16 @@ const Adversary kAdversaries[] = {
          // The member after the deep nesting is back at the top level.
          EXPECT_EQ(rewrittenTexts(report), std::vector<std::string>{"   A : INT := 4; "});
      }},
-    {"MillionOneLineBlocks",
+    // Time linear in the number of blocks; bench/ times a million of them.
+    {"HundredThousandOneLineBlocks",
      [] {
          return repeated("DATA_BLOCK DB 1 STRUCT A : INT ; END_STRUCT BEGIN A := 1; "
                          "END_DATA_BLOCK\n",
-                         1'000'000);
+                         100'000);
      },
      [](const Report& report) {
          // Each block counts, but no declaration stands on a line of its own.
-         EXPECT_EQ(report.blocks.size(), 1'000'000u);
+         EXPECT_EQ(report.blocks.size(), 100'000u);
          EXPECT_TRUE(report.rewritten.empty());
      }},
     {"UnclosedStrings",

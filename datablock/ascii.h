@@ -61,6 +61,15 @@ constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+constexpr bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    for (std::size_t i = 0; part.size() <= text.size() && i <= text.size() - part.size(); ++i) {
+        if (equalsIgnoringCase(text.substr(i, part.size()), part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the text holds nothing but blanks and line breaks: a text with no data block to
 // look for.
 constexpr bool onlyBlanksAndLineBreaks(std::string_view text) {

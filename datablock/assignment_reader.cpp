@@ -14,6 +14,48 @@ bool isSign(const Lexer& lexer, const Token& token) {
     return token.kind == TokenKind::Other && (text == "-" || text == "+");
 }
 
+// Follows STEP 7's byte lists, `B#(1, 2)` for a WORD and `B#(1, 2, 3, 4)` for a DWORD, through
+// the tokens of a value: a comma inside one is part of the one value, not a list.
+class ByteList {
+  public:
+    // Takes the value's next token; false when it is a comma that makes the value a list.
+    bool take(const Lexer& lexer, const Token& token) {
+        const bool adjacent = token.begin == previousEnd_;
+        previousEnd_ = token.end;
+        const std::string_view text = lexer.text(token);
+        if (open_) {
+            if (token.kind == TokenKind::Comma) {
+                commaInside_ = true;
+            } else if (token.kind == TokenKind::Other && text == ")") {
+                open_ = false;
+                commaInside_ = false;
+            }
+            prefix_ = 0;
+            return true;
+        }
+        if (token.kind == TokenKind::Word && ascii::equalsIgnoringCase(text, "B")) {
+            prefix_ = 1;
+        } else if (adjacent && prefix_ == 1 && token.kind == TokenKind::Other && text == "#") {
+            prefix_ = 2;
+        } else if (adjacent && prefix_ == 2 && token.kind == TokenKind::Other && text == "(") {
+            open_ = true;
+            prefix_ = 0;
+        } else {
+            prefix_ = 0;
+        }
+        return token.kind != TokenKind::Comma;
+    }
+
+    // The value ended: a byte list left open does not hold its commas.
+    bool listLeftOpen() const { return open_ && commaInside_; }
+
+  private:
+    std::size_t previousEnd_ = static_cast<std::size_t>(-1);
+    int prefix_ = 0; // 1 after "B", 2 after "B#"
+    bool open_ = false;
+    bool commaInside_ = false;
+};
+
 } // namespace
 
 AssignmentsEnd AssignmentReader::read() {
@@ -237,9 +279,7 @@ std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::si
         ++i;
         ++at.line;
         at.tokenOnLine = false;
-        if (i < text.size() && text[i] == '\xEF' && text.substr(i, 3) == "\xEF\xBB\xBF") {
-            i += 3;
-        }
+        i += byteOrderMarkAt(text, i);
     }
 }
 
@@ -295,7 +335,10 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             } else if (!last) {
                 keep(statement, value, KeptReason::NoMember, none);
             } else if (!declaration.literalBounds) {
-                keep(statement, value, KeptReason::UnreadableBounds, id);
+                keep(statement, value,
+                     hasReversedBounds(declaration) ? KeptReason::ReversedBounds
+                                                    : KeptReason::UnreadableBounds,
+                     id);
             } else {
                 noteElement(statement, value, id, segment);
             }
@@ -377,6 +420,18 @@ std::uint32_t AssignmentReader::nextInOrder(std::uint32_t parent, std::string_vi
                : none;
 }
 
+bool AssignmentReader::hasReversedBounds(const Declaration& array) const {
+    // The dimensions read as literals are in Block::bounds, also those of an array whose
+    // element count came to nothing.
+    for (std::uint32_t d = 0; d < array.dimensions; ++d) {
+        const Bounds& bounds = block_.bounds[array.firstBounds + d];
+        if (bounds.high < bounds.low) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AssignmentReader::elementIndex(const Declaration& array, const PathSegment& segment,
                                     std::uint64_t& index) const {
     if (segment.indexCount != array.dimensions) {
@@ -418,14 +473,16 @@ AssignmentReader::Value AssignmentReader::readValue() {
     Token candidate; // where a target that this statement swallows would start
     Token last;      // the value's last token so far
     bool afterAssign = true;
+    ByteList byteList;
     for (;;) {
         const Token& token = lexer_.peek();
-        if (token.kind == TokenKind::Semicolon) {
-            lexer_.next();
-            value.terminated = true;
-            return value;
-        }
-        if (token.keyword == Keyword::EndDataBlock || startsAnotherBlock(token)) {
+        if (token.kind == TokenKind::Semicolon || token.keyword == Keyword::EndDataBlock ||
+            startsAnotherBlock(token)) {
+            value.holdsComma = value.holdsComma || byteList.listLeftOpen();
+            if (token.kind == TokenKind::Semicolon) {
+                lexer_.next();
+                value.terminated = true;
+            }
             return value;
         }
         const Token next = lexer_.next();
@@ -440,7 +497,7 @@ AssignmentReader::Value AssignmentReader::readValue() {
             continue;
         }
         value.holdsKeyword = value.holdsKeyword || isSectionKeyword(next.keyword);
-        value.holdsComma = value.holdsComma || next.kind == TokenKind::Comma;
+        value.holdsComma = !byteList.take(lexer_, next) || value.holdsComma;
         if (afterAssign || next.firstOnLine) {
             candidate = next;
             afterAssign = false;

@@ -123,6 +123,9 @@ struct Block {
     std::vector<ElementValue> elements;
     NameIndex names;          // (parent, name) to the first declaration of that name
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
+    // TIA Portal wrote the block (a VAR section, or S7_Optimized_Access in its header): its
+    // arrays take their lists in brackets, as TIA reads them back.
+    bool bracketedLists = false;
 
     // Stores the declared names in the index, and marks each name declared twice: its
     // first declaration names the second's line, and the second is not found by name.
@@ -145,6 +148,7 @@ struct Block {
         elements.clear();
         names.clear();
         typedBy = {};
+        bracketedLists = false;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "block_reader.h"
 
+#include "ascii.h"
 #include "assignment_reader.h"
 #include "block.h"
 #include "block_values.h"
@@ -127,6 +128,9 @@ class BlockReader::Impl {
             default:
                 if (last.kind == TokenKind::QuotedName) {
                     noteTypedBy(last); // an instance of "FB_name", a block of "UDT_name"
+                } else if (last.kind == TokenKind::Attribute &&
+                           ascii::containsIgnoringCase(lexer_.text(last), "S7_Optimized_Access")) {
+                    block_.bracketedLists = true; // only TIA Portal writes it
                 }
                 break;
             }
@@ -156,6 +160,7 @@ class BlockReader::Impl {
     // The declaration section: one STRUCT, or one or more VAR sections (TIA Portal writes
     // VAR RETAIN and VAR NON_RETAIN apart).
     SectionEnd readDeclarationSections(const Token& opener) {
+        block_.bracketedLists = block_.bracketedLists || opener.keyword == Keyword::Var;
         SectionEnd end = declarations_.read(opener);
         while (opener.keyword == Keyword::Var && end.closed) {
             while (lexer_.peek().kind == TokenKind::Semicolon) {

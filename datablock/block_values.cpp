@@ -1,5 +1,6 @@
 #include "block_values.h"
 
+#include "ascii.h"
 #include "assignment_reader.h"
 #include "reader_support.h"
 #include "text_store.h"
@@ -80,14 +81,20 @@ class ArrayValues {
         return true;
     }
 
-    // "v1, v2, ..., vn" in element order.
-    void appendList(std::string& out, std::string_view text) const {
+    // "v1, v2, ..., vn" in element order, in brackets when `bracketed`.
+    void appendList(std::string& out, std::string_view text, bool bracketed) const {
+        if (bracketed) {
+            out.push_back('[');
+        }
         for (std::size_t i = 0; i < last_.size(); ++i) {
             const ElementValue& element = elements_[last_[i]];
             if (i > 0) {
                 out.append(", ");
             }
             out.append(text.substr(element.valueBegin, element.valueEnd - element.valueBegin));
+        }
+        if (bracketed) {
+            out.push_back(']');
         }
     }
 
@@ -123,6 +130,28 @@ class ArrayValues {
     std::span<const ElementValue> elements_;
     std::vector<std::uint32_t> last_; // per element, its last value in elements_
 };
+
+// Whether the declaration's own initial value opens with "[", as in TIA Portal's
+// "Array[1..3] of Int := [1, 2, 3];". Only blanks and tokens stand between its type and its
+// ";": a comment there keeps the declaration as it is.
+bool initialValueInBrackets(const Declaration& declaration, std::string_view text) {
+    const std::string_view tail =
+        text.substr(declaration.lineBegin + declaration.span.typeEnd,
+                    declaration.span.semicolonEnd - declaration.span.typeEnd);
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < tail.size() && ascii::isBlank(tail[i])) {
+            ++i;
+        }
+    };
+    skipBlanks();
+    if (tail.substr(i, 2) != ":=") {
+        return false;
+    }
+    i += 2;
+    skipBlanks();
+    return i < tail.size() && tail[i] == '[';
+}
 
 // Gives each array the span of `elements` that holds its elements, in statement order.
 // Exports assign an array in one run of statements, and then the spans are runs of
@@ -260,7 +289,8 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
             values.count();
             if (values.takesList()) {
                 list.clear();
-                values.appendList(list, text);
+                values.appendList(
+                    list, text, block.bracketedLists || initialValueInBrackets(declaration, text));
                 values.markApplied();
                 rewrite(declaration, list, text, listener, line);
                 ++block.report.valuesApplied;

@@ -25,6 +25,13 @@ std::string block(std::string_view declarations, std::string_view assignments) {
            std::string(assignments) + "END_DATA_BLOCK\n";
 }
 
+// A block as TIA Portal writes it: a VAR section.
+std::string tia(std::string_view declarations, std::string_view assignments) {
+    return "DATA_BLOCK \"DB_Tia\"\nVERSION : 0.1\nNON_RETAIN\n   VAR\n" +
+           std::string(declarations) + "   END_VAR\n\nBEGIN\n" + std::string(assignments) +
+           "END_DATA_BLOCK\n";
+}
+
 TEST(CarryingAll, TheReferenceTakesItsArrayAndStructureToo) {
     const std::string input = readSourceFile("examples/all_types.awl");
     Report report;
@@ -84,7 +91,7 @@ const Case carryCases[] = {
      "   Motor.Speed := 5;\n   Zones[1] := 10;\n   Zones[2] := 20;\nEND_DATA_BLOCK\n",
      "DATA_BLOCK \"DB_Line\"\nNON_RETAIN\n   VAR\n      Motor : Struct\n         Speed : Int := 5; "
      "\n"
-     "      END_STRUCT;\n      Zones : Array[1..2] of Int := 10, 20; \n   END_VAR\nBEGIN\n"
+     "      END_STRUCT;\n      Zones : Array[1..2] of Int := [10, 20]; \n   END_VAR\nBEGIN\n"
      "   Motor.Speed := 5;\n   Zones[1] := 10;\n   Zones[2] := 20;\nEND_DATA_BLOCK\n"},
 
     // Arrays: every element assigned gives the list, last index fastest.
@@ -132,6 +139,105 @@ const Case carryCases[] = {
      block("   Recipe : STRUCT\n    Names : ARRAY [1..2] OF STRING [8] := 'Flour', 'Salt'; \n"
            "   END_STRUCT ;\n",
            "   Recipe.Names[1] := 'Flour';\n   Recipe.Names[2] := 'Salt';\n")},
+
+    // TIA Portal reads and writes an array's initial values in brackets; STEP 7 the bare
+    // list. A block with a VAR section, or with S7_Optimized_Access in its header, is TIA's.
+    {"TiaBlockTakesTheBracketedList",
+     tia("      Steps : Array[1..3] of Int;\n",
+         "   Steps[1] := 10;\n   Steps[2] := 20;\n   Steps[3] := 30;\n"),
+     tia("      Steps : Array[1..3] of Int;\n",
+         "   Steps[1] := 10;\n   Steps[2] := 20;\n   Steps[3] := 30;\n"),
+     tia("      Steps : Array[1..3] of Int := [10, 20, 30]; \n",
+         "   Steps[1] := 10;\n   Steps[2] := 20;\n   Steps[3] := 30;\n")},
+    // TIA's repetition, and a bare list a hand put there: the whole list, in brackets.
+    {"TiaRepetitionAndBareListGiveWayToTheBracketedList",
+     tia("      T : Array[0..3] of Real := [4(0.0)];\n      U : Array[1..2, 1..2] of Bool := "
+         "FALSE, FALSE, 2(TRUE);\n",
+         "   T[0] := 0.5;\n   T[1] := 1.5;\n   T[2] := 2.5;\n   T[3] := 3.5;\n"
+         "   U[1,1] := TRUE;\n   U[1,2] := FALSE;\n   U[2,1] := FALSE;\n   U[2,2] := TRUE;\n"),
+     tia("      T : Array[0..3] of Real := [4(0.0)];\n      U : Array[1..2, 1..2] of Bool := "
+         "FALSE, FALSE, 2(TRUE);\n",
+         "   T[0] := 0.5;\n   T[1] := 1.5;\n   T[2] := 2.5;\n   T[3] := 3.5;\n"
+         "   U[1,1] := TRUE;\n   U[1,2] := FALSE;\n   U[2,1] := FALSE;\n   U[2,2] := TRUE;\n"),
+     tia("      T : Array[0..3] of Real := [0.5, 1.5, 2.5, 3.5]; \n      U : Array[1..2, 1..2] of "
+         "Bool := [TRUE, FALSE, FALSE, TRUE]; \n",
+         "   T[0] := 0.5;\n   T[1] := 1.5;\n   T[2] := 2.5;\n   T[3] := 3.5;\n"
+         "   U[1,1] := TRUE;\n   U[1,2] := FALSE;\n   U[2,1] := FALSE;\n   U[2,2] := TRUE;\n")},
+    {"OptimizedAccessInTheHeaderMarksATiaBlock",
+     "DATA_BLOCK \"DB_Axis\"\n{ S7_Optimized_Access := 'FALSE' }\nVERSION : 0.1\n  STRUCT\n"
+     "   Lim : Array[1..2] of Int;\n   Axis : Struct\n    Pos : Array[0..1] of DInt;\n"
+     "   END_STRUCT;\n  END_STRUCT;\nBEGIN\n   Lim[1] := -5;\n   Lim[2] := 5;\n"
+     "   Axis.Pos[0] := L#1;\n   Axis.Pos[1] := L#2;\nEND_DATA_BLOCK\n",
+     "DATA_BLOCK \"DB_Axis\"\n{ S7_Optimized_Access := 'FALSE' }\nVERSION : 0.1\n  STRUCT\n"
+     "   Lim : Array[1..2] of Int;\n   Axis : Struct\n    Pos : Array[0..1] of DInt;\n"
+     "   END_STRUCT;\n  END_STRUCT;\nBEGIN\n   Lim[1] := -5;\n   Lim[2] := 5;\n"
+     "   Axis.Pos[0] := L#1;\n   Axis.Pos[1] := L#2;\nEND_DATA_BLOCK\n",
+     "DATA_BLOCK \"DB_Axis\"\n{ S7_Optimized_Access := 'FALSE' }\nVERSION : 0.1\n  STRUCT\n"
+     "   Lim : Array[1..2] of Int := [-5, 5]; \n   Axis : Struct\n"
+     "    Pos : Array[0..1] of DInt := [L#1, L#2]; \n"
+     "   END_STRUCT;\n  END_STRUCT;\nBEGIN\n   Lim[1] := -5;\n   Lim[2] := 5;\n"
+     "   Axis.Pos[0] := L#1;\n   Axis.Pos[1] := L#2;\nEND_DATA_BLOCK\n"},
+    // Another attribute, or the word in a comment or the title, is no sign of TIA Portal.
+    {"OtherHeaderTextIsNoSignOfTia",
+     "DATA_BLOCK DB 3\nTITLE = S7_Optimized_Access\n{ S7_language := '7(1) German' }\n"
+     "// S7_Optimized_Access := 'TRUE'\n  STRUCT\n   T : ARRAY [1..2] OF INT ;\n"
+     "  END_STRUCT ;\nBEGIN\n   T[1] := 1;\n   T[2] := 2;\nEND_DATA_BLOCK\n",
+     "DATA_BLOCK DB 3\nTITLE = S7_Optimized_Access\n{ S7_language := '7(1) German' }\n"
+     "// S7_Optimized_Access := 'TRUE'\n  STRUCT\n   T : ARRAY [1..2] OF INT ;\n"
+     "  END_STRUCT ;\nBEGIN\n   T[1] := 1;\n   T[2] := 2;\nEND_DATA_BLOCK\n",
+     "DATA_BLOCK DB 3\nTITLE = S7_Optimized_Access\n{ S7_language := '7(1) German' }\n"
+     "// S7_Optimized_Access := 'TRUE'\n  STRUCT\n   T : ARRAY [1..2] OF INT := 1, 2; \n"
+     "  END_STRUCT ;\nBEGIN\n   T[1] := 1;\n   T[2] := 2;\nEND_DATA_BLOCK\n"},
+    // A declaration whose own initial value is in brackets keeps them, in any block.
+    {"OwnBracketsStayInAStep7Block",
+     block("   T : ARRAY  [1 .. 2 ] OF\n   INT  := [0, 0];\t//by hand\n   U : ARRAY [1..2] OF INT "
+           ":=[2(7)];\n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n"),
+     block("   T : ARRAY  [1 .. 2 ] OF\n   INT  := [0, 0];\t//by hand\n   U : ARRAY [1..2] OF INT "
+           ":=[2(7)];\n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n"),
+     block("   T : ARRAY  [1 .. 2 ] OF\n   INT := [5, 6]; \t//by hand\n   U : ARRAY [1..2] OF INT "
+           ":= [8, 9]; \n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n")},
+    // Each block in its own form: a TIA block before a STEP 7 block.
+    {"EachBlockInItsOwnForm",
+     tia("      T : Array[1..2] of Int;\n", "   T[1] := 1;\n   T[2] := 2;\n") +
+         block("   T : ARRAY [1..2] OF INT ;\n", "   T[1] := 3;\n   T[2] := 4;\n"),
+     tia("      T : Array[1..2] of Int;\n", "   T[1] := 1;\n   T[2] := 2;\n") +
+         block("   T : ARRAY [1..2] OF INT ;\n", "   T[1] := 3;\n   T[2] := 4;\n"),
+     tia("      T : Array[1..2] of Int := [1, 2]; \n", "   T[1] := 1;\n   T[2] := 2;\n") +
+         block("   T : ARRAY [1..2] OF INT := 3, 4; \n", "   T[1] := 3;\n   T[2] := 4;\n")},
+    // B#( ) is one WORD or DWORD value, commas and all.
+    {"ByteListLiteralsInAList",
+     block("   W : ARRAY [1..2] OF WORD ;\n",
+           "   W[1] := B#(1, 2);\n   W[2] := (* by tokens *) B#(3, 4);\n"),
+     block("   W : ARRAY [1..2] OF WORD ;\n",
+           "   W[1] := B#(1, 2);\n   W[2] := (* by tokens *) B#(3, 4);\n"),
+     block("   W : ARRAY [1..2] OF WORD := B#(1, 2), B#(3, 4); \n",
+           "   W[1] := B#(1, 2);\n   W[2] := (* by tokens *) B#(3, 4);\n")},
+
+    {"ArrayOfOneElement", block("   T : ARRAY [1..1] OF INT ;\n", "   T[1] := 5;\n"),
+     block("   T : ARRAY [1..1] OF INT ;\n", "   T[1] := 5;\n"),
+     block("   T : ARRAY [1..1] OF INT := 5; \n", "   T[1] := 5;\n")},
+    // Each path to its own member, also when the members share their name.
+    {"TwoStructuresWithAMemberOfOneName",
+     block("   R : STRUCT\n    A : INT ;\n   END_STRUCT ;\n   Q : STRUCT\n    A : INT ;\n"
+           "   END_STRUCT ;\n",
+           "   R.A := 1;\n   Q.A := 2;\n"),
+     block("   R : STRUCT\n    A : INT ;\n   END_STRUCT ;\n   Q : STRUCT\n    A : INT ;\n"
+           "   END_STRUCT ;\n",
+           "   R.A := 1;\n   Q.A := 2;\n"),
+     block("   R : STRUCT\n    A : INT := 1; \n   END_STRUCT ;\n   Q : STRUCT\n    A : INT := 2; \n"
+           "   END_STRUCT ;\n",
+           "   R.A := 1;\n   Q.A := 2;\n")},
+    // "A : INT STRUCT" opens a structure that no declaration owns: nothing in it takes a value.
+    {"StructureAfterABrokenDeclaration",
+     block("   A : INT STRUCT\n    B : INT ;\n   END_STRUCT ;\n   C : INT ;\n",
+           "   A.B := 1;\n   C := 2;\n"),
+     block("   A : INT STRUCT\n    B : INT ;\n   END_STRUCT ;\n   C : INT := 2; \n",
+           "   A.B := 1;\n   C := 2;\n"),
+     block("   A : INT STRUCT\n    B : INT ;\n   END_STRUCT ;\n   C : INT := 2; \n",
+           "   A.B := 1;\n   C := 2;\n")},
 
     // What stays as declared.
     {"PartlyAssignedArray",

@@ -58,11 +58,12 @@ enum class KeptReason : std::uint8_t {
     ArrayOfStructures, // a member of an ARRAY [..] OF STRUCT
     UdtMember,         // a member of a member whose type is a UDT or other declared type
     ArrayKeptWhole,    // another element of the array cannot take its value
+    ReversedBounds,    // the array's upper bound is below its lower bound: it has no elements
 };
 
 // One past the last reason, for tables of counts.
 inline constexpr std::size_t keptReasonCount =
-    static_cast<std::size_t>(KeptReason::ArrayKeptWhole) + 1;
+    static_cast<std::size_t>(KeptReason::ReversedBounds) + 1;
 
 // How many assignments of a block are kept as declared, for each reason.
 struct KeptCounts {
@@ -85,6 +86,7 @@ enum class DeclarationForm : std::uint8_t {
     SpansLines,    // name, type and ";" are not on one line
     SharesLine,    // other text before the name or after the ";" (beyond comments)
     CommentInside, // a (* *) comment between its tokens, which rewriting would move
+    StrayText,     // text after the type that is no initial value, as in `A : INT 5;`
 };
 
 // An assignment whose value stays only in the BEGIN section. A block may hold hundreds of
@@ -156,23 +158,6 @@ Report analyse(std::span<const std::string_view> lines, const Options& options =
 std::vector<std::string> process(std::span<const std::string_view> lines, Report* report = nullptr,
                                  const Options& options = {});
 
-// Calls `visit(line)` for each processed line in order: the input lines, with the report's
-// rewritten lines in place of their originals. Lets a caller write the result out without
-// building it first.
-template <typename Visit>
-void forEachProcessedLine(std::span<const std::string_view> lines, const Report& report,
-                          Visit&& visit) {
-    auto rewritten = report.rewritten.begin();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (rewritten != report.rewritten.end() && rewritten->index == i) {
-            visit(rewritten->text);
-            ++rewritten;
-        } else {
-            visit(lines[i]);
-        }
-    }
-}
-
 // processText(text) splits, processes and joins again with '\n'.
 std::string processText(std::string_view text, Report* report = nullptr,
                         const Options& options = {});
@@ -189,8 +174,11 @@ std::string_view describe(BlockOutcome outcome);
 // members, 3 without declaration)".
 std::string summaryLine(const BlockReport& block);
 // One line for the whole text: the block's line when there is one block, a total over
-// several, or a plain statement for an empty text or one without a data block.
+// several, or noBlockSummary() for an empty text or one without a data block.
 std::string summaryLine(const Report& report);
+// What is said of a text without any data block: "the text is empty" when it holds nothing
+// but blanks and line breaks, else "no data block found".
+std::string_view noBlockSummary(bool emptyText);
 // Text from the source as a report line shows it: control bytes, which would end or garble
 // the line (a NUL cuts it short), escaped as \xNN; every other byte as it is.
 std::string shownInReport(std::string_view text);

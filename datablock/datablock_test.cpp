@@ -275,6 +275,24 @@ const Case ruleCases[] = {
     {"ValueWithACommaIsNotApplied",
      block("   A : INT ;\n   B : CHAR ;\n", "   A := 1, 2;\n   B := ',';\n"),
      block("   A : INT ;\n   B : CHAR := ','; \n", "   A := 1, 2;\n   B := ',';\n")},
+    // B#( ) is STEP 7's byte list for WORD and DWORD: its commas belong to one value, read
+    // straight from the bytes or, after a comment, through tokens.
+    {"ByteListLiterals",
+     block("   W : WORD ;\n   D : DWORD ;\n   L : WORD ;\n   E : WORD ;\n",
+           "   W := B#(1, 2);\n   D := b#(1,2,3,4) ;\n   L := (* by tokens *) B#(16, 255);\n"
+           "   E := B#( 0 , 0 ) (* by tokens *);\n"),
+     block("   W : WORD := B#(1, 2); \n   D : DWORD := b#(1,2,3,4); \n   L : WORD := B#(16, 255); "
+           "\n   E : WORD := B#( 0 , 0 ); \n",
+           "   W := B#(1, 2);\n   D := b#(1,2,3,4) ;\n   L := (* by tokens *) B#(16, 255);\n"
+           "   E := B#( 0 , 0 ) (* by tokens *);\n")},
+    // A comma outside B#( ), or in brackets that are no byte list, makes a list.
+    {"CommaOutsideAByteListIsAList",
+     block("   A : WORD ;\n   B : WORD ;\n   C : WORD ;\n   D : WORD ;\n   E : WORD ;\n",
+           "   A := B#(1, 2), 3;\n   B := (1, 2);\n   C := B#(1, 2;\n   D := XB#(1, 2);\n"
+           "   E := B #(1, 2);\n"),
+     block("   A : WORD ;\n   B : WORD ;\n   C : WORD ;\n   D : WORD ;\n   E : WORD ;\n",
+           "   A := B#(1, 2), 3;\n   B := (1, 2);\n   C := B#(1, 2;\n   D := XB#(1, 2);\n"
+           "   E := B #(1, 2);\n")},
     // Targets of every shape, read the same whether straight from the bytes or as tokens.
     {"TargetsOfEveryShape",
      block("   A : INT ;\n   B : INT ;\n",
@@ -283,6 +301,45 @@ const Case ruleCases[] = {
      block("   A : INT := 6; \n   B : INT := 7; \n",
            "   S.A[1][2] := 1;\n   A[1].B[2] := 2;\n   R [ - 1 ] . X := 3;\n   T[1a] := 4;\n"
            "   U.Begin := 5;\n   V := 'a;b' ;\n   A := 6 ;   B:=7;\n")},
+    // A byte order mark at a line's start is read past, also inside BEGIN, where joined
+    // exports can bring one; elsewhere on a line it is part of the name.
+    {"ByteOrderMarkBeforeAnAssignment",
+     block("   A : INT ;\n   B : INT ;\n   C : INT ;\n", "   A := 1;\n\xEF\xBB\xBF"
+                                                         "B := 2;\n   A := 3; \xEF\xBB\xBF"
+                                                         "C := 4;\n"),
+     block("   A : INT := 3; \n   B : INT := 2; \n   C : INT ;\n",
+           "   A := 1;\n\xEF\xBB\xBF"
+           "B := 2;\n   A := 3; \xEF\xBB\xBF"
+           "C := 4;\n")},
+    // RETAIN, NON_RETAIN and CONSTANT qualify VAR only on VAR's own line; on the next they
+    // are members' names.
+    {"QualifierOnlyOnVarsOwnLine",
+     "DATA_BLOCK \"DB_Q\"\n   VAR RETAIN\n      Retain : Int;\n      Constant : Bool;\n"
+     "   END_VAR\nBEGIN\n   Retain := 3;\n   Constant := TRUE;\nEND_DATA_BLOCK\n",
+     "DATA_BLOCK \"DB_Q\"\n   VAR RETAIN\n      Retain : Int := 3; \n      Constant : Bool := "
+     "TRUE; \n"
+     "   END_VAR\nBEGIN\n   Retain := 3;\n   Constant := TRUE;\nEND_DATA_BLOCK\n"},
+    // Section keywords are never written into a declaration.
+    {"SectionKeywordIsNoValue",
+     block("   A : INT ;\n   B : INT ;\n", "   A := VAR;\n   B := END_VAR;\n"),
+     block("   A : INT ;\n   B : INT ;\n", "   A := VAR;\n   B := END_VAR;\n")},
+    // Text after the type that is no initial value keeps the declaration, the text and all.
+    {"StrayTextAfterTheTypeKeepsTheDeclaration", block("   A : INT 5;\n", "   A := 7;\n"),
+     block("   A : INT 5;\n", "   A := 7;\n")},
+    // What the plain-statement reader must leave to the tokens: in each, reading on to the
+    // first ";" of the line would take a wrong value.
+    {"ValuesThePlainReaderLeavesToTheTokens",
+     block("   A : INT ;\n   B : INT ;\n   C : INT ;\n   D : INT ;\n   E : INT ;\n   F : INT ;\n",
+           "   A := 5 // ; not the end\n   ;\n   B := C := 2;\n   D := \"x;y\";\n"
+           "   E := 7 { a; b };\n   F := ;\n"),
+     block("   A : INT := 5; \n   B : INT ;\n   C : INT ;\n   D : INT := \"x;y\"; \n"
+           "   E : INT := 7 { a; b }; \n   F : INT ;\n",
+           "   A := 5 // ; not the end\n   ;\n   B := C := 2;\n   D := \"x;y\";\n"
+           "   E := 7 { a; b };\n   F := ;\n")},
+    // A keyword or a number is no target, even where a quoted name of those letters is declared.
+    {"KeywordOrNumberIsNoTarget",
+     block("   \"Of\" : INT ;\n   \"1A\" : INT ;\n", "   OF := 5;\n   1A := 6;\n"),
+     block("   \"Of\" : INT ;\n   \"1A\" : INT ;\n", "   OF := 5;\n   1A := 6;\n")},
     // The last assignment wins even when it cannot be read: the earlier value is not meant.
     {"UnreadableLastAssignmentWins", block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n"),
      block("   A : INT ;\n", "   A := 1;\n   A := END_STRUCT;\n")},

@@ -322,8 +322,9 @@ void DeclarationReader::finishStatement(Declaration& declaration, const Token& a
         }
         const Token next = take();
         if (next.kind == TokenKind::Semicolon) {
+            // Without ":=", text after the type is no initial value: `A : INT 5;`.
             const DeclarationForm layout =
-                complete ? layoutOf(anchor, next) : DeclarationForm::OtherType;
+                complete ? layoutOf(anchor, next) : DeclarationForm::StrayText;
             if (declaration.form == DeclarationForm::Eligible) {
                 declaration.form = layout;
             } else if (declaration.elementType == ElementType::Values) {

@@ -127,29 +127,25 @@ std::string streamViolation(std::string_view text, const Options& options, const
     return {};
 }
 
-} // namespace
-
-std::string invariantViolation(std::string_view text, Report* reportOut, const Options& options) {
-    const std::vector<std::string_view> lines = splitLines(text);
-    {
-        std::string rejoined;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            rejoined += i > 0 ? "\n" : "";
-            rejoined += lines[i];
-        }
-        if (rejoined != text) {
-            return "splitting and joining the lines does not give back the text";
-        }
+// Splitting the text at its line breaks and joining the lines again gives the text back.
+std::string splitViolation(std::string_view text, const std::vector<std::string_view>& lines) {
+    std::string rejoined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        rejoined += i > 0 ? "\n" : "";
+        rejoined += lines[i];
     }
+    return rejoined == text ? std::string()
+                            : "splitting and joining the lines does not give back the text";
+}
 
-    Report ownReport;
-    Report& report = reportOut != nullptr ? *reportOut : ownReport;
-    const std::vector<std::string> output = process(lines, &report, options);
+// As many lines out as in; each rewritten line is the report's, in line order and without a
+// line break; every other line comes out byte for byte.
+std::string lineViolation(const std::vector<std::string_view>& lines,
+                          const std::vector<std::string>& output, const Report& report) {
     if (output.size() != lines.size()) {
         return std::to_string(lines.size()) + " lines in, " + std::to_string(output.size()) +
                " lines out";
     }
-
     std::size_t next = 0; // the next rewritten line of the report
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (next < report.rewritten.size() && report.rewritten[next].index < i) {
@@ -175,11 +171,12 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
         return "the report names rewritten line " +
                std::to_string(report.rewritten[next].index + 1) + " beyond the text";
     }
+    return {};
+}
 
-    if (const std::string violation = reportViolation(report, lines.size()); !violation.empty()) {
-        return violation;
-    }
-
+// analyse() reports what process() did.
+std::string analyseViolation(const std::vector<std::string_view>& lines, const Options& options,
+                             const Report& report) {
     const Report analysed = analyse(lines, options);
     if (analysed.rewritten.size() != report.rewritten.size() ||
         analysed.blocks.size() != report.blocks.size() ||
@@ -193,22 +190,31 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
                                analysed.rewritten[k].text, report.rewritten[k].text);
         }
     }
+    return {};
+}
 
-    const std::string whole = joined(output);
-    if (processText(text, nullptr, options) != whole) {
-        return "processText differs from processing the lines and joining them";
-    }
-    if (std::string violation = streamViolation(text, options, whole, report); !violation.empty()) {
-        return violation;
-    }
-    // The plain statements read straight from the bytes read as they do through tokens.
+// processText() gives the processed lines, joined.
+std::string wholeTextViolation(std::string_view text, const Options& options,
+                               const std::string& whole) {
+    return processText(text, nullptr, options) == whole
+               ? std::string()
+               : "processText differs from processing the lines and joining them";
+}
+
+// The plain statements read straight from the bytes read as they do through tokens: the
+// same text, the same summaries, the same kept assignments at the same lines.
+std::string tokenPathViolation(std::string_view text, const Options& options,
+                               const std::string& whole, const Report& report) {
     Options byTokens = options;
     byTokens.everyStatementByTokens = true;
     Report tokenReport;
     if (processText(text, &tokenReport, byTokens) != whole) {
         return "reading every statement through tokens gives other text";
     }
-    for (std::size_t i = 0; i < report.blocks.size() && i < tokenReport.blocks.size(); ++i) {
+    if (tokenReport.blocks.size() != report.blocks.size()) {
+        return "reading every statement through tokens finds other blocks";
+    }
+    for (std::size_t i = 0; i < report.blocks.size(); ++i) {
         const BlockReport& fast = report.blocks[i];
         const BlockReport& slow = tokenReport.blocks[i];
         bool same = summaryLine(fast) == summaryLine(slow) && fast.kept.size() == slow.kept.size();
@@ -221,10 +227,11 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
                    " otherwise";
         }
     }
-    if (tokenReport.blocks.size() != report.blocks.size()) {
-        return "reading every statement through tokens finds other blocks";
-    }
+    return {};
+}
 
+// Processing the output again changes nothing.
+std::string fixedPointViolation(const std::vector<std::string>& output, const Options& options) {
     const std::vector<std::string_view> outputLines(output.begin(), output.end());
     const std::vector<std::string> again = process(outputLines, nullptr, options);
     for (std::size_t i = 0; i < output.size(); ++i) {
@@ -238,6 +245,39 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
         return "processing the output again changes the line count";
     }
     return {};
+}
+
+} // namespace
+
+std::string invariantViolation(std::string_view text, Report* reportOut, const Options& options) {
+    const std::vector<std::string_view> lines = splitLines(text);
+    if (std::string violation = splitViolation(text, lines); !violation.empty()) {
+        return violation;
+    }
+    Report ownReport;
+    Report& report = reportOut != nullptr ? *reportOut : ownReport;
+    const std::vector<std::string> output = process(lines, &report, options);
+    std::string violation = lineViolation(lines, output, report);
+    if (violation.empty()) {
+        violation = reportViolation(report, lines.size());
+    }
+    if (violation.empty()) {
+        violation = analyseViolation(lines, options, report);
+    }
+    const std::string whole = joined(output);
+    if (violation.empty()) {
+        violation = wholeTextViolation(text, options, whole);
+    }
+    if (violation.empty()) {
+        violation = streamViolation(text, options, whole, report);
+    }
+    if (violation.empty()) {
+        violation = tokenPathViolation(text, options, whole, report);
+    }
+    if (violation.empty()) {
+        violation = fixedPointViolation(output, options);
+    }
+    return violation;
 }
 
 std::string invariantViolationInEitherMode(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 
+#include <algorithm>
 #include <array>
 
 namespace datablock {
@@ -11,47 +12,25 @@ namespace {
 using ascii::equalsIgnoringCase;
 using ascii::foldCase;
 
-struct KeywordText {
-    std::string_view text;
-    Keyword keyword;
-};
-
-constexpr KeywordText keywords[] = {
-    {"DB", Keyword::Db},
-    {"FB", Keyword::InstanceOf},
-    {"OF", Keyword::Of},
-    {"SFB", Keyword::InstanceOf},
-    {"UDT", Keyword::InstanceOf},
-    {"VAR", Keyword::Var},
-    {"BEGIN", Keyword::Begin},
-    {"ARRAY", Keyword::Array},
-    {"STRUCT", Keyword::Struct},
-    {"STRING", Keyword::String},
-    {"RETAIN", Keyword::VarQualifier},
-    {"END_VAR", Keyword::EndVar},
-    {"FUNCTION", Keyword::OtherBlock},
-    {"CONSTANT", Keyword::VarQualifier},
-    {"DATA_BLOCK", Keyword::DataBlock},
-    {"END_STRUCT", Keyword::EndStruct},
-    {"NON_RETAIN", Keyword::VarQualifier},
-    {"END_DATA_BLOCK", Keyword::EndDataBlock},
-    {"FUNCTION_BLOCK", Keyword::OtherBlock},
-    {"ORGANIZATION_BLOCK", Keyword::OtherBlock},
-};
-
-constexpr std::size_t longestKeyword = 18;
+constexpr std::size_t longestKeyword = [] {
+    std::size_t longest = 0;
+    for (const KeywordText& keyword : keywordTexts) {
+        longest = std::max(longest, keyword.text.size());
+    }
+    return longest;
+}();
 
 // For each length, and each first letter folded to lower case, the keywords to compare
 // with: most words are member names, and the two cheap looks sort them out.
 struct Candidates {
-    std::array<std::uint8_t, 3> index{}; // into keywords
+    std::array<std::uint8_t, 3> index{}; // into keywordTexts
     std::uint8_t count = 0;
 };
 
 constexpr auto candidates = [] {
     std::array<std::array<Candidates, 26>, longestKeyword + 1> table{};
-    for (std::uint8_t i = 0; i < std::size(keywords); ++i) {
-        const std::string_view text = keywords[i].text;
+    for (std::uint8_t i = 0; i < std::size(keywordTexts); ++i) {
+        const std::string_view text = keywordTexts[i].text;
         Candidates& entry = table[text.size()][foldCase(text[0]) - 'a'];
         entry.index[entry.count++] = i;
     }
@@ -70,7 +49,7 @@ Keyword keywordOf(std::string_view word) {
     }
     const Candidates& entry = candidates[word.size()][first - 'a'];
     for (std::uint8_t i = 0; i < entry.count; ++i) {
-        const KeywordText& keyword = keywords[entry.index[i]];
+        const KeywordText& keyword = keywordTexts[entry.index[i]];
         if (equalsIgnoringCase(word, keyword.text)) {
             return keyword.keyword;
         }

@@ -9,8 +9,6 @@ namespace datablock {
 
 namespace {
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
 // The kind of token a byte starts: a name byte a word or number, a quote a string, and so
 // on; ':' may still turn out to start ":=".
 constexpr std::array<TokenKind, 256> singleByteKinds = [] {
@@ -150,9 +148,7 @@ Lexer::Lexer(std::string_view text, const LexerStart& start, bool moreToCome)
 
 void Lexer::startLine() {
     tokenOnLine_ = false;
-    if (text_.substr(pos_, byteOrderMark.size()) == byteOrderMark) {
-        pos_ += byteOrderMark.size();
-    }
+    pos_ += byteOrderMarkAt(text_, pos_);
 }
 
 void Lexer::skipBlockComment() {

@@ -28,6 +28,16 @@ enum class TokenKind : std::uint8_t {
     End,          // past the end of the text
 };
 
+// The length of a UTF-8 byte order mark at `offset`, where a line of `text` starts, or 0.
+// Both readers pass over one there: editors write one at the start of a file, and exports
+// get joined into one file.
+constexpr std::size_t byteOrderMarkAt(std::string_view text, std::size_t offset) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    return offset <= text.size() && text.substr(offset, byteOrderMark.size()) == byteOrderMark
+               ? byteOrderMark.size()
+               : 0;
+}
+
 // A name for the kind, for messages and test failures.
 std::string_view tokenKindName(TokenKind kind);
 
@@ -54,8 +64,6 @@ struct Token {
     // A "(* *)" comment that opened on the line of the token before it ends on a later line.
     bool commentSpansLines = false;
     bool cutOff = false; // a string, quoted name or attribute block its line ends inside
-
-    std::size_t size() const { return end - begin; }
 };
 
 // Where a lexer starts: at the start of a text, or where the reading of an earlier, shorter

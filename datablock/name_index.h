@@ -45,8 +45,8 @@ class NameIndex {
     // Notes `value` for `name`, to be stored by settle() together with the others added: a
     // run of names stored at once does not wait for each slot to come from memory in turn.
     void add(std::uint32_t parent, std::string_view name, std::uint32_t value, std::uint64_t hash) {
-        entries_.push_back(
-            {name.data(), static_cast<std::uint32_t>(name.size()), parent, value, hash});
+        entries_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), parent, value,
+                            static_cast<std::uint32_t>(hash)});
     }
 
     // Stores the names added, in the order they were added, as insert() would; calls

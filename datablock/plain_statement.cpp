@@ -16,7 +16,7 @@ enum class ValueByte : std::uint8_t {
     Blank,   // between the value's parts
     Name,    // starts a word, which may be a keyword
     Quote,   // starts a '...' string
-    Maybe,   // '(', '/', ':': plain unless a comment or ":=" starts here
+    Maybe,   // '(', ')', '/', ':': plain unless a comment, ":=" or a byte list starts here
     Unusual, // a line break, '"', '{', ',', ';': the end, or for the token reader
 };
 
@@ -28,40 +28,47 @@ constexpr std::array<ValueByte, 256> valueBytes = [] {
                                                              : ValueByte::Plain;
     }
     bytes['\''] = ValueByte::Quote;
-    bytes['('] = bytes['/'] = bytes[':'] = ValueByte::Maybe;
+    bytes['('] = bytes[')'] = bytes['/'] = bytes[':'] = ValueByte::Maybe;
     for (char c : {'\n', '"', '{', ',', ';'}) {
         bytes[static_cast<unsigned char>(c)] = ValueByte::Unusual;
     }
     return bytes;
 }();
 
-// Whether a word of a value could be one of the keywords at which the token reader stops a
-// value, or that would open or end a section when read again from a declaration: STRUCT,
-// END_STRUCT, VAR, END_VAR, BEGIN, END_DATA_BLOCK, DATA_BLOCK, FUNCTION, FUNCTION_BLOCK,
-// ORGANIZATION_BLOCK. Most words are literals' parts ("W", "EC53", "TRUE"), and a look at
-// the first letter and the length sorts them out.
+// The lengths of the keywords a value cannot hold (see stopsAValue), as bits (a keyword of 32
+// letters or more would not compile here), and the bytes they start with in either case: most words
+// of values are literals' parts ("W", "EC53", "TRUE"), and these two looks sort them out before the
+// keyword table is asked.
+constexpr std::uint32_t stoppingLengths = [] {
+    std::uint32_t lengths = 0;
+    for (const KeywordText& keyword : keywordTexts) {
+        if (stopsAValue(keyword.keyword)) {
+            lengths |= 1u << keyword.text.size();
+        }
+    }
+    return lengths;
+}();
+
+constexpr std::array<bool, 256> stoppingFirstBytes = [] {
+    std::array<bool, 256> first{};
+    for (const KeywordText& keyword : keywordTexts) {
+        if (stopsAValue(keyword.keyword)) {
+            const char c = keyword.text[0];
+            first[static_cast<unsigned char>(c)] = true;
+            first[static_cast<unsigned char>(ascii::foldCase(c))] = true;
+        }
+    }
+    return first;
+}();
+
+// Whether a word of a value is one of the keywords at which the token reader stops a value,
+// or that would open or end a section when read again from a declaration.
 bool mayStopTheValue(const char* word, std::size_t size) {
-    constexpr std::uint32_t lengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8) |
-                                      (1u << 10) | (1u << 14) | (1u << 18);
-    if (size > 18 || (lengths & (1u << size)) == 0) {
+    if (size >= 32 || (stoppingLengths & (1u << size)) == 0 ||
+        !stoppingFirstBytes[static_cast<unsigned char>(word[0])]) {
         return false;
     }
-    switch (ascii::foldCase(word[0])) {
-    case 'b':
-    case 'd':
-    case 'e':
-    case 'f':
-    case 'o':
-    case 's':
-    case 'v':
-        break;
-    default:
-        return false;
-    }
-    // What the token reader takes as a sign that the value cannot be written, or stops at.
-    const Keyword keyword = keywordOf({word, size});
-    return isSectionKeyword(keyword) || keyword == Keyword::EndDataBlock ||
-           keyword == Keyword::DataBlock || keyword == Keyword::OtherBlock;
+    return stopsAValue(keywordOf({word, size}));
 }
 
 // The loops below need no check for the end of the text: each stops at the latest at a line
@@ -131,16 +138,13 @@ const char* indices(const char* p, TargetPath& path, bool read) {
 }
 
 // Bytes that a value can hold without a closer look: blanks, digits, '#', '.', '-', '+' and
-// the letters that start no keyword. (A word starting with B, D, E, F, O, S or V may be
-// BEGIN, END_STRUCT and so on.)
+// the letters that start none of the keywords a value cannot hold.
 constexpr std::array<bool, 256> plainValueBytes = [] {
     std::array<bool, 256> plain{};
     for (int c = 0; c < 256; ++c) {
-        plain[c] = valueBytes[c] == ValueByte::Plain || valueBytes[c] == ValueByte::Blank ||
-                   valueBytes[c] == ValueByte::Name;
-    }
-    for (char c : std::string_view("bdefosvBDEFOSV")) {
-        plain[static_cast<unsigned char>(c)] = false;
+        plain[c] = (valueBytes[c] == ValueByte::Plain || valueBytes[c] == ValueByte::Blank ||
+                    valueBytes[c] == ValueByte::Name) &&
+                   !stoppingFirstBytes[c];
     }
     return plain;
 }();
@@ -150,6 +154,7 @@ constexpr std::array<bool, 256> plainValueBytes = [] {
 // `text`.
 const char* value(std::string_view text, const char* p, const char* limit, const char*& valueEnd) {
     const char* const valueBegin = p;
+    bool byteList = false; // inside STEP 7's `B#(1, 2)`, whose commas are part of the value
     for (;;) {
         const char c = *p;
         if (plainValueBytes[static_cast<unsigned char>(c)]) {
@@ -183,11 +188,21 @@ const char* value(std::string_view text, const char* p, const char* limit, const
                 (c == ':' && p[1] == '=')) {
                 return nullptr;
             }
+            if (c == '(' && !byteList) {
+                byteList = p - 2 >= valueBegin && p[-1] == '#' && ascii::foldCase(p[-2]) == 'b' &&
+                           (p - 2 == valueBegin || !ascii::isNameByte(p[-3]));
+            } else if (c == ')') {
+                byteList = false;
+            }
             ++p;
             break;
         default:
-            if (c != ';') {
-                return nullptr; // a line break, '"', '{', ','
+            if (c == ',' && byteList) {
+                ++p;
+                break;
+            }
+            if (c != ';' || byteList) {
+                return nullptr; // a line break, '"', '{', ',', or a byte list left open
             }
             valueEnd = p;
             while (valueEnd > valueBegin && ascii::isBlank(valueEnd[-1])) {

@@ -18,13 +18,6 @@ inline bool startsAnotherBlock(const Token& token) {
            token.keyword == Keyword::OtherBlock;
 }
 
-// Keywords that, written into a declaration as its value, would open or end a section when
-// the output is read again.
-inline bool isSectionKeyword(Keyword keyword) {
-    return keyword == Keyword::Struct || keyword == Keyword::EndStruct || keyword == Keyword::Var ||
-           keyword == Keyword::EndVar || keyword == Keyword::Begin;
-}
-
 // A token that can name a member: a word that is no keyword of the sections, or a quoted
 // name ("Set-Point").
 inline bool isMemberName(const Token& token) {

@@ -43,6 +43,8 @@ constexpr ReasonText reasonTexts[] = {
     {KeptReason::UnreadableBounds, "the array's bounds are not plain integer literals",
      "element of an array whose bounds are not literals",
      "elements of arrays whose bounds are not literals"},
+    {KeptReason::ReversedBounds, "the array's upper bound is below its lower bound",
+     "element of an array with reversed bounds", "elements of arrays with reversed bounds"},
     {KeptReason::ArrayOfStructures, "member of an array of structures",
      "member of an array of structures", "members of arrays of structures"},
     {KeptReason::UdtMember, "member of a member whose type is a UDT", "UDT member", "UDT members"},
@@ -175,6 +177,8 @@ std::string_view describe(DeclarationForm form) {
         return "a declaration sharing its line with other text";
     case DeclarationForm::CommentInside:
         return "a declaration with a comment between its parts";
+    case DeclarationForm::StrayText:
+        return "a declaration with stray text after its type";
     }
     return "?";
 }
@@ -244,12 +248,13 @@ std::string summaryLine(const BlockReport& block) {
     return out;
 }
 
+std::string_view noBlockSummary(bool emptyText) {
+    return emptyText ? "the text is empty" : "no data block found";
+}
+
 std::string summaryLine(const Report& report) {
-    if (report.emptyText) {
-        return "the text is empty";
-    }
-    if (report.blocks.empty()) {
-        return "no data block found";
+    if (report.emptyText || report.blocks.empty()) {
+        return std::string(noBlockSummary(report.emptyText));
     }
     if (report.blocks.size() == 1) {
         return summaryLine(report.blocks.front());

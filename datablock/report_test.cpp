@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace datablock {
 namespace {
@@ -105,6 +106,264 @@ TEST(Report, NamesDuplicatesSwallowedStatementsAndQuotedTargets) {
                         "21 \"Zone Temp\"[0]: kept as declared (array element)",
                     }));
 }
+
+// The report's line for each assignment a text keeps as declared, "LINE TARGET: reason".
+std::vector<std::string> keptLines(std::string_view text, const Options& options = {}) {
+    std::vector<std::string> lines;
+    for (const BlockReport& block : analyse(splitLines(text), options).blocks) {
+        for (const KeptAssignment& kept : block.kept) {
+            lines.push_back(std::to_string(kept.line) + " " + describe(kept));
+        }
+    }
+    return lines;
+}
+
+Options carryingAll() {
+    Options options;
+    options.carryArraysAndStructures = true;
+    return options;
+}
+
+// The reason names the real cause, not the nearest one.
+TEST(Report, NamesTheCauseItself) {
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  A : INT 5;\n  B : ARRAY [1..2] OF INT 0;\n"
+                        " END_STRUCT;\nBEGIN\n  A := 7;\nEND_DATA_BLOCK\n"),
+              std::vector<std::string>{"7 A: kept as declared (declared at line 3 as a declaration "
+                                       "with stray text after its type)"});
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  B : ARRAY [1..2] OF INT 0;\n"
+                        " END_STRUCT;\nBEGIN\n  B[1] := 1;\n  B[2] := 2;\nEND_DATA_BLOCK\n",
+                        carryingAll()),
+              (std::vector<std::string>{"6 B[1]: kept as declared (declared at line 3 as a "
+                                        "declaration with stray text after its type)",
+                                        "7 B[2]: kept as declared (declared at line 3 as a "
+                                        "declaration with stray text after its type)"}));
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  T : ARRAY [2 .. 1] OF INT;\n"
+                        "  U : ARRAY [1 .. 2, 3 .. -3] OF INT;\n END_STRUCT;\nBEGIN\n"
+                        "  T[1] := 1;\n  U[1, 0] := 2;\nEND_DATA_BLOCK\n",
+                        carryingAll()),
+              (std::vector<std::string>{
+                  "7 T[1]: kept as declared (the array's upper bound is below its lower bound)",
+                  "8 U[1, 0]: kept as declared (the array's upper bound is below its lower "
+                  "bound)"}));
+    // A dimension of one element beside a symbolic one: the bounds are not literals.
+    EXPECT_EQ(keptLines("DATA_BLOCK DB 1\n STRUCT\n  V : ARRAY [1 .. 1, 1 .. MAX] OF INT;\n"
+                        " END_STRUCT;\nBEGIN\n  V[1, 1] := 1;\nEND_DATA_BLOCK\n",
+                        carryingAll()),
+              std::vector<std::string>{"6 V[1, 1]: kept as declared (the array's bounds are not "
+                                       "plain integer literals)"});
+    Report report = analyse(splitLines("DATA_BLOCK DB 1\n STRUCT\n  T : ARRAY [2 .. 1] OF INT;\n"
+                                       " END_STRUCT;\nBEGIN\n  T[1] := 1;\n  T[2] := 1;\n"
+                                       "END_DATA_BLOCK\n"),
+                            carryingAll());
+    EXPECT_EQ(summaryLine(report), "DB 1: 0 values applied; 2 assignments kept as declared (2 "
+                                   "elements of arrays with reversed bounds)");
+}
+
+// One row per reason and per form of a declaration that takes no value: the report's line of
+// each assignment kept as declared, and the summary that counts them.
+struct ReasonCase {
+    const char* name;
+    bool carrying;
+    std::string assignments; // from line 20 on, below the declarations of `reasonBlock`
+    std::vector<std::string> kept;
+    std::string summary;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string reasonBlock(std::string_view assignments) {
+    return "DATA_BLOCK DB 1\n"
+           "  STRUCT\n"
+           "   A : INT ;\n"                                   // 3
+           "   T : ARRAY [1..2] OF INT ;\n"                   // 4
+           "   R : STRUCT\n    X : INT ;\n   END_STRUCT ;\n"  // 5
+           "   Tool : \"UDT_Tool\" ;\n"                       // 8
+           "   L : INT\n   ;\n"                               // 9
+           "   P : INT ; Q : INT ;\n"                         // 11
+           "   C : INT (* rpm *) ;\n"                         // 12
+           "   D : INT 5;\n"                                  // 13
+           "   Dup : INT ;\n   DUP : INT ;\n   dup : INT ;\n" // 14
+           "   Z : ARRAY [1..2] OF STRUCT\n"                  // 17
+           "  END_STRUCT ; END_STRUCT ;\n"
+           "BEGIN\n" +
+           std::string(assignments) + "END_DATA_BLOCK\n";
+}
+
+class Reasons : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(Reasons, AreReportedInTheirOwnWords) {
+    const ReasonCase& c = GetParam();
+    Options options;
+    options.carryArraysAndStructures = c.carrying;
+    const std::string text = reasonBlock(c.assignments);
+    EXPECT_EQ(keptLines(text, options), c.kept);
+    EXPECT_EQ(summaryLine(analyse(splitLines(text), options)), c.summary);
+}
+
+const ReasonCase reasonCases[] = {
+    {"ArrayElement",
+     false,
+     "   T[1] := 1;\n   T[2] := 2;\n",
+     {"20 T[1]: kept as declared (array element)", "21 T[2]: kept as declared (array element)"},
+     "DB 1: 0 values applied; 2 assignments kept as declared (2 array elements)"},
+    {"StructureMember",
+     false,
+     "   R.X := 1;\n",
+     {"20 R.X: kept as declared (member of a structure or UDT)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 structure member)"},
+    {"NoDeclaration",
+     false,
+     "   Ghost := 1;\n   GHOST := 2;\n   A := 3;\n",
+     {"21 GHOST: kept as declared (no top-level declaration of that name)"},
+     "DB 1: 1 value applied; 1 assignment kept as declared (1 without declaration)"},
+    {"AnArray",
+     false,
+     "   T := 1;\n",
+     {"20 T: kept as declared (declared at line 4 as an array)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 for a declaration that takes no "
+     "value)"},
+    {"AStructure",
+     false,
+     "   R := 1;\n",
+     {"20 R: kept as declared (declared at line 5 as a structure)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 for a declaration that takes no "
+     "value)"},
+    {"AnotherType",
+     false,
+     "   Tool := 1;\n",
+     {"20 Tool: kept as declared (declared at line 8 as a type whose values are not carried (a "
+      "UDT, an FB, or beyond the S7-300/400 elementary types and STRING))"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 for a declaration that takes no "
+     "value)"},
+    {"SpreadOverLines",
+     false,
+     "   L := 1;\n",
+     {"20 L: kept as declared (declared at line 9 as a declaration spread over lines)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 for a declaration that takes no "
+     "value)"},
+    {"SharingItsLine",
+     false,
+     "   P := 1;\n   Q := 2;\n",
+     {"20 P: kept as declared (declared at line 11 as a declaration sharing its line with other "
+      "text)",
+      "21 Q: kept as declared (declared at line 11 as a declaration sharing its line with other "
+      "text)"},
+     "DB 1: 0 values applied; 2 assignments kept as declared (2 for declarations that take no "
+     "value)"},
+    {"CommentInside",
+     false,
+     "   C := 1;\n",
+     {"20 C: kept as declared (declared at line 12 as a declaration with a comment between its "
+      "parts)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 for a declaration that takes no "
+     "value)"},
+    {"StrayText",
+     false,
+     "   D := 1;\n",
+     {"20 D: kept as declared (declared at line 13 as a declaration with stray text after its "
+      "type)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 for a declaration that takes no "
+     "value)"},
+    // A name declared three times is named at its first two lines.
+    {"DeclaredMoreThanOnce",
+     false,
+     "   dUP := 1;\n",
+     {"20 dUP: kept as declared (declared more than once, at lines 14 and 15)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 for a name declared more than "
+     "once)"},
+    {"ValueSpansLines",
+     false,
+     "   A := 1\n   + 2;\n",
+     {"20 A: kept as declared (the value spans lines)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 value spanning lines)"},
+    // What the plain-statement reader leaves to the tokens and they cannot read either.
+    {"NotAnAssignment",
+     false,
+     "   N1 := VAR;\n   N2 := ;\n   OF := 1;\n   T[i] := 1;\n   A B := 1;\n   A := 1, 2;\n",
+     {"20 N1: kept as declared (not an assignment of the form target := value;)",
+      "21 N2: kept as declared (not an assignment of the form target := value;)",
+      "22 OF: kept as declared (not an assignment of the form target := value;)",
+      "23 T[i]: kept as declared (not an assignment of the form target := value;)",
+      "24 A B: kept as declared (not an assignment of the form target := value;)",
+      "25 A: kept as declared (not an assignment of the form target := value;)"},
+     "DB 1: 0 values applied; 6 assignments kept as declared (6 unreadable statements)"},
+    // An open string runs to its line's end, and its statement on to the next ";". The
+    // targets it swallows are named by their whole paths.
+    {"InBrokenStatement",
+     false,
+     "   A := 'open;\n   R.X := 2\n   T[1] := 3;\n   Dup := 4;\n",
+     {"20 A: kept as declared (not an assignment of the form target := value;)",
+      "21 R.X: kept as declared (inside the unreadable statement at line 20)",
+      "22 T[1]: kept as declared (inside the unreadable statement at line 20)",
+      "23 Dup: kept as declared (declared more than once, at lines 14 and 15)"},
+     "DB 1: 0 values applied; 4 assignments kept as declared (1 for a name declared more than "
+     "once, 1 unreadable statement, 2 inside unreadable statements)"},
+    {"NoMember",
+     true,
+     "   R.Y := 1;\n   A.B := 2;\n   T[1].B := 3;\n",
+     {"20 R.Y: kept as declared (no declaration of that member or element)",
+      "21 A.B: kept as declared (no declaration of that member or element)",
+      "22 T[1].B: kept as declared (no declaration of that member or element)"},
+     "DB 1: 0 values applied; 3 assignments kept as declared (3 members without declaration)"},
+    // An element that cannot be read is named so, not as one of an array not fully assigned.
+    {"UnreadableElement",
+     true,
+     "   T[1] := 1, 2;\n",
+     {"20 T[1]: kept as declared (not an assignment of the form target := value;)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 unreadable statement)"},
+    {"ElementMissing",
+     true,
+     "   T[2] := 1;\n   T[2] := 2;\n",
+     {"21 T[2]: kept as declared (not every element assigned (1 of 2))"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 element of an array not fully "
+     "assigned)"},
+    // A second pair of brackets makes no target; the array's own elements take their list.
+    {"SecondIndexIsUnreadable",
+     true,
+     "   T[1] := 1;\n   T[2] := 2;\n   T[1][1] := 3;\n",
+     {"22 T[1][1]: kept as declared (not an assignment of the form target := value;)"},
+     "DB 1: 1 value applied; 1 assignment kept as declared (1 unreadable statement)"},
+    {"IndexOutOfBounds",
+     true,
+     "   T[3] := 3;\n",
+     {"20 T[3]: kept as declared (an index outside the array's bounds)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 element outside the bounds)"},
+    {"ArrayOfStructures",
+     true,
+     "   Z[1].Q := 1;\n",
+     {"20 Z[1].Q: kept as declared (member of an array of structures)"},
+     "DB 1: 0 values applied; 1 assignment kept as declared (1 member of an array of "
+     "structures)"},
+    {"UdtMember",
+     true,
+     "   Tool.Length := 1;\n   Tool.Head.Id := 2;\n",
+     {"20 Tool.Length: kept as declared (member of a member whose type is a UDT)",
+      "21 Tool.Head.Id: kept as declared (member of a member whose type is a UDT)"},
+     "DB 1: 0 values applied; 2 assignments kept as declared (2 UDT members)"},
+    {"ArrayKeptWhole",
+     true,
+     "   T[1] := 1;\n   T[2] := 1\n   + 1;\n",
+     {"20 T[1]: kept as declared (another element of the array cannot take its value)",
+      "21 T[2]: kept as declared (the value spans lines)"},
+     "DB 1: 0 values applied; 2 assignments kept as declared (1 value spanning lines, 1 element "
+     "of an array kept whole)"},
+    // Carrying, the default mode's reasons hold for paths too.
+    {"DefaultReasonsByPath",
+     true,
+     "   R := 1;\n   DUP := 2;\n   Ghost := 3;\n   A := 1\n   + 1;\n",
+     {"20 R: kept as declared (declared at line 5 as a structure)",
+      "21 DUP: kept as declared (declared more than once, at lines 14 and 15)",
+      "22 Ghost: kept as declared (no top-level declaration of that name)",
+      "23 A: kept as declared (the value spans lines)"},
+     "DB 1: 0 values applied; 4 assignments kept as declared (1 without declaration, 1 for a "
+     "declaration that takes no value, 1 for a name declared more than once, 1 value spanning "
+     "lines)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, Reasons, ::testing::ValuesIn(reasonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
     struct Case {
@@ -220,7 +479,10 @@ TEST(Report, EveryReasonAndFormHasItsWording) {
     for (KeptReason reason :
          {KeptReason::ArrayElement, KeptReason::StructureMember, KeptReason::NoDeclaration,
           KeptReason::ExcludedDeclaration, KeptReason::ValueSpansLines, KeptReason::NotAnAssignment,
-          KeptReason::DuplicateDeclaration, KeptReason::InBrokenStatement}) {
+          KeptReason::DuplicateDeclaration, KeptReason::InBrokenStatement, KeptReason::NoMember,
+          KeptReason::ElementMissing, KeptReason::IndexOutOfBounds, KeptReason::UnreadableBounds,
+          KeptReason::ArrayOfStructures, KeptReason::UdtMember, KeptReason::ArrayKeptWhole,
+          KeptReason::ReversedBounds}) {
         EXPECT_NE(describe(reason), "?") << static_cast<int>(reason);
         KeptAssignment kept;
         kept.reason = reason;
@@ -236,7 +498,7 @@ TEST(Report, EveryReasonAndFormHasItsWording) {
     for (DeclarationForm form :
          {DeclarationForm::Eligible, DeclarationForm::Array, DeclarationForm::Structure,
           DeclarationForm::OtherType, DeclarationForm::SpansLines, DeclarationForm::SharesLine,
-          DeclarationForm::CommentInside}) {
+          DeclarationForm::CommentInside, DeclarationForm::StrayText}) {
         EXPECT_NE(describe(form), "?") << static_cast<int>(form);
     }
 }
