@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "keywords.h"
+#include "lexer.h"
 
 #include <cstring>
 
@@ -37,6 +38,47 @@ std::size_t stringType(std::string_view text, std::size_t wordEnd) {
     return i < text.size() && text[i] == ']' ? i + 1 : std::string_view::npos;
 }
 
+// An initial value after ":=" up to the ";" that ends it on its line: the position of the
+// ";", or npos where the token reader must look (a comment, a quoted name, an attribute, a
+// string its line ends inside, a keyword that opens or ends a section).
+std::size_t initialValue(std::string_view text, std::size_t i) {
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ';') {
+            return i;
+        }
+        if (c == '\n' || c == '"' || c == '{' ||
+            (c == '(' && i + 1 < text.size() && text[i + 1] == '*') ||
+            (c == '/' && i + 1 < text.size() && text[i + 1] == '/')) {
+            return std::string_view::npos;
+        }
+        if (c == '\'') {
+            i = closedStringEnd(text, i);
+            if (i == std::string_view::npos) {
+                return i;
+            }
+        } else if (ascii::isNameByte(c)) {
+            const std::size_t end = skipName(text, i);
+            switch (keywordOf(text.substr(i, end - i))) {
+            case Keyword::Struct:
+            case Keyword::EndStruct:
+            case Keyword::EndVar:
+            case Keyword::Begin:
+            case Keyword::EndDataBlock:
+            case Keyword::DataBlock:
+            case Keyword::OtherBlock:
+                return std::string_view::npos;
+            default:
+                break;
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 bool readPlainDeclaration(std::string_view text, std::size_t nameEnd, PlainDeclaration& plain) {
@@ -61,6 +103,12 @@ bool readPlainDeclaration(std::string_view text, std::size_t nameEnd, PlainDecla
         return false;
     }
     i = skipBlanks(text, plain.typeEnd);
+    if (i + 1 < text.size() && text[i] == ':' && text[i + 1] == '=') {
+        i = initialValue(text, i + 2); // a value that a run before carried, say
+        if (i == std::string_view::npos) {
+            return false;
+        }
+    }
     if (i >= text.size() || text[i] != ';') {
         return false;
     }

@@ -1,9 +1,10 @@
-// Reads the most common line of a declaration section, `Name : TYPE ;` with an elementary
-// type or STRING [n] and nothing after it but a "//" comment, straight from the bytes: an
-// export holds one such line for nearly every member, and reading them through tokens costs
-// several times more. Anything else on the line (an initial value, an attribute, a "(* *)"
-// comment, a second statement) is left to the token reader, which reads such a line exactly
-// as this does: the tests and the fuzzer compare the two.
+// Reads the most common line of a declaration section, `Name : TYPE ;` or
+// `Name : TYPE := value;` with an elementary type or STRING [n] and nothing after it but a
+// "//" comment, straight from the bytes: an export holds one such line for nearly every
+// member, and reading them through tokens costs several times more. Anything else on the line
+// (an attribute, a "(* *)" comment, a quoted name, a second statement) is left to the token
+// reader, which reads such a line exactly as this does: the tests and the fuzzer compare the
+// two.
 #pragma once
 
 #include <cstddef>
