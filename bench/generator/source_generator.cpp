@@ -631,6 +631,20 @@ class Generator {
         lines.add("");
     }
 
+    // The header, the STRUCT section and BEGIN of a global data block, and a blank line.
+    void writeGlobalBlock(const Lines& head, const Sections& s) {
+        const std::size_t start = out_.text().size();
+        out_.add(head);
+        out_.add(s.declarations);
+        out_.add("  END_STRUCT ;\t");
+        largestDeclarationPart_ = std::max(largestDeclarationPart_, out_.text().size() - start);
+        out_.add("BEGIN");
+        out_.add(s.assignments);
+        out_.add("END_DATA_BLOCK");
+        blockEnded(start);
+        out_.add("");
+    }
+
     // A global data block as STEP 7 exports it: every member assigned, in declaration order.
     void exportBlock(std::size_t members) {
         Lines head(eol_);
@@ -651,16 +665,7 @@ class Generator {
                 ++valuesExpected_;
             }
         }
-        const std::size_t start = out_.text().size();
-        out_.add(head);
-        out_.add(s.declarations);
-        out_.add("  END_STRUCT ;\t");
-        largestDeclarationPart_ = std::max(largestDeclarationPart_, out_.text().size() - start);
-        out_.add("BEGIN");
-        out_.add(s.assignments);
-        out_.add("END_DATA_BLOCK");
-        blockEnded(start);
-        out_.add("");
+        writeGlobalBlock(head, s);
     }
 
     // "   Name : ARRAY  [0 .. n ] OF //comment", its element type on the next line, and an
@@ -716,16 +721,7 @@ class Generator {
             allowance -= member(s, allowance, index++);
         }
 
-        const std::size_t start = out_.text().size();
-        out_.add(head);
-        out_.add(s.declarations);
-        out_.add("  END_STRUCT ;\t");
-        largestDeclarationPart_ = std::max(largestDeclarationPart_, out_.text().size() - start);
-        out_.add("BEGIN");
-        out_.add(s.assignments);
-        out_.add("END_DATA_BLOCK");
-        blockEnded(start);
-        out_.add("");
+        writeGlobalBlock(head, s);
     }
 
     // An instance block of an FB, or a block typed by a UDT: no declaration section.
