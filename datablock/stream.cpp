@@ -110,6 +110,9 @@ class StreamProcessor::Impl final : public BlockListener {
     static constexpr std::size_t none = std::string::npos;
     // Rewritten lines and the text between them go out in pieces of this size.
     static constexpr std::size_t outputSize = std::size_t{256} << 10;
+    // How much text, in read-aheads, may come after the start of a block that was never read
+    // before it is read all the same: 64 MiB with the default.
+    static constexpr std::size_t untriedReadAheads = 64;
 
     void noteLine(std::size_t begin, std::size_t end) {
         switch (roleOf(std::string_view(buffer_).substr(begin, end - begin))) {
@@ -126,9 +129,13 @@ class StreamProcessor::Impl final : public BlockListener {
 
     // How far reading can go now: to the end of the last whole line, unless a data block
     // starts after the last line that can end one. That block is not read before its end
-    // can have come in.
+    // can have come in, unless it was never read and a great deal has come after its start:
+    // the line may only look like a start, in a comment, and the text after it is not held
+    // to the end.
     std::size_t readLimit() const {
-        if (lastStart_ != none && (lastEnd_ == none || lastStart_ > lastEnd_)) {
+        if (lastStart_ != none && (lastEnd_ == none || lastStart_ > lastEnd_) &&
+            (lastStart_ == triedStart_ ||
+             linesEnd_ - lastStart_ < untriedReadAheads * readAhead_)) {
             return lastStart_;
         }
         return linesEnd_;
@@ -170,8 +177,10 @@ class StreamProcessor::Impl final : public BlockListener {
         if (inBlock) {
             lastStart_ = lastStart_ != none && lastStart_ >= dropped ? lastStart_ - dropped : 0;
             lastEnd_ = none;
+            triedStart_ = 0;
             return;
         }
+        triedStart_ = none;
         lastStart_ = lastStart_ != none && lastStart_ >= dropped ? lastStart_ - dropped : none;
         lastEnd_ = lastEnd_ != none && lastEnd_ >= dropped ? lastEnd_ - dropped : none;
     }
@@ -209,12 +218,13 @@ class StreamProcessor::Impl final : public BlockListener {
     BlockDone blockDone_;
     std::size_t readAhead_;
     std::size_t nextRead_;
-    std::string buffer_;           // the text from the first byte not yet final
-    std::size_t linesEnd_ = 0;     // in buffer_: one past the last line break
-    std::size_t written_ = 0;      // in buffer_: how much of it has been written
-    std::size_t lastStart_ = none; // in buffer_: the last line that starts a data block
-    std::size_t lastEnd_ = none;   // ... and the last one that can end one
-    LexerStart resume_;            // in buffer_: where reading goes on
+    std::string buffer_;            // the text from the first byte not yet final
+    std::size_t linesEnd_ = 0;      // in buffer_: one past the last line break
+    std::size_t written_ = 0;       // in buffer_: how much of it has been written
+    std::size_t lastStart_ = none;  // in buffer_: the last line that starts a data block
+    std::size_t lastEnd_ = none;    // ... and the last one that can end one
+    std::size_t triedStart_ = none; // in buffer_: the start of a block read and cut off
+    LexerStart resume_;             // in buffer_: where reading goes on
     TextStore store_;
     BlockReader reader_;
     std::string output_; // what goes out with the next write

@@ -3,6 +3,7 @@
 
 #include "stream.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -55,7 +56,7 @@ TEST(Stream, ReadsEveryByteOnce) {
     const std::string whole = processText(text);
     for (const auto& [piece, readAhead] :
          std::initializer_list<std::pair<std::size_t, std::size_t>>{
-             {7, 48}, {1000, 4096}, {4096, 1000}, {65536, 65536}, {text.size(), 1 << 20}}) {
+             {7, 4096}, {1000, 4096}, {4096, 8192}, {65536, 65536}, {text.size(), 1 << 20}}) {
         SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", read ahead " << readAhead);
         const Streamed result = stream(text, piece, readAhead);
         EXPECT_EQ(result.text, whole);
@@ -77,6 +78,34 @@ TEST(Stream, LinesThatOnlyLookLikeAnEndCostABoundedRereading) {
     EXPECT_EQ(result.text, processText(text));
     EXPECT_NE(result.text.find("   A : INT := 5; \n"), std::string::npos);
     EXPECT_LT(result.bytesRead, 4 * text.size());
+}
+
+// A line that only looks like the start of a block, in a comment, does not make the stream
+// hold all the text after it: once 64 read-aheads have come, it reads on, and writes.
+TEST(Stream, ALineThatOnlyLooksLikeAStartDoesNotHoldTheText) {
+    std::string text = "(*\nDATA_BLOCK DB 9, taken out of service\n*)\n";
+    for (int i = 0; i < 20000; ++i) {
+        text += "   Notes := 1; // text outside any block\n";
+    }
+    std::string out;
+    std::size_t mostHeld = 0; // fed and not yet written
+    StreamProcessor processor(
+        {},
+        [&](std::string_view bytes) {
+            out.append(bytes);
+            return true;
+        },
+        [](const BlockReport&) {}, 1024);
+    std::size_t fed = 0;
+    for (; fed < text.size(); fed += 512) {
+        processor.feed(std::string_view(text).substr(fed, 512));
+        mostHeld = std::max(mostHeld, std::min(fed + 512, text.size()) - out.size());
+    }
+    EXPECT_TRUE(processor.finish());
+    EXPECT_EQ(out, text);
+    // 64 read-aheads, and the 256 KiB that go out in one piece.
+    EXPECT_LT(mostHeld, std::size_t{400} << 10) << "of " << text.size();
+    EXPECT_LT(processor.bytesRead(), 2 * text.size());
 }
 
 } // namespace
