@@ -69,6 +69,12 @@ class Driver {
     virtual void type(Pane pane, const std::string& text) = 0;  // at the end of the pane
     virtual void undo(Pane pane) = 0;
     virtual void command(Command command) = 0;
+    // Presses the command's button by keyboard: Tab to it and Space. False from a view that
+    // has no keyboard focus to drive (the row is then skipped).
+    virtual bool pressByKeyboard(Command command) {
+        (void)command;
+        return false;
+    }
     // Opens a file as dropping it on the window (or starting the program with it) does.
     virtual void drop(const std::string& path) = 0;
     // File > Recent files, the entry at the 0-based place.
@@ -99,7 +105,20 @@ class Driver {
 
 // One step of a row.
 struct Step {
-    enum class Kind { File, Link, Help, Paste, Type, Undo, Command, Drop, Recent, Answer, Choose };
+    enum class Kind {
+        File,
+        Link,
+        Help,
+        Paste,
+        Type,
+        Undo,
+        Command,
+        Drop,
+        Recent,
+        Answer,
+        Choose,
+        Keyboard
+    };
     Kind kind = Kind::Command;
     Pane pane = Pane::Source;
     std::string name; // File, Link, Drop, Choose: the row's file
@@ -124,7 +143,8 @@ struct Effect {
         NoFile,
         Documents,
         HelpNote,
-        Focus
+        Focus,
+        Processed, // the row's file `name` holds what the filter makes of the file `source`
     };
     Kind kind = Kind::Summary;
     Pane pane = Pane::Result;
@@ -133,6 +153,8 @@ struct Effect {
     std::vector<std::size_t> lines;     // Marked (0-based)
     std::vector<SeenMessage> messages;  // Messages
     std::vector<std::string> documents; // Documents: row file names
+    std::string source;                 // Processed: the file processed
+    bool carryAll = false;              // Processed: with arrays and structures
 };
 
 struct Row {

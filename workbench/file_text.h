@@ -57,6 +57,8 @@ struct FileText {
 
 // Detects the encoding and splits the text into lines.
 FileText readFileText(std::string_view bytes);
+// The same in a known encoding.
+FileText readFileText(std::string_view bytes, Encoding encoding);
 
 // The endings of `edited`'s lines, taken from the lines of `original` that it still has:
 // the lines before and after the part that changed keep their endings, new ones get `usual`.

@@ -77,39 +77,47 @@ class Workbench {
     struct OpenedFile {
         std::string path;
         std::string bytes; // as read: processed as they are while the pane is unedited
-        FileText text;
+        FileText text;     // as the pane was loaded
     };
-    // What the last run made.
+    // What a run made, kept while it is shown and, once cleared, for undo to bring back.
     struct Result {
         std::string sourceText;               // the source pane's text it was made from
         std::string text;                     // the result pane's text it gave
         std::vector<std::size_t> marked;      // its rewritten lines
         std::vector<LineEnding> endings;      // of its lines
-        std::optional<std::string> fileBytes; // the filter's output for an unedited file
+        std::optional<std::string> fileBytes; // the filter's output, for an unedited file
         bool carriedAll = false;
+        ReportTable report;
     };
+    enum class Opening { Opened, Unreadable, Declined };
 
-    bool confirmDiscardEdits();
-    bool confirmStale(std::string_view title, std::string_view goOn);
+    Opening openPath(const std::string& path);
+    // Asks before a stale result is saved or copied; false when the user cancels.
+    bool confirmCurrent(std::string_view title, std::string_view goOn);
     std::optional<std::string> resultFileBytes();
     std::string suggestedSaveName() const;
     std::string startFolder() const;
     void addRecentFile(const std::string& path);
     void forgetRecentFile(const std::string& path);
+    void sourceChanged(const std::string& text);
+    void resultChanged(const std::string& text);
+    void emptyResult();
     void showResultState();
     void showTitle();
     void showHelp(const std::string& note);
+    void tellWarning(std::string_view title, std::string text);
 
     View& view;
     Desktop& desktop;
-    SettingsStore& store;
     Settings settings;
 
     std::optional<OpenedFile> opened;
-    bool sourceEdited = false;
-    std::optional<Result> result_; // the shown result; gone when cleared
-    std::optional<Result> cleared; // a result cleared by the user, back on undo
-    bool resultEdited = false;
+    bool sourceEdited = false;     // the source pane differs from the opened file
+    std::optional<Result> result_; // the result shown; gone once cleared
+    std::optional<Result> cleared; // the result cleared last, back on undo
+    bool resultEdited = false;     // the result pane differs from the result
+    bool sourceDiffers = false;    // the source pane differs from what the result was made of
+    std::string savedAs;           // the file name the shown result was last saved as
     ReportTable report_;
     bool carryAll_ = false;
     bool processing_ = false;
