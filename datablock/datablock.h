@@ -186,4 +186,10 @@ std::string shownInReport(std::string_view text);
 // One line for one kept assignment, e.g. "Tab[3]: array element, kept as declared".
 std::string describe(const KeptAssignment& kept);
 
+// The parts of those lines after the name, for a table that shows the name in a column of
+// its own: "kept as declared (array element)", "17 values applied; ...", "copied unchanged
+// (no BEGIN section)".
+std::string keptReasonText(const KeptAssignment& kept);
+std::string outcomeText(const BlockReport& block);
+
 } // namespace datablock

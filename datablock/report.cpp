@@ -203,7 +203,11 @@ std::string_view describe(BlockOutcome outcome) {
 
 std::string describe(const KeptAssignment& kept) {
     std::string out = kept.target.empty() ? std::string("statement") : shownInReport(kept.target);
-    out += ": kept as declared (";
+    return out + ": " + keptReasonText(kept);
+}
+
+std::string keptReasonText(const KeptAssignment& kept) {
+    std::string out = "kept as declared (";
     switch (kept.reason) {
     case KeptReason::ExcludedDeclaration:
         out += "declared at line " + std::to_string(kept.declarationLine) + " as ";
@@ -230,7 +234,11 @@ std::string describe(const KeptAssignment& kept) {
 }
 
 std::string summaryLine(const BlockReport& block) {
-    std::string out = blockName(block) + ": ";
+    return blockName(block) + ": " + outcomeText(block);
+}
+
+std::string outcomeText(const BlockReport& block) {
+    std::string out;
     if (block.outcome != BlockOutcome::Processed) {
         out += "copied unchanged (";
         out += describe(block.outcome);

@@ -527,3 +527,26 @@ TEST(Report, SummarisesTheWholeText) {
 
 } // namespace
 } // namespace datablock
+
+namespace datablock {
+namespace {
+
+// A table shows the name in a column of its own and the rest of the line beside it: the
+// parts must add up to the lines the filter writes.
+TEST(Report, PartsAfterTheNameMakeTheWholeLines) {
+    const Report report = analyse(splitLines(std::string(mixedBlock) + "DATA_BLOCK DB 9\nBEGIN\n"));
+    ASSERT_EQ(report.blocks.size(), 2u);
+    for (const BlockReport& block : report.blocks) {
+        EXPECT_EQ(summaryLine(block), shownInReport(block.name) + ": " + outcomeText(block));
+        for (const KeptAssignment& kept : block.kept) {
+            const std::string target =
+                kept.target.empty() ? "statement" : shownInReport(kept.target);
+            EXPECT_EQ(describe(kept), target + ": " + keptReasonText(kept));
+            EXPECT_TRUE(keptReasonText(kept).starts_with("kept as declared (")) << describe(kept);
+        }
+    }
+    EXPECT_EQ(outcomeText(report.blocks[1]).substr(0, 16), "copied unchanged");
+}
+
+} // namespace
+} // namespace datablock

@@ -1,0 +1,177 @@
+#include "fake_window.h"
+
+namespace workbench::testing {
+
+std::string FakeDesktop::resolved(const std::string& path) const {
+    std::string at = path;
+    for (int hops = 0; hops < 8; ++hops) {
+        const auto link = links.find(at);
+        if (link == links.end()) {
+            break;
+        }
+        at = link->second;
+    }
+    return at;
+}
+
+ReadResult FakeDesktop::readFile(const std::string& path) {
+    const auto file = files.find(resolved(path));
+    if (file == files.end()) {
+        return {false, {}, "No such file or directory"};
+    }
+    return {true, file->second, {}};
+}
+
+WriteResult FakeDesktop::writeFileAtomically(const std::string& path, const std::string& bytes) {
+    files[resolved(path)] = bytes;
+    return {true, {}};
+}
+
+bool FakeDesktop::exists(const std::string& path) {
+    return files.contains(resolved(path));
+}
+
+bool FakeDesktop::sameFile(const std::string& first, const std::string& second) {
+    return exists(first) && exists(second) && resolved(first) == resolved(second);
+}
+
+std::string FakeDesktop::absolutePath(const std::string& path) {
+    return path.starts_with('/') ? path : std::string(folder) + "/" + path;
+}
+
+bool FakeDesktop::openDocument(const std::string& path) {
+    opened.push_back(path);
+    return viewerWorks;
+}
+
+void FakeView::setPaneText(Pane which, std::string_view text, Undo undo) {
+    PaneState& state = pane(which);
+    if (undo == Undo::Kept) {
+        state.history.push_back(state.text);
+    } else {
+        state.history.clear();
+    }
+    state.text = std::string(text);
+}
+
+void FakeView::tell(const Message& message) {
+    seen.push_back({message.title, message.text, Button::Ok});
+}
+
+Button FakeView::ask(const Message& message) {
+    Button answer = message.escapeButton;
+    if (answers.empty()) {
+        ++unanswered;
+    } else {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    seen.push_back({message.title, message.text, answer});
+    return answer;
+}
+
+std::optional<std::string> FakeView::chooseFileToOpen(const std::string&) {
+    if (files.empty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen = files.front();
+    files.pop_front();
+    return chosen;
+}
+
+std::optional<std::string> FakeView::chooseFileToSave(const std::string& suggested) {
+    suggestions.push_back(suggested);
+    return chooseFileToOpen(suggested);
+}
+
+FakeDriver::FakeDriver() : bench(view, desktop, store) {
+    bench.start();
+}
+
+void FakeDriver::makeFile(const std::string& name, const std::string& bytes) {
+    desktop.files[pathOf(name)] = bytes;
+}
+
+bool FakeDriver::makeLink(const std::string& name, const std::string& target) {
+    desktop.links[pathOf(name)] = pathOf(target);
+    return true;
+}
+
+std::optional<std::string> FakeDriver::fileBytes(const std::string& name) {
+    const auto file = desktop.files.find(pathOf(name));
+    if (file == desktop.files.end()) {
+        return std::nullopt;
+    }
+    return file->second;
+}
+
+std::string FakeDriver::pathOf(const std::string& name) {
+    return std::string(FakeDesktop::folder) + "/" + name;
+}
+
+void FakeDriver::setHelp(actions::HelpSetup setup) {
+    desktop.folders = {pathOf("help")};
+    if (setup != actions::HelpSetup::NoDocument) {
+        makeFile("help/vardimo.pdf", "%PDF-1.4");
+    }
+    desktop.viewerKnown = setup != actions::HelpSetup::NoViewer;
+    desktop.viewerWorks = setup != actions::HelpSetup::ViewerFails;
+}
+
+void FakeDriver::edit(Pane pane, std::string text) {
+    FakeView::PaneState& state = view.pane(pane);
+    state.history.push_back(state.text);
+    state.text = std::move(text);
+    bench.paneEdited(pane);
+}
+
+void FakeDriver::paste(Pane pane, const std::string& text) {
+    edit(pane, text);
+}
+
+void FakeDriver::type(Pane pane, const std::string& text) {
+    edit(pane, view.pane(pane).text + text);
+}
+
+void FakeDriver::undo(Pane pane) {
+    FakeView::PaneState& state = view.pane(pane);
+    if (state.history.empty()) {
+        return;
+    }
+    state.text = state.history.back();
+    state.history.pop_back();
+    bench.paneEdited(pane);
+}
+
+void FakeDriver::command(actions::Command command) {
+    switch (command) {
+    case actions::Command::Process:
+        bench.process();
+        break;
+    case actions::Command::ClearSource:
+        bench.clearSource();
+        break;
+    case actions::Command::ClearResult:
+        bench.clearResult();
+        break;
+    case actions::Command::Copy:
+        bench.copy();
+        break;
+    case actions::Command::Open:
+        bench.open();
+        break;
+    case actions::Command::Save:
+        bench.save();
+        break;
+    case actions::Command::Help:
+        bench.help();
+        break;
+    case actions::Command::ToggleCarry:
+        view.carryChecked = !view.carryChecked;
+        bench.setCarryAll(view.carryChecked);
+        break;
+    }
+}
+
+} // namespace workbench::testing

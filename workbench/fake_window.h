@@ -1,0 +1,137 @@
+// A window and a desktop in memory, driven by the action table: the workbench's tests.
+#pragma once
+
+#include "action_table.h"
+#include "desktop.h"
+#include "settings.h"
+#include "view.h"
+#include "workbench.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace workbench::testing {
+
+// Files in a map; a link names another file.
+class FakeDesktop : public Desktop {
+  public:
+    static constexpr std::string_view folder = "/rows";
+
+    std::map<std::string, std::string> files; // by absolute path
+    std::map<std::string, std::string> links; // link path -> target path
+    std::vector<std::string> folders{"/rows/help"};
+    bool viewerKnown = true;
+    bool viewerWorks = true;
+    std::vector<std::string> opened;
+
+    std::string resolved(const std::string& path) const;
+
+    ReadResult readFile(const std::string& path) override;
+    WriteResult writeFileAtomically(const std::string& path, const std::string& bytes) override;
+    bool exists(const std::string& path) override;
+    bool sameFile(const std::string& first, const std::string& second) override;
+    std::string absolutePath(const std::string& path) override;
+    std::string shownPath(const std::string& path) override { return path; }
+    std::string homeFolder() override { return "/home"; }
+    std::vector<std::string> helpFolders() override { return folders; }
+    bool pdfViewerKnown() override { return viewerKnown; }
+    bool openDocument(const std::string& path) override;
+};
+
+// Panes with an undo history each, and everything else the workbench shows.
+class FakeView : public View {
+  public:
+    struct PaneState {
+        std::string text;
+        std::vector<std::string> history; // earlier texts, the last one first undone
+        std::vector<std::size_t> marked;
+    };
+    PaneState panes[2];
+    std::string summaryText, toolTip, titleText, clipboard, helpNote;
+    bool carryChecked = false;
+    std::vector<std::string> recent;
+    std::vector<actions::SeenMessage> seen;
+    std::deque<Button> answers;
+    std::deque<std::optional<std::string>> files;
+    std::size_t unanswered = 0;
+    int busyDepth = 0;
+
+    PaneState& pane(Pane p) { return panes[p == Pane::Source ? 0 : 1]; }
+    const PaneState& pane(Pane p) const { return panes[p == Pane::Source ? 0 : 1]; }
+
+    std::string paneText(Pane pane) const override { return this->pane(pane).text; }
+    std::optional<std::size_t> paneLength(Pane pane) const override {
+        return this->pane(pane).text.size();
+    }
+    void setPaneText(Pane pane, std::string_view text, Undo undo) override;
+    void markLines(Pane pane, const std::vector<std::size_t>& lines) override {
+        this->pane(pane).marked = lines;
+    }
+    void selectAll(Pane) override {}
+    void setSummary(const std::string& text, const std::string& tip) override {
+        summaryText = text;
+        toolTip = tip;
+    }
+    void setTitle(const std::string& title) override { titleText = title; }
+    void setClipboardText(const std::string& text) override { clipboard = text; }
+    void tell(const Message& message) override;
+    Button ask(const Message& message) override;
+    std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
+    std::optional<std::string> chooseFileToSave(const std::string& suggested) override;
+    void showHelpWindow(const std::string& note) override { helpNote = note; }
+    void reportChanged(const ReportTable&) override {}
+    void showRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
+    void showCarryOption(bool on) override { carryChecked = on; }
+    void busy(bool on) override { busyDepth += on ? 1 : -1; }
+
+    std::vector<std::string> suggestions; // what the save dialog suggested, in turn
+};
+
+// The action table's driver over the fake window.
+class FakeDriver : public actions::Driver {
+  public:
+    FakeDriver();
+
+    FakeDesktop desktop;
+    FakeView view;
+    MemorySettingsStore store;
+    Workbench bench;
+
+    void makeFile(const std::string& name, const std::string& bytes) override;
+    bool makeLink(const std::string& name, const std::string& target) override;
+    std::optional<std::string> fileBytes(const std::string& name) override;
+    std::string pathOf(const std::string& name) override;
+    std::string shownPathOf(const std::string& name) override { return pathOf(name); }
+    void setHelp(actions::HelpSetup setup) override;
+
+    void paste(Pane pane, const std::string& text) override;
+    void type(Pane pane, const std::string& text) override;
+    void undo(Pane pane) override;
+    void command(actions::Command command) override;
+    void drop(const std::string& path) override { bench.openFile(path); }
+    void openRecent(std::size_t index) override { bench.openRecent(index); }
+    void answerNext(Button button) override { view.answers.push_back(button); }
+    void chooseNext(std::optional<std::string> path) override {
+        view.files.push_back(std::move(path));
+    }
+
+    std::string paneText(Pane pane) override { return view.paneText(pane); }
+    std::vector<std::size_t> markedLines(Pane pane) override { return view.pane(pane).marked; }
+    std::string summary() override { return view.summaryText; }
+    std::string title() override { return view.titleText; }
+    std::string clipboard() override { return view.clipboard; }
+    std::vector<actions::SeenMessage> messages() override { return view.seen; }
+    std::size_t unansweredQuestions() override { return view.unanswered; }
+    std::size_t unusedAnswers() override { return view.answers.size() + view.files.size(); }
+    std::vector<std::string> documentsOpened() override { return desktop.opened; }
+    std::string helpWindowNote() override { return view.helpNote; }
+    std::optional<std::string> focus() override { return std::nullopt; }
+
+  private:
+    void edit(Pane pane, std::string text);
+};
+
+} // namespace workbench::testing

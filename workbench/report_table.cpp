@@ -1,0 +1,159 @@
+#include "report_table.h"
+
+#include <algorithm>
+
+namespace workbench {
+
+namespace {
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    if (part.empty()) {
+        return true;
+    }
+    const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                                   [](char a, char b) { return lower(a) == lower(b); });
+    return found != text.end();
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+} // namespace
+
+ReportTable::ReportTable(datablock::Report report) : report_(std::move(report)) {
+    std::size_t count = report_.blocks.size();
+    for (const datablock::BlockReport& block : report_.blocks) {
+        count += block.kept.size();
+    }
+    rows.reserve(count);
+    for (std::size_t b = 0; b < report_.blocks.size(); ++b) {
+        rows.push_back({static_cast<std::uint32_t>(b), -1});
+        const std::size_t kept = report_.blocks[b].kept.size();
+        for (std::size_t k = 0; k < kept; ++k) {
+            rows.push_back({static_cast<std::uint32_t>(b), static_cast<std::int32_t>(k)});
+        }
+    }
+}
+
+std::size_t ReportTable::lineOf(std::size_t row) const {
+    const Row& r = rows.at(row);
+    const datablock::BlockReport& block = report_.blocks[r.block];
+    return r.kept < 0 ? block.firstLine : block.kept[static_cast<std::size_t>(r.kept)].line;
+}
+
+bool ReportTable::isBlockRow(std::size_t row) const {
+    return rows.at(row).kept < 0;
+}
+
+std::string ReportTable::cell(std::size_t row, int column) const {
+    const Row& r = rows.at(row);
+    const datablock::BlockReport& block = report_.blocks[r.block];
+    switch (column) {
+    case LineColumn:
+        return std::to_string(lineOf(row));
+    case BlockColumn:
+        return datablock::shownInReport(block.name);
+    case TargetColumn:
+        return r.kept < 0
+                   ? std::string()
+                   : datablock::shownInReport(block.kept[static_cast<std::size_t>(r.kept)].target);
+    case ReasonColumn:
+        return r.kept < 0 ? datablock::outcomeText(block)
+                          : datablock::keptReasonText(block.kept[static_cast<std::size_t>(r.kept)]);
+    default:
+        return {};
+    }
+}
+
+std::string_view ReportTable::heading(int column) {
+    switch (column) {
+    case LineColumn:
+        return "Line";
+    case BlockColumn:
+        return "Block";
+    case TargetColumn:
+        return "Target";
+    case ReasonColumn:
+        return "What happened";
+    default:
+        return {};
+    }
+}
+
+std::string ReportTable::headingText() {
+    return "Line\tBlock\tTarget\tWhat happened";
+}
+
+std::string ReportTable::rowText(std::size_t row) const {
+    std::string text;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column > 0) {
+            text += '\t';
+        }
+        text += cell(row, column);
+    }
+    return text;
+}
+
+std::string ReportTable::textOf(const std::vector<std::size_t>& chosen) const {
+    std::string text = headingText() + '\n';
+    for (const std::size_t row : chosen) {
+        text += rowText(row);
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<std::size_t> ReportTable::filter(std::string_view text) const {
+    text = trimmed(text);
+    std::vector<std::size_t> kept;
+    kept.reserve(text.empty() ? rows.size() : 0);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        bool holds = text.empty();
+        for (int column = 0; !holds && column < ColumnCount; ++column) {
+            holds = containsIgnoringCase(cell(row, column), text);
+        }
+        if (holds) {
+            kept.push_back(row);
+        }
+    }
+    return kept;
+}
+
+void ReportTable::sort(std::vector<std::size_t>& chosen, int column, bool ascending) const {
+    // Each cell once: a report may have hundreds of thousands of rows.
+    struct Keyed {
+        std::size_t line;
+        std::string text;
+        std::size_t row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(chosen.size());
+    for (const std::size_t row : chosen) {
+        keyed.push_back(
+            {lineOf(row), column == LineColumn ? std::string() : cell(row, column), row});
+    }
+    const auto before = [&](const Keyed& a, const Keyed& b) {
+        return column == LineColumn ? a.line < b.line : a.text < b.text;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return ascending ? before(a, b) : before(b, a);
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        chosen[i] = keyed[i].row;
+    }
+}
+
+} // namespace workbench

@@ -1,0 +1,57 @@
+// The report of one "process DB" run as a table: one row for each data block, followed by a
+// row for each of its assignments kept as declared. The report windows of both views read it.
+#pragma once
+
+#include "datablock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace workbench {
+
+class ReportTable {
+  public:
+    enum Column { LineColumn, BlockColumn, TargetColumn, ReasonColumn, ColumnCount };
+
+    ReportTable() = default;
+    explicit ReportTable(datablock::Report report);
+
+    const datablock::Report& report() const { return report_; }
+
+    // The rows of the whole report, in text order.
+    std::size_t rowCount() const { return rows.size(); }
+    // The row's cell as the table shows it, in UTF-8.
+    std::string cell(std::size_t row, int column) const;
+    // The 1-based line of the text that the row names.
+    std::size_t lineOf(std::size_t row) const;
+    // Whether the row is a block's own row (shown in bold), not one of its assignments.
+    bool isBlockRow(std::size_t row) const;
+
+    static std::string_view heading(int column);
+    // The column headings as one line, separated by tabs.
+    static std::string headingText();
+    // The row as one line, its cells separated by tabs.
+    std::string rowText(std::size_t row) const;
+    // A heading line, then one line per row; each line ends in '\n'.
+    std::string textOf(const std::vector<std::size_t>& rows) const;
+
+    // The rows that hold `text` in any cell, regardless of letter case (ASCII), in order;
+    // every row for a blank filter.
+    std::vector<std::size_t> filter(std::string_view text) const;
+    // `rows` ordered by a column: lines as numbers, the other columns as text; ties keep
+    // their order.
+    void sort(std::vector<std::size_t>& rows, int column, bool ascending) const;
+
+  private:
+    struct Row {
+        std::uint32_t block;
+        std::int32_t kept; // index into the block's kept assignments; -1 for the block itself
+    };
+    datablock::Report report_;
+    std::vector<Row> rows;
+};
+
+} // namespace workbench

@@ -1,0 +1,584 @@
+#include "workbench.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace workbench {
+
+namespace {
+
+constexpr std::string_view documentName = "vardimo.pdf";
+constexpr std::string_view staleSourceNote =
+    "Out of date, the source has changed since \"process DB\": ";
+constexpr std::string_view staleOptionNote =
+    "Out of date, made with the other setting of \"Carry arrays and structures too\": ";
+constexpr std::string_view carryAllNote = "Arrays and structures carried too. ";
+constexpr std::string_view reportHint = "\nClick here, or press F6, for the full report: every "
+                                        "block and every assignment kept as declared.";
+
+std::size_t lastSeparator(const std::string& path) {
+    return path.find_last_of("/\\");
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t at = lastSeparator(path);
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t at = lastSeparator(path);
+    if (at == std::string::npos) {
+        return {};
+    }
+    return path.substr(0, at == 0 ? 1 : at);
+}
+
+std::string joined(const std::string& folder, std::string_view name) {
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    const char last = folder.back();
+    return folder + (last == '/' || last == '\\' ? "" : "/") + std::string(name);
+}
+
+std::string lineEndingsText(const FileText& text) {
+    const std::size_t crLf = text.crLfLines();
+    const std::size_t lf = text.lfLines();
+    if (crLf > 0 && lf > 0) {
+        return "CRLF and LF";
+    }
+    if (crLf > 0) {
+        return "CRLF";
+    }
+    return lf > 0 ? "LF" : "no line break";
+}
+
+std::string characterText(const Unencodable& c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c.code));
+    return "\"" + c.character + "\" (U+" + code + ")";
+}
+
+std::vector<std::size_t> rewrittenLines(const datablock::Report& report) {
+    std::vector<std::size_t> lines;
+    lines.reserve(report.rewritten.size());
+    for (const datablock::RewrittenLine& line : report.rewritten) {
+        lines.push_back(line.index);
+    }
+    return lines;
+}
+
+// The library writes its plain statements in lower case, to stand inside a line of its own;
+// the summary line starts a sentence with them.
+std::string summarySentence(const datablock::Report& report) {
+    std::string line = datablock::summaryLine(report);
+    if ((report.emptyText || report.blocks.empty()) && !line.empty() && line[0] >= 'a' &&
+        line[0] <= 'z') {
+        line[0] = static_cast<char>(line[0] - 'a' + 'A');
+    }
+    return line;
+}
+
+bool samePlace(Desktop& desktop, const std::string& a, const std::string& b) {
+    return a == b || desktop.sameFile(a, b);
+}
+
+} // namespace
+
+Workbench::Workbench(View& view, Desktop& desktop, SettingsStore& store)
+    : view(view), desktop(desktop), settings(store) {}
+
+void Workbench::start() {
+    carryAll_ = settings.get(settings::carryAll);
+    view.showCarryOption(carryAll_);
+    view.showRecentFiles(recentFiles());
+    showTitle();
+    showResultState();
+}
+
+bool Workbench::lineNumbers() const {
+    return settings.get(settings::lineNumbers);
+}
+
+void Workbench::setLineNumbers(bool on) {
+    settings.set(settings::lineNumbers, on);
+}
+
+std::vector<std::string> Workbench::recentFiles() const {
+    std::vector<std::string> recent = settings.get(settings::recentFiles);
+    if (recent.size() > settings::recentFileCount) {
+        recent.resize(settings::recentFileCount);
+    }
+    return recent;
+}
+
+std::string Workbench::openedPath() const {
+    return opened ? opened->path : std::string();
+}
+
+bool Workbench::stale() const {
+    return result_ && (sourceDiffers || result_->carriedAll != carryAll_);
+}
+
+void Workbench::process() {
+    if (processing_) {
+        return; // a click or key that came in while the run took its time
+    }
+    processing_ = true;
+    view.busy(true);
+    struct Ready {
+        Workbench& bench;
+        ~Ready() {
+            bench.view.busy(false);
+            bench.processing_ = false;
+        }
+    } ready{*this};
+
+    datablock::Options options;
+    options.carryArraysAndStructures = carryAll_;
+    datablock::Report report;
+    Result made;
+    made.carriedAll = carryAll_;
+    made.sourceText = view.paneText(Pane::Source);
+    made.sourceLength = view.paneLength(Pane::Source);
+    if (opened && !sourceEdited) {
+        // The file's own bytes, as the filter reads them: the result is the filter's output.
+        std::string bytes = datablock::processText(opened->bytes, &report, options);
+        FileText text = readFileText(bytes, opened->text.encoding);
+        made.text = std::move(text.text);
+        made.endings = std::move(text.endings);
+        made.fileBytes = std::move(bytes);
+    } else {
+        // The transformation reads bytes; all its syntax is ASCII, so UTF-8 passes through,
+        // and it keeps every line where it was: the result's lines end as the source's.
+        made.text = datablock::processText(made.sourceText, &report, options);
+        if (opened) {
+            made.endings = endingsAfterEdit(opened->text.text, opened->text.endings,
+                                            made.sourceText, opened->text.usualEnding());
+        }
+    }
+    made.marked = rewrittenLines(report);
+    view.setPaneText(Pane::Result, made.text, Undo::Reset);
+    made.length = view.paneLength(Pane::Result);
+    view.markLines(Pane::Result, made.marked);
+    report_ = ReportTable(std::move(report));
+    result_ = std::move(made);
+    cleared.reset();
+    resultEdited = false;
+    sourceDiffers = false;
+    savedAs.clear();
+    view.reportChanged(report_);
+    showResultState();
+}
+
+void Workbench::clearSource() {
+    view.setPaneText(Pane::Source, "", Undo::Kept);
+    paneEdited(Pane::Source);
+}
+
+void Workbench::clearResult() {
+    view.setPaneText(Pane::Result, "", Undo::Kept);
+    emptyResult();
+}
+
+void Workbench::emptyResult() {
+    view.markLines(Pane::Result, {});
+    if (result_) {
+        result_->report = std::move(report_);
+        cleared = std::move(result_);
+        result_.reset();
+    }
+    report_ = ReportTable();
+    resultEdited = false;
+    savedAs.clear();
+    view.reportChanged(report_);
+    showResultState();
+}
+
+void Workbench::paneEdited(Pane pane) {
+    const std::optional<std::size_t> length = view.paneLength(pane);
+    std::optional<std::string> text;
+    const SameText sameAs = [&](const std::string& other, std::optional<std::size_t> otherLength) {
+        if (length && otherLength && *length != *otherLength) {
+            return false;
+        }
+        if (!text) {
+            text = view.paneText(pane);
+        }
+        return *text == other;
+    };
+    if (pane == Pane::Source) {
+        sourceChanged(sameAs);
+    } else {
+        resultChanged(sameAs);
+    }
+}
+
+void Workbench::sourceChanged(const SameText& sameAs) {
+    const bool wasEdited = sourceEdited;
+    sourceEdited = opened && !sameAs(opened->text.text, opened->length);
+    if (sourceEdited != wasEdited) {
+        showTitle();
+    }
+    if (result_) {
+        sourceDiffers = !sameAs(result_->sourceText, result_->sourceLength);
+        showResultState();
+    }
+}
+
+void Workbench::resultChanged(const SameText& sameAs) {
+    if (result_) {
+        resultEdited = !sameAs(result_->text, result_->length);
+        if (resultEdited) {
+            savedAs.clear();
+            showResultState();
+        }
+        return;
+    }
+    if (cleared && sameAs(cleared->text, cleared->length)) {
+        // Undo brought the cleared result back: its marks, summary and report come with it.
+        result_ = std::move(cleared);
+        cleared.reset();
+        report_ = std::move(result_->report);
+        result_->report = ReportTable();
+        resultEdited = false;
+        sourceDiffers = view.paneText(Pane::Source) != result_->sourceText;
+        view.markLines(Pane::Result, result_->marked);
+        view.reportChanged(report_);
+        showResultState();
+    }
+}
+
+std::string Workbench::summary() const {
+    if (!result_) {
+        return {};
+    }
+    std::string text;
+    if (stale()) {
+        text += sourceDiffers ? staleSourceNote : staleOptionNote;
+    }
+    if (!savedAs.empty()) {
+        text += "Saved as " + savedAs + ". ";
+    }
+    if (result_->carriedAll) {
+        text += carryAllNote;
+    }
+    return text + summarySentence(report_.report());
+}
+
+void Workbench::showResultState() {
+    const std::string text = summary();
+    view.setSummary(text, text.empty() ? std::string() : text + std::string(reportHint));
+}
+
+std::string Workbench::title() const {
+    if (!opened) {
+        return std::string(texts::title);
+    }
+    return std::string(texts::title) + " - " + fileNameOf(opened->path) + " (" +
+           std::string(encodingName(opened->text.encoding)) + ", " + lineEndingsText(opened->text) +
+           (sourceEdited ? ", edited" : "") + ")";
+}
+
+void Workbench::showTitle() {
+    view.setTitle(title());
+}
+
+void Workbench::tellWarning(std::string_view title, std::string text) {
+    view.tell({std::string(title), std::move(text), Icon::Warning, {}, Button::Ok, Button::Ok});
+}
+
+bool Workbench::confirmCurrent(std::string_view title, std::string_view goOn) {
+    if (!stale()) {
+        return true;
+    }
+    const std::string why =
+        sourceDiffers ? "the source has changed since \"process DB\"."
+                      : "it was made with the other setting of \"Carry arrays and structures "
+                        "too\".";
+    Message question{std::string(title),
+                     "The processed text is out of date: " + why +
+                         "\n\nProcess the source now, or go on with the text as it is?",
+                     Icon::Question,
+                     {{Button::ProcessFirst, "&Process now"},
+                      {Button::GoOn, std::string(goOn)},
+                      {Button::Cancel, {}}},
+                     Button::ProcessFirst,
+                     Button::Cancel};
+    switch (view.ask(question)) {
+    case Button::ProcessFirst:
+        process();
+        return true;
+    case Button::GoOn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Workbench::copy() {
+    if (view.paneText(Pane::Result).empty()) {
+        // Copying nothing would wipe what the user keeps on the clipboard.
+        view.tell({std::string(texts::clipboardTitle),
+                   "There is no processed text to copy. The clipboard was left as it was.",
+                   Icon::Information,
+                   {},
+                   Button::Ok,
+                   Button::Ok});
+        return;
+    }
+    if (!confirmCurrent(texts::clipboardTitle, "&Copy anyway")) {
+        return;
+    }
+    view.selectAll(Pane::Result);
+    view.setClipboardText(view.paneText(Pane::Result));
+    view.tell({std::string(texts::clipboardTitle),
+               std::string(texts::copied),
+               Icon::None,
+               {},
+               Button::Ok,
+               Button::Ok});
+}
+
+std::string Workbench::startFolder() const {
+    if (opened) {
+        return folderOf(opened->path);
+    }
+    const std::string last = settings.get(settings::lastFolder);
+    return last.empty() ? desktop.homeFolder() : last;
+}
+
+void Workbench::open() {
+    if (const std::optional<std::string> path = view.chooseFileToOpen(startFolder())) {
+        openPath(*path);
+    }
+}
+
+bool Workbench::openFile(const std::string& path) {
+    return openPath(path) == Opening::Opened;
+}
+
+void Workbench::openRecent(std::size_t index) {
+    const std::vector<std::string> recent = recentFiles();
+    if (index >= recent.size()) {
+        return;
+    }
+    if (openPath(recent[index]) == Opening::Unreadable) {
+        forgetRecentFile(recent[index]); // a file that is gone or unreadable leaves the list
+    }
+}
+
+Workbench::Opening Workbench::openPath(const std::string& chosen) {
+    const std::string path = desktop.absolutePath(chosen);
+    const std::string shown = desktop.shownPath(path);
+    view.busy(true);
+    ReadResult read = desktop.readFile(path);
+    view.busy(false);
+    if (!read.ok) {
+        tellWarning(texts::openTitle, "The file\n    " + shown + "\ncannot be read: " + read.error);
+        return Opening::Unreadable;
+    }
+    if (looksBinary(read.bytes) &&
+        view.ask({std::string(texts::openTitle),
+                  "The file\n    " + shown +
+                      "\ndoes not look like a data block source: it holds NUL bytes or other "
+                      "control characters.\n\nOpen it anyway?",
+                  Icon::Question,
+                  {{Button::Yes, {}}, {Button::No, {}}},
+                  Button::No,
+                  Button::No}) != Button::Yes) {
+        return Opening::Declined;
+    }
+    const std::string current = view.paneText(Pane::Source);
+    // An empty pane has nothing to lose (and a cleared one its undo).
+    const bool edits = !current.empty() && (opened ? sourceEdited : true);
+    if (edits && view.ask({std::string(texts::openTitle),
+                           "The source pane holds text that is in no file: " +
+                               std::string(opened ? "your edits of " + fileNameOf(opened->path)
+                                                  : std::string("the text pasted or typed")) +
+                               ".\n\nOpen\n    " + shown +
+                               "\nin its place? The text cannot be brought "
+                               "back.",
+                           Icon::Question,
+                           {{Button::Yes, {}}, {Button::No, {}}},
+                           Button::No,
+                           Button::No}) != Button::Yes) {
+        return Opening::Declined;
+    }
+
+    view.busy(true);
+    FileText text = readFileText(read.bytes);
+    view.setPaneText(Pane::Source, text.text, Undo::Reset);
+    view.busy(false);
+    opened =
+        OpenedFile{path, std::move(read.bytes), std::move(text), view.paneLength(Pane::Source)};
+    sourceEdited = false;
+    // The result belongs to the text it was made from: it goes, and undo brings it back.
+    if (result_ || !view.paneText(Pane::Result).empty()) {
+        clearResult();
+    }
+    settings.set(settings::lastFolder, folderOf(path));
+    addRecentFile(path);
+    showTitle();
+    return Opening::Opened;
+}
+
+void Workbench::addRecentFile(const std::string& path) {
+    std::vector<std::string> recent = settings.get(settings::recentFiles);
+    std::erase_if(recent,
+                  [&](const std::string& known) { return samePlace(desktop, known, path); });
+    recent.insert(recent.begin(), path);
+    if (recent.size() > settings::recentFileCount) {
+        recent.resize(settings::recentFileCount);
+    }
+    settings.set(settings::recentFiles, recent);
+    view.showRecentFiles(recent);
+}
+
+void Workbench::forgetRecentFile(const std::string& path) {
+    std::vector<std::string> recent = settings.get(settings::recentFiles);
+    std::erase(recent, path);
+    settings.set(settings::recentFiles, recent);
+    view.showRecentFiles(recentFiles());
+}
+
+std::optional<std::string> Workbench::resultFileBytes() {
+    if (result_ && !resultEdited && result_->fileBytes) {
+        return result_->fileBytes;
+    }
+    const std::string text = view.paneText(Pane::Result);
+    const Encoding encoding = opened ? opened->text.encoding : Encoding::Windows1252;
+    const LineEnding usual = opened ? opened->text.usualEnding() : LineEnding::CrLf;
+    if (const std::optional<Unencodable> refused = firstUnencodable(text, encoding)) {
+        tellWarning(texts::saveTitle,
+                    "The processed text holds the character " + characterText(*refused) +
+                        " at line " + std::to_string(refused->line) + ", column " +
+                        std::to_string(refused->column) + ", which " +
+                        std::string(encodingName(encoding)) +
+                        " cannot hold.\n\nNothing was saved. Replace the character in the result "
+                        "pane, or in the source pane and press \"process DB\" again.");
+        return std::nullopt;
+    }
+    const std::vector<LineEnding> endings =
+        result_ ? endingsAfterEdit(result_->text, result_->endings, text, usual)
+                : std::vector<LineEnding>();
+    return encodeFileText(text, endings, usual, opened && opened->text.loneCarriageReturns,
+                          encoding);
+}
+
+std::string Workbench::suggestedSaveName() const {
+    if (!opened) {
+        return joined(startFolder(), "processed.awl");
+    }
+    const std::string name = fileNameOf(opened->path);
+    const std::size_t dot = name.rfind('.');
+    const std::string suggested = dot == std::string::npos || dot == 0
+                                      ? name + ".processed"
+                                      : name.substr(0, dot) + ".processed" + name.substr(dot);
+    return joined(folderOf(opened->path), suggested);
+}
+
+void Workbench::save() {
+    if (!result_ && view.paneText(Pane::Result).empty()) {
+        view.tell({std::string(texts::saveTitle),
+                   "There is no processed text to save. Press \"process DB\" first.",
+                   Icon::Information,
+                   {},
+                   Button::Ok,
+                   Button::Ok});
+        return;
+    }
+    if (!confirmCurrent(texts::saveTitle, "&Save anyway")) {
+        return;
+    }
+    const std::optional<std::string> bytes = resultFileBytes();
+    if (!bytes) {
+        return;
+    }
+    std::string suggested = suggestedSaveName();
+    // The dialog comes back after a refusal or a "No", until a file is written or the user
+    // cancels.
+    for (;;) {
+        const std::optional<std::string> chosen = view.chooseFileToSave(suggested);
+        if (!chosen) {
+            return;
+        }
+        const std::string path = desktop.absolutePath(*chosen);
+        const std::string shown = desktop.shownPath(path);
+        suggested = path;
+        if (opened && samePlace(desktop, path, opened->path)) {
+            tellWarning(texts::saveTitle,
+                        "The processed text is not saved over its own source\n    " + shown +
+                            "\nChoose another name.");
+            continue;
+        }
+        if (desktop.exists(path) &&
+            view.ask({std::string(texts::saveTitle),
+                      shown + " already exists.\nDo you want to replace it?",
+                      Icon::Question,
+                      {{Button::Yes, {}}, {Button::No, {}}},
+                      Button::No,
+                      Button::No}) != Button::Yes) {
+            continue;
+        }
+        const WriteResult written = desktop.writeFileAtomically(path, *bytes);
+        if (!written.ok) {
+            tellWarning(texts::saveTitle,
+                        "The file\n    " + shown + "\ncannot be written: " + written.error);
+            return;
+        }
+        if (result_) {
+            savedAs = fileNameOf(path);
+            showResultState();
+        }
+        return;
+    }
+}
+
+void Workbench::setCarryAll(bool on) {
+    if (on == carryAll_) {
+        return;
+    }
+    carryAll_ = on;
+    settings.set(settings::carryAll, on);
+    showResultState();
+}
+
+void Workbench::showHelp(const std::string& note) {
+    view.showHelpWindow(note);
+}
+
+void Workbench::help() {
+    const std::vector<std::string> folders = desktop.helpFolders();
+    std::string document;
+    for (const std::string& folder : folders) {
+        const std::string candidate = joined(folder, documentName);
+        if (desktop.exists(candidate)) {
+            document = desktop.absolutePath(candidate);
+            break;
+        }
+    }
+    if (document.empty()) {
+        std::string searched;
+        for (const std::string& folder : folders) {
+            searched += (searched.empty() ? "    " : "\n    ") + desktop.shownPath(folder);
+        }
+        showHelp("The help document \"" + std::string(documentName) +
+                 "\" was not found, so the guide is shown here. Looked in:\n" + searched);
+        return;
+    }
+    const std::string shown = desktop.shownPath(document);
+    if (!desktop.pdfViewerKnown()) {
+        showHelp("The desktop knows no program for PDF files, so the guide is shown here. The "
+                 "PDF is\n    " +
+                 shown);
+        return;
+    }
+    if (!desktop.openDocument(document)) {
+        showHelp("The help document\n    " + shown +
+                 "\ncould not be opened, so the guide is shown here. Is a program for PDF files "
+                 "installed?");
+    }
+}
+
+} // namespace workbench

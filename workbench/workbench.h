@@ -1,0 +1,133 @@
+// The main window's behaviour, whatever draws it: what "process DB", the two "clear text"
+// buttons, "copy to clipboard", Open, Save, Recent files, Help and the carry option do; the
+// summary line, its out-of-date mark and the title; every message the window shows.
+//
+// A view forwards the user's commands and edits here and shows what it is told through the
+// View interface; files and the help document go through the Desktop.
+#pragma once
+
+#include "desktop.h"
+#include "file_text.h"
+#include "report_table.h"
+#include "settings.h"
+#include "view.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace workbench {
+
+// The window's fixed texts.
+namespace texts {
+inline constexpr std::string_view title = "QUENLOW Vardimo";
+inline constexpr std::string_view clipboardTitle = "clipboard";
+inline constexpr std::string_view copied = "Processed text has been copied to the clipboard.";
+inline constexpr std::string_view saveTitle = "Save processed text as";
+inline constexpr std::string_view openTitle = "Open";
+} // namespace texts
+
+class Workbench {
+  public:
+    Workbench(View& view, Desktop& desktop, SettingsStore& store);
+
+    // Shows the start: title, summary, recent files and the carry option from the settings.
+    void start();
+
+    // "process DB": the source through the transformation into the result pane.
+    void process();
+    // Left "clear text": empties the source pane (undoably).
+    void clearSource();
+    // Right "clear text": empties the result pane, its marks, summary and report (undoably:
+    // undo brings them back with the text).
+    void clearResult();
+    // "copy to clipboard": the whole result to the clipboard as plain text, confirmed.
+    void copy();
+    // File > Open...: chooses a source file and opens it.
+    void open();
+    // Opens a file (dropped, from the command line, or chosen); false when it was not.
+    bool openFile(const std::string& path);
+    // File > Recent files: the file at that place of the list.
+    void openRecent(std::size_t index);
+    // File > Save processed text as...
+    void save();
+    // Help > Help: the guide with the desktop's PDF viewer, or in the help window.
+    void help();
+    // Options > Carry arrays and structures too.
+    void setCarryAll(bool on);
+
+    // The view tells of the user's edits of a pane (typing, pasting, undo).
+    void paneEdited(Pane pane);
+
+    bool carryAll() const { return carryAll_; }
+    bool lineNumbers() const;
+    void setLineNumbers(bool on);
+    bool hasResult() const { return result_.has_value(); }
+    bool stale() const;
+    bool processing() const { return processing_; }
+    const ReportTable& report() const { return report_; }
+    std::string summary() const;
+    std::string title() const;
+    std::vector<std::string> recentFiles() const;
+    // The path of the opened source file, or empty.
+    std::string openedPath() const;
+
+  private:
+    struct OpenedFile {
+        std::string path;
+        std::string bytes; // as read: processed as they are while the pane is unedited
+        FileText text;     // as the pane was loaded
+        std::optional<std::size_t> length; // the view's length of the pane's text then
+    };
+    // What a run made, kept while it is shown and, once cleared, for undo to bring back.
+    struct Result {
+        std::string sourceText;               // the source pane's text it was made from
+        std::string text;                     // the result pane's text it gave
+        std::vector<std::size_t> marked;      // its rewritten lines
+        std::vector<LineEnding> endings;      // of its lines
+        std::optional<std::string> fileBytes; // the filter's output, for an unedited file
+        bool carriedAll = false;
+        ReportTable report;
+        std::optional<std::size_t> sourceLength; // the view's lengths of the two texts
+        std::optional<std::size_t> length;
+    };
+    // Whether the pane's text equals a text of the given view's length; reads the pane
+    // only when the lengths leave it open.
+    using SameText = std::function<bool(const std::string&, std::optional<std::size_t>)>;
+    enum class Opening { Opened, Unreadable, Declined };
+
+    Opening openPath(const std::string& path);
+    // Asks before a stale result is saved or copied; false when the user cancels.
+    bool confirmCurrent(std::string_view title, std::string_view goOn);
+    std::optional<std::string> resultFileBytes();
+    std::string suggestedSaveName() const;
+    std::string startFolder() const;
+    void addRecentFile(const std::string& path);
+    void forgetRecentFile(const std::string& path);
+    void sourceChanged(const SameText& sameAs);
+    void resultChanged(const SameText& sameAs);
+    void emptyResult();
+    void showResultState();
+    void showTitle();
+    void showHelp(const std::string& note);
+    void tellWarning(std::string_view title, std::string text);
+
+    View& view;
+    Desktop& desktop;
+    Settings settings;
+
+    std::optional<OpenedFile> opened;
+    bool sourceEdited = false;     // the source pane differs from the opened file
+    std::optional<Result> result_; // the result shown; gone once cleared
+    std::optional<Result> cleared; // the result cleared last, back on undo
+    bool resultEdited = false;     // the result pane differs from the result
+    bool sourceDiffers = false;    // the source pane differs from what the result was made of
+    std::string savedAs;           // the file name the shown result was last saved as
+    ReportTable report_;
+    bool carryAll_ = false;
+    bool processing_ = false;
+};
+
+} // namespace workbench
