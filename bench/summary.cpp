@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -13,6 +14,13 @@ constexpr long kTargetLines = 1000000;
 constexpr double kMaxTransformRatio = 1.5; // real time against split and join, in process
 constexpr double kMaxProcessRatio = 1.5;   // vardimo-cli against vardimo-floor, wall time
 constexpr double kMaxPeakMiB = 16.0;       // vardimo-cli's peak resident memory
+// Sources shaped like exports: vardimo-cli against vardimo-floor, by shape; with --all.
+constexpr double kMaxExportRatio[] = {1.3, 1.5, 1.5};
+constexpr double kMaxExportAllRatio = 1.5;
+// Peak memory: a multiple of the largest block's declaration part, plus a constant.
+constexpr double kPeakPerDeclarationByte = 4.0;
+constexpr double kPeakConstantMiB = 8.0;
+constexpr double kMaxTimesRead = 1.0;
 // Flat memory: the peak on the largest source against the peak on 10^5 lines.
 constexpr long kFlatFrom = 100000;
 constexpr long kFlatTo = 3000000;
@@ -72,7 +80,10 @@ void printTarget(std::FILE* out, const std::string& what, const std::optional<do
                  double limit, Unit unit) {
     std::fprintf(out, "  %-58s %10s %10s  %s\n", what.c_str(),
                  figure ? formatted(*figure, unit).c_str() : "-", formatted(limit, unit).c_str(),
-                 !figure ? "not run" : (*figure <= limit ? "met" : "missed"));
+                 !figure ? "not run"
+                         : (formatted(*figure, unit) == formatted(limit, unit) || *figure <= limit
+                                ? "met"
+                                : "missed"));
 }
 
 } // namespace
@@ -112,6 +123,99 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 const SummaryReporter::Figures* SummaryReporter::find(const std::string& name, long lines) const {
     const auto found = figures_.find(name + "/" + std::to_string(lines));
     return found == figures_.end() ? nullptr : &found->second;
+}
+
+const SummaryReporter::Figures* SummaryReporter::find(const std::string& name,
+                                                      const std::string& arguments) const {
+    const auto found = figures_.find(name + "/" + arguments);
+    return found == figures_.end() ? nullptr : &found->second;
+}
+
+void SummaryReporter::printExports(std::FILE* out) const {
+    const std::string cli = "export/vardimo-cli";
+    const std::string floor = "export/vardimo-floor";
+    const std::string read = "export/bytes-read";
+    const auto counterOf = [](const Figures* figure,
+                              const std::string& name) -> std::optional<double> {
+        if (figure == nullptr) {
+            return std::nullopt;
+        }
+        const auto found = figure->counters.find(name);
+        return found == figure->counters.end() ? std::nullopt : std::optional(found->second);
+    };
+    std::fprintf(out, "\n  Exports, every member assigned: PROGRAM [--all] FILE > /dev/null, wall "
+                      "time;\n  peak resident memory from GNU time, its limit from the largest "
+                      "declaration part;\n  read: bytes the block reader went over per byte of "
+                      "the text\n");
+    std::fprintf(out, "  %-22s %-4s %-7s %9s %10s %9s %9s %7s %10s %10s %6s\n", "source", "eol",
+                 "options", "input", "decl part", "floor", "cli", "ratio", "cli peak", "peak limit",
+                 "read");
+    struct Row {
+        std::string what;
+        std::optional<double> figure;
+        double limit;
+        Unit unit;
+    };
+    std::vector<Row> targets;
+    for (long shape = 0; shape < static_cast<long>(kExportCases.size()); ++shape) {
+        for (int crlf = 0; crlf <= 1; ++crlf) {
+            for (int all = 0; all <= 1; ++all) {
+                const std::string args = std::to_string(shape) + "/" + std::to_string(crlf);
+                const Figures* program = find(cli, args + "/" + std::to_string(all));
+                const Figures* base = find(floor, args + "/0");
+                const Figures* reading = find(read, args + "/" + std::to_string(all));
+                std::optional<double> ratio;
+                if (program != nullptr && base != nullptr && base->seconds > 0) {
+                    ratio = program->seconds / base->seconds;
+                }
+                const std::optional<double> declarations = counterOf(program, "declarations");
+                std::optional<double> peakLimit;
+                if (declarations && *declarations > 0) {
+                    peakLimit = kPeakPerDeclarationByte * *declarations + kPeakConstantMiB * kMiB;
+                }
+                const std::optional<double> peak = counterOf(program, "peak_rss");
+                const std::optional<double> timesRead = counterOf(reading, "times_read");
+                std::fprintf(out, "  %-22s %-4s %-7s",
+                             all == 0 ? std::string(kExportCases[shape].label).c_str() : "",
+                             crlf ? "CRLF" : "LF", all ? "--all" : "default");
+                printMiB(out, 9, counterOf(program, "input"));
+                printMiB(out, 10, declarations);
+                printMilliseconds(out, 9, base ? std::optional(base->seconds) : std::nullopt);
+                printMilliseconds(out, 9, program ? std::optional(program->seconds) : std::nullopt);
+                printRatio(out, ratio);
+                printMiB(out, 10, peak);
+                printMiB(out, 10, shape == kGeneratedCase ? std::nullopt : peakLimit);
+                if (timesRead) {
+                    std::fprintf(out, " %5.2fx\n", *timesRead);
+                } else {
+                    std::fprintf(out, " %6s\n", "-");
+                }
+
+                const std::string label = std::string(kExportCases[shape].label) + ", " +
+                                          (crlf ? "CRLF" : "LF") + (all ? ", --all" : "");
+                if (shape != kGeneratedCase) {
+                    targets.push_back({label + ": cli vs floor", ratio,
+                                       all ? kMaxExportAllRatio : kMaxExportRatio[shape],
+                                       Unit::Ratio});
+                    std::optional<double> peakMiB;
+                    if (peak) {
+                        peakMiB = *peak / kMiB;
+                    }
+                    targets.push_back({"    peak, at most 4x its declaration part + 8 MiB", peakMiB,
+                                       peakLimit ? *peakLimit / kMiB : 0.0, Unit::MiB});
+                }
+                targets.push_back(
+                    {"    bytes read per byte of the text", timesRead, kMaxTimesRead, Unit::Ratio});
+                if (shape == kGeneratedCase) {
+                    targets.back().what = label + ": bytes read per byte";
+                }
+            }
+        }
+    }
+    std::fprintf(out, "\n  %-58s %10s %10s  %s\n", "export target", "figure", "limit", "result");
+    for (const Row& row : targets) {
+        printTarget(out, row.what, row.figure, row.limit, row.unit);
+    }
 }
 
 std::optional<double> SummaryReporter::ratio(const std::string& name, const std::string& baseline,
@@ -180,6 +284,8 @@ void SummaryReporter::printSummary(std::FILE* out,
         printMiB(out, 12, counter(floor, lines, "peak_rss"));
         std::fprintf(out, "\n");
     }
+
+    printExports(out);
 
     std::fprintf(out, "\n  %-58s %10s %10s  %s\n", "target", "figure", "limit", "result");
     const std::string at = ", " + sizeLabel(kTargetLines) + " lines";

@@ -40,6 +40,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         std::map<std::string, double> counters;
     };
     const Figures* find(const std::string& name, long lines) const;
+    const Figures* find(const std::string& name, const std::string& arguments) const;
+    // The table of the sources shaped like exports, and their targets.
+    void printExports(std::FILE* out) const;
     // Seconds of `name` against seconds of `baseline` at that size; nothing when either
     // did not run.
     std::optional<double> ratio(const std::string& name, const std::string& baseline,

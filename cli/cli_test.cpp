@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -240,6 +241,9 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
              {"-o", ""},
              {"--output="},
              {"-o", "a.awl", "--output=b.awl"},
+             {"-i"},
+             {"-i", "-o", "c.awl", "a.awl"},
+             {"--in-place", "a.awl", "-"},
          }) {
         Outcome result = run(args, {.folder = work_});
         EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
@@ -261,6 +265,85 @@ TEST_F(Cli, HelpAndVersion) {
 
     Outcome file = run({"--", "--help"});
     EXPECT_EQ(file.exitCode, 1) << "after -- an argument is a file name";
+
+    Outcome windowsHelp = run({"/?"});
+    EXPECT_EQ(windowsHelp.exitCode, 0);
+    EXPECT_EQ(windowsHelp.out, help.out);
+}
+
+// Marks a file read-only the way a user does: no write permission, which Windows keeps as the
+// file's read-only attribute.
+void makeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+// A read-only file is never replaced, even by a user who may write anything (CI runs as root):
+// rename() would replace it on POSIX.
+TEST_F(Cli, RefusesToReplaceAReadOnlyFile) {
+    const std::string example = (fs::path(VARDIMO_SOURCE_DIR) / "examples/all_types.awl").string();
+    writeFile(work_ / "locked.awl", "locked\n");
+    makeReadOnly(work_ / "locked.awl");
+
+    Outcome result = run({"-o", "locked.awl", example}, {.folder = work_});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "vardimo-cli: locked.awl is read-only\n");
+    EXPECT_EQ(readFile(work_ / "locked.awl"), "locked\n");
+    EXPECT_EQ(namesIn(work_), std::set<std::string>{"locked.awl"});
+    fs::permissions(work_ / "locked.awl", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// -i processes a whole project in one call: each file replaced by its processed text, the
+// report of each under its own name; a file that fails is reported, left as it was, and the
+// others go on.
+TEST_F(Cli, InPlaceReplacesEachFileAndGoesOnPastFailures) {
+    const fs::path examples = fs::path(VARDIMO_SOURCE_DIR) / "examples";
+    const std::string expected =
+        readFile(fs::path(VARDIMO_SOURCE_DIR) / "datablock/testdata/all_types.processed.awl");
+    fs::copy_file(examples / "all_types.awl", work_ / "types.awl");
+    fs::copy_file(examples / "conveyor.awl", work_ / "conveyor.awl");
+    // Processed already: its text does not change, so the file is not even rewritten.
+    writeFile(work_ / "done.awl", expected);
+    const auto longAgo = fs::last_write_time(work_ / "done.awl") - std::chrono::hours(24 * 400);
+    fs::last_write_time(work_ / "done.awl", longAgo);
+    writeFile(work_ / "locked.awl", readFile(examples / "all_types.awl"));
+    makeReadOnly(work_ / "locked.awl");
+
+    Outcome result = run(
+        {"-i", "types.awl", "missing.awl", "locked.awl", "done.awl", "--verbose", "conveyor.awl"},
+        {.folder = work_});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(readFile(work_ / "types.awl"), expected);
+    EXPECT_EQ(readFile(work_ / "done.awl"), expected);
+    EXPECT_EQ(fs::last_write_time(work_ / "done.awl"), longAgo);
+    EXPECT_EQ(readFile(work_ / "locked.awl"), readFile(examples / "all_types.awl"));
+    EXPECT_NE(readFile(work_ / "conveyor.awl"), readFile(examples / "conveyor.awl"));
+    EXPECT_EQ(namesIn(work_),
+              (std::set<std::string>{"conveyor.awl", "done.awl", "locked.awl", "types.awl"}))
+        << "no temporary file is left behind";
+
+    const std::string typesLine =
+        "types.awl:1: DB 1: 17 values applied; 11 assignments kept as declared (8 array "
+        "elements, 3 structure members)\n";
+    EXPECT_TRUE(result.err.starts_with(typesLine + "types.awl:")) << result.err;
+    for (const std::string& line : {
+             std::string("vardimo-cli: cannot read 'missing.awl': No such file or directory\n"),
+             std::string("vardimo-cli: locked.awl is read-only\n"),
+             std::string("done.awl:1: DB 1: 17 values applied;"),
+             std::string("conveyor.awl:1: \"Conveyor_Data\": 12 values applied;"),
+             std::string("conveyor.awl:51: \"Conveyor_Drive_DB\": copied unchanged"),
+         }) {
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << "\nin\n" << result.err;
+    }
+    EXPECT_LT(result.err.find("missing.awl"), result.err.find("locked.awl"))
+        << "the files go in the order given";
+
+    // Once every file can be read and written, the same call succeeds.
+    fs::permissions(work_ / "locked.awl", fs::perms::owner_write, fs::perm_options::add);
+    Outcome again = run({"-i", "types.awl", "locked.awl"}, {.folder = work_});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(readFile(work_ / "locked.awl"), expected);
 }
 
 // What Windows' text-mode streams and ANSI file names used to break: CR LF lines (which came

@@ -8,9 +8,11 @@
 #include "platform_io.h"
 #include "stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +20,12 @@
 namespace {
 
 constexpr const char* program = "vardimo-cli";
+// The most memory set aside ahead for a file's text: beyond it, the text is gathered as it
+// comes.
+constexpr std::uintmax_t maxExpected = std::uintmax_t{1} << 30;
 
-bool readsStandardInput(const cli::Options& options) {
-    return options.file.empty() || options.file == "-";
+bool readsStandardInput(const std::string& file) {
+    return file.empty() || file == "-";
 }
 
 // Writes the report of each block as it is read: "FILE:LINE: summary", and with --verbose a
@@ -65,6 +70,14 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
                      std::strerror(errno));
         return false;
     }
+    if (!standardInput) {
+        std::error_code unknown;
+        const std::uintmax_t size =
+            std::filesystem::file_size(platform::pathFromUtf8(file), unknown);
+        if (!unknown) {
+            stream.expect(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxExpected)));
+        }
+    }
     constexpr std::size_t chunk = std::size_t{1} << 20;
     const auto buffer = std::make_unique_for_overwrite<char[]>(chunk);
     std::size_t got;
@@ -98,6 +111,77 @@ void reportWriteFailure(const platform::OutputSink& out) {
     }
 }
 
+// Processes `file` ("" for standard input) into `out`, which is open; the report goes to
+// standard error. Returns the exit status: 0, or 1 when reading or writing failed. With
+// `onlyWhenChanged`, `out` is left as it was when no line changes.
+int processInto(const std::string& file, platform::OutputSink& out, const cli::Options& options,
+                bool onlyWhenChanged) {
+    datablock::Options processing;
+    processing.carryArraysAndStructures = options.all;
+    processing.listKept = options.verbose; // the summary lines need only the counts
+    const bool standardInput = file.empty() || file == "-";
+    ReportPrinter printer(standardInput ? "<stdin>" : file, options.verbose);
+    datablock::StreamProcessor stream(
+        processing, [&](std::string_view bytes) { return out.write(bytes); },
+        [&](const datablock::BlockReport& block) { printer.block(block); });
+    if (!readInto(file, stream)) {
+        out.abandon(); // the output file, if any, is left as it was
+        return 1;
+    }
+    const bool written = stream.finish();
+    if (written && onlyWhenChanged && !stream.changed()) {
+        out.abandon();
+    } else if (!written || !out.commit()) {
+        reportWriteFailure(out);
+        return 1;
+    }
+    if (stream.blocks() == 0) {
+        printer.noBlock(stream.emptyText());
+    }
+    return 0;
+}
+
+// Fails on a missing file before an output file is even begun.
+bool readable(const std::string& file) {
+    std::FILE* probe = platform::openForReading(file);
+    if (probe == nullptr) {
+        std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    std::fclose(probe);
+    return true;
+}
+
+bool opened(platform::OutputSink& out) {
+    if (out.open()) {
+        return true;
+    }
+    if (out.readOnly()) {
+        std::fprintf(stderr, "%s: %s is read-only\n", program, out.name().c_str());
+    } else {
+        reportWriteFailure(out);
+    }
+    return false;
+}
+
+// -i: each file in turn replaced by its processed text; a file that fails is reported and
+// left as it was, and the others go on.
+int processInPlace(const cli::Options& options) {
+    int status = 0;
+    for (const std::string& file : options.files) {
+        if (!readable(file)) {
+            status = 1;
+            continue;
+        }
+        platform::OutputSink out(file);
+        if (!opened(out) || processInto(file, out, options, true) != 0) {
+            status = 1;
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int programMain(const std::vector<std::string>& arguments) {
@@ -119,47 +203,22 @@ int programMain(const std::vector<std::string>& arguments) {
         std::printf("%s %s\n", program, VARDIMO_VERSION);
         return 0;
     }
+    if (options.inPlace) {
+        return processInPlace(options);
+    }
 
+    const std::string file = options.file();
     platform::OutputSink out(options.output);
     // Replacing the input would lose the source it came from: whatever the spelling or link.
     if (!out.toStandardOutput() &&
-        (readsStandardInput(options) ? platform::standardInputIs(out.name())
-                                     : platform::sameFile(options.file, out.name()))) {
+        (readsStandardInput(file) ? platform::standardInputIs(out.name())
+                                  : platform::sameFile(file, out.name()))) {
         std::fprintf(stderr, "%s: will not write onto the input: '%s' is the file being read\n",
                      program, out.name().c_str());
         return 2;
     }
-    if (!readsStandardInput(options)) {
-        // Fail on a missing file before an output file is even begun.
-        std::FILE* probe = platform::openForReading(options.file);
-        if (probe == nullptr) {
-            std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, options.file.c_str(),
-                         std::strerror(errno));
-            return 1;
-        }
-        std::fclose(probe);
-    }
-    if (!out.open()) {
-        reportWriteFailure(out);
+    if ((!readsStandardInput(file) && !readable(file)) || !opened(out)) {
         return 1;
     }
-
-    datablock::Options processing;
-    processing.carryArraysAndStructures = options.all;
-    processing.listKept = options.verbose; // the summary lines need only the counts
-    ReportPrinter printer(readsStandardInput(options) ? "<stdin>" : options.file, options.verbose);
-    datablock::StreamProcessor stream(
-        processing, [&](std::string_view bytes) { return out.write(bytes); },
-        [&](const datablock::BlockReport& block) { printer.block(block); });
-    if (!readInto(options.file, stream)) {
-        return 1; // the output file, if any, is left as it was
-    }
-    if (!stream.finish() || !out.commit()) {
-        reportWriteFailure(out);
-        return 1;
-    }
-    if (stream.blocks() == 0) {
-        printer.noBlock(stream.emptyText());
-    }
-    return 0;
+    return processInto(file, out, options, false);
 }

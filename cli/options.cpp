@@ -6,7 +6,6 @@ namespace cli {
 
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     bool onlyFiles = false;
-    bool haveFile = false;
     bool haveOutput = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -34,7 +33,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             haveOutput = true;
         } else if (!onlyFiles && arg == "--") {
             onlyFiles = true;
-        } else if (!onlyFiles && (arg == "--help" || arg == "-h")) {
+        } else if (!onlyFiles && (arg == "--help" || arg == "-h" || arg == "/?")) {
             options.help = true;
         } else if (!onlyFiles && arg == "--version") {
             options.version = true;
@@ -42,44 +41,73 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.verbose = true;
         } else if (!onlyFiles && arg == "--all") {
             options.all = true;
+        } else if (!onlyFiles && (arg == "-i" || arg == "--in-place")) {
+            options.inPlace = true;
         } else if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
             error = "unknown option '" + arg + "'";
             return false;
-        } else if (haveFile) {
-            error = "only one FILE may be given, got '" + options.file + "' and '" + arg + "'";
-            return false;
         } else {
-            options.file = arg;
-            haveFile = true;
+            options.files.push_back(arg);
         }
+    }
+    if (options.help || options.version) {
+        return true;
+    }
+    if (options.inPlace && haveOutput) {
+        error = "-i (--in-place) and -o (--output) exclude each other";
+        return false;
+    }
+    if (options.inPlace && options.files.empty()) {
+        error = "-i (--in-place) needs the files to replace";
+        return false;
+    }
+    if (options.inPlace) {
+        for (const std::string& file : options.files) {
+            if (file == "-") {
+                error = "-i (--in-place) replaces files, not standard input";
+                return false;
+            }
+        }
+    }
+    if (!options.inPlace && options.files.size() > 1) {
+        error = "several FILEs are processed only in place, with -i: got '" + options.files[0] +
+                "' and '" + options.files[1] + "'";
+        return false;
     }
     return true;
 }
 
 std::string usage() {
     return "Usage: vardimo-cli [--all] [--verbose] [-o OUTPUT] [FILE]\n"
+           "       vardimo-cli [--all] [--verbose] -i FILE...\n"
            "Writes the S7 data block source in FILE (or standard input when FILE is absent\n"
            "or -) to standard output or OUTPUT, with every member declaration carrying, as\n"
            "its initial value, the actual value that the block's BEGIN section assigns to it.\n"
-           "Lines that take no value pass through byte for byte.\n"
+           "Lines that take no value pass through byte for byte. With -i, each FILE in turn\n"
+           "is replaced by its processed text: a whole project in one call,\n"
+           "  vardimo-cli -i export/*.awl\n"
            "\n"
-           "The report goes to standard error: one line per data block.\n"
+           "The report goes to standard error: one line per data block, as FILE:LINE.\n"
            "\n"
            "Options:\n"
            "      --all            also carry the values of arrays, as their lists of initial\n"
            "                       values, and of the members of nested structures\n"
+           "  -i, --in-place       replace each FILE by its processed text, only when the\n"
+           "                       text changes, through a temporary file as with -o; a\n"
+           "                       file that fails is reported and the others go on\n"
            "  -o, --output OUTPUT  write the result to the file OUTPUT, byte for byte, instead\n"
            "                       of standard output (- for standard output). OUTPUT is\n"
            "                       replaced only once the whole result is written; it may\n"
-           "                       not be the input file\n"
+           "                       not be the input file, nor a read-only file\n"
            "  -v, --verbose        also report each assignment that was not applied, as\n"
            "                       FILE:LINE\n"
-           "  -h, --help           show this help and exit\n"
+           "  -h, --help, /?       show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"
            "Exit status: 0 when the text was processed (even if nothing took a value),\n"
-           "1 when FILE cannot be read or the output cannot be written, 2 on a usage error\n"
-           "(OUTPUT naming the input file included).\n";
+           "1 when a FILE cannot be read or the output cannot be written (with -i, the\n"
+           "other files are still processed), 2 on a usage error (OUTPUT naming the input\n"
+           "file, several FILEs without -i, -i with -o included).\n";
 }
 
 } // namespace cli

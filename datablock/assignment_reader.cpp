@@ -60,6 +60,8 @@ class ByteList {
 
 AssignmentsEnd AssignmentReader::read() {
     lookups_.clear(); // the names of the block before mean nothing here
+    lastFound_ = none;
+    block_.settleNames();
     for (;;) {
         const Token& token = lexer_.peek();
         if (token.keyword == Keyword::EndDataBlock) {
@@ -195,9 +197,12 @@ void AssignmentReader::placeStatement(Statement& statement, TargetKind target, c
 
 void AssignmentReader::record(const Statement& statement) {
     // A statement whose reason is known already needs keeping only to be listed; one that
-    // assigns a declaration or an array element is decided at the end of the block.
-    if (!listKept_ && statement.declaration == none && statement.kind != TargetKind::Element) {
-        block_.report.keptCounts.add(keptReasonOf(statement));
+    // assigns an array element is decided at the end of the block, and so is one that
+    // assigns a declaration, which notes all that needs.
+    if (!listKept_ && statement.kind != TargetKind::Element) {
+        if (statement.declaration == none || statement.kind == TargetKind::Kept) {
+            block_.report.keptCounts.add(keptReasonOf(statement));
+        }
         return;
     }
     block_.statements.push_back(statement);
@@ -278,16 +283,19 @@ std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::si
     }
 }
 
-void AssignmentReader::noteAssigned(Declaration& declaration, Statement& statement,
-                                    const Value& value) {
+void AssignmentReader::noteAssigned(std::uint32_t id, Statement& statement, const Value& value) {
+    Declaration& declaration = block_.declarations[id];
     // Even an unreadable value supersedes what came before it: the earlier value is not the
     // one meant.
-    declaration.lastStatement = static_cast<std::uint32_t>(block_.statements.size());
+    declaration.assigned = true;
+    declaration.lastUnreadable = !value.readable();
+    declaration.lastStatement =
+        listKept_ ? static_cast<std::uint32_t>(block_.statements.size()) : none;
     declaration.valueUsable = value.readable() && value.onOneLine();
     declaration.valueBegin = value.begin;
     declaration.valueEnd = value.end;
     statement.kind = value.readable() ? TargetKind::Plain : TargetKind::Unreadable;
-    statement.declaration = static_cast<std::uint32_t>(&declaration - block_.declarations.data());
+    statement.declaration = id;
 }
 
 void AssignmentReader::keep(Statement& statement, const Value& value, KeptReason reason,
@@ -337,7 +345,7 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             return;
         }
         if (last) {
-            noteAssigned(block_.declarations[id], statement, value);
+            noteAssigned(id, statement, value);
             return;
         }
         if (declaration.form == DeclarationForm::Structure) {
@@ -386,11 +394,30 @@ std::uint32_t AssignmentReader::find(std::size_t depth, std::uint32_t parent,
     }
     Lookup& last = lookups_[depth];
     if (last.id != NameIndex::npos && last.parent == parent && last.name == name) {
+        lastFound_ = last.id;
         return last.id;
     }
-    const std::uint32_t id = block_.names.find(parent, name);
+    std::uint32_t id = nextInOrder(parent, name);
+    if (id == none) {
+        id = block_.names.find(parent, name);
+    }
     last = {parent, name, id};
+    if (id != NameIndex::npos) {
+        lastFound_ = id;
+    }
     return id;
+}
+
+std::uint32_t AssignmentReader::nextInOrder(std::uint32_t parent, std::string_view name) const {
+    const std::uint32_t next = lastFound_ + 1; // 0 when nothing was found yet
+    if (next >= block_.declarations.size()) {
+        return none;
+    }
+    const Declaration& declaration = block_.declarations[next];
+    return declaration.firstOfName && declaration.parent == parent &&
+                   ascii::equalsIgnoringCase(declaration.name, name)
+               ? next
+               : none;
 }
 
 bool AssignmentReader::hasReversedBounds(const Declaration& array) const {
@@ -505,20 +532,27 @@ KeptReason keptReasonOf(const Statement& statement) {
     return KeptReason::NotAnAssignment;
 }
 
-Declaration& AssignmentReader::declarationNamed(std::string_view name, std::size_t line) {
-    std::uint32_t id = block_.names.find(none, name);
+std::uint32_t AssignmentReader::declarationNamed(std::string_view name, std::size_t line) {
+    std::uint32_t id = nextInOrder(none, name);
+    if (id != none) {
+        lastFound_ = id;
+        return id;
+    }
+    const std::uint64_t hash = block_.names.hashOf(none, name);
+    id = block_.names.find(none, name, hash);
     if (id == NameIndex::npos) {
         // Only assigned: recorded all the same, so that its last assignment is the one
         // reported.
         Declaration undeclared;
         undeclared.name = name;
-        undeclared.line = line;
+        undeclared.line = static_cast<std::uint32_t>(line);
         undeclared.declared = false;
         id = static_cast<std::uint32_t>(block_.declarations.size());
         block_.declarations.push_back(undeclared);
-        block_.names.insert(none, name, id);
+        block_.names.insert(none, name, id, hash);
     }
-    return block_.declarations[id];
+    lastFound_ = id;
+    return id;
 }
 
 } // namespace datablock

@@ -31,6 +31,9 @@ class AssignmentReader {
         : lexer_(lexer), block_(block), resolvePaths_(options.carryArraysAndStructures),
           plainFromBytes_(!options.everyStatementByTokens), listKept_(options.listKept) {}
 
+    // The lexer has been given a new text (a longer piece of the same one).
+    void startText() { plainLimit_ = std::string_view::npos; }
+
     // Reads the statements after BEGIN up to and including END_DATA_BLOCK, or up to the
     // start of another block or the end of the text.
     AssignmentsEnd read();
@@ -83,7 +86,7 @@ class AssignmentReader {
     void noteSwallowed(const Token& start, const Token& last);
     // Notes that `statement` assigns a plain name (or, carrying structures, a member by its
     // path): the last assignment of a declaration wins.
-    void noteAssigned(Declaration& declaration, Statement& statement, const Value& value);
+    void noteAssigned(std::uint32_t declaration, Statement& statement, const Value& value);
     // Finds what the path read by readTarget() assigns, carrying arrays and structures.
     void resolvePath(Statement& statement, const Value& value);
     void keep(Statement& statement, const Value& value, KeptReason reason,
@@ -99,8 +102,11 @@ class AssignmentReader {
     bool hasReversedBounds(const Declaration& array) const;
     // names.find() for the segment at `depth` of a path, remembering the last answer.
     std::uint32_t find(std::size_t depth, std::uint32_t parent, std::string_view name);
+    // The declaration after the one found last when it is the one the index would give for
+    // `name` within `parent`; none otherwise.
+    std::uint32_t nextInOrder(std::uint32_t parent, std::string_view name) const;
     // The top-level declaration of `name`, or a record of a name that is only assigned.
-    Declaration& declarationNamed(std::string_view name, std::size_t line);
+    std::uint32_t declarationNamed(std::string_view name, std::size_t line);
 
     Lexer& lexer_;
     Block& block_;
@@ -118,6 +124,9 @@ class AssignmentReader {
         std::uint32_t id = NameIndex::npos;
     };
     std::vector<Lookup> lookups_;
+    // The declaration found last, at any depth: exports assign members in the order they
+    // are declared, so the next one is mostly the one after it.
+    std::uint32_t lastFound_ = none;
     std::size_t plainLimit_ = std::string_view::npos; // plainStatementLimit() of the text
 };
 

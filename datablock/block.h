@@ -2,6 +2,7 @@
 // statements of its assignment section, and the report it builds.
 #pragma once
 
+#include "chunked_vector.h"
 #include "datablock.h"
 #include "declaration_line.h"
 #include "name_index.h"
@@ -30,42 +31,51 @@ enum class ElementType : std::uint8_t {
     Other,      // a UDT or other declared type
 };
 
-// A member of the declaration section, at any depth, or a name that is only assigned.
+// A member of the declaration section, at any depth, or a name that is only assigned. A
+// block may hold hundreds of thousands: the fields are packed by size.
 struct Declaration {
-    std::string_view name;       // as the index compares it: without its quotes
-    std::size_t line = 0;        // 0-based line of the name
-    std::uint32_t parent = none; // the structure it is a member of; none at the top level
-    DeclarationForm form = DeclarationForm::Eligible;
-    bool declared = true;             // false: the assignment section names it, nothing declares it
-    bool inArrayOfStructures = false; // a member of ARRAY [..] OF STRUCT, at any depth below
-    std::size_t duplicateLine = none; // 0-based line of a second declaration of the name
+    std::string_view name;              // as the index compares it: without its quotes
+    std::uint32_t line = 0;             // 0-based line of the name
+    std::uint32_t parent = none;        // the structure it is a member of; none at the top level
+    std::uint32_t duplicateLine = none; // 0-based line of a second declaration of the name
+    // The line where a declaration that takes a value is rewritten (for an array, the line of
+    // its element type).
+    std::uint32_t rewriteLine = 0;
+    // The last plain assignment of the name: it wins. Its statement is kept only when the
+    // kept assignments are listed.
+    std::uint32_t lastStatement = none;
 
     // An array's dimensions are Block::bounds[firstBounds..]; `literalBounds` when they are
     // all plain integer literals, low <= high, and `elements` their product.
-    ElementType elementType = ElementType::None;
-    bool literalBounds = false;
     std::uint32_t firstBounds = 0;
     std::uint32_t dimensions = 0;
-    std::uint64_t elements = 0;
-    std::uint64_t elementsAssigned = 0; // how many of them the assignment section assigns
-    bool strayElement = false;          // an assignment names an element outside the bounds
-    std::uint32_t firstElement = 0;     // its assigned elements, once grouped at the block's end
+    std::uint32_t firstElement = 0; // its assigned elements, once grouped at the block's end
     std::uint32_t elementCount = 0;
+
+    DeclarationForm form = DeclarationForm::Eligible;
     // Whether an array's list of values can be written, or why not (a form like SpansLines).
     DeclarationForm listForm = DeclarationForm::SpansLines;
+    ElementType elementType = ElementType::None;
+    bool declared = true;             // false: the assignment section names it, nothing declares it
+    bool firstOfName = true;          // the index finds it by its name: no earlier one has it
+    bool inArrayOfStructures = false; // a member of ARRAY [..] OF STRUCT, at any depth below
+    bool literalBounds = false;
+    bool strayElement = false; // an assignment names an element outside the bounds
+    bool assigned = false;
+    bool lastUnreadable = false; // its last assignment is not `target := value ;`
+    bool valueUsable = false;    // on one line, and nothing in it would change how the output reads
 
-    // Where a declaration that takes a value is rewritten: the line (for an array, the line
-    // of its element type) and the parts in it.
-    std::size_t rewriteLine = 0;
+    std::uint64_t elements = 0;
+    std::uint64_t elementsAssigned = 0; // how many of them the assignment section assigns
+
+    // Where a declaration that takes a value is rewritten: the start of its line, and the
+    // parts in it.
     std::size_t lineBegin = 0;
-    std::size_t lineEnd = 0;
     DeclarationSpan span;
 
-    // The last plain assignment of the name: it wins.
-    std::uint32_t lastStatement = none;
+    // The value of the last assignment.
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
-    bool valueUsable = false; // on one line, and nothing in it would change how the output reads
 };
 
 // What the target of a statement of the assignment section is.
@@ -107,15 +117,27 @@ struct ElementValue {
 
 struct Block {
     BlockReport report;
-    std::vector<Declaration> declarations;
+    ChunkedVector<Declaration> declarations;
     std::vector<Bounds> bounds;
-    std::vector<Statement> statements;
+    ChunkedVector<Statement> statements;
     std::vector<ElementValue> elements;
     NameIndex names;          // (parent, name) to the first declaration of that name
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
     // TIA Portal wrote the block (a VAR section, or S7_Optimized_Access in its header): its
     // arrays take their lists in brackets, as TIA reads them back.
     bool bracketedLists = false;
+
+    // Stores the declared names in the index, and marks each name declared twice: its
+    // first declaration names the second's line, and the second is not found by name.
+    void settleNames() {
+        names.settle([this](std::uint32_t second, std::uint32_t first) {
+            declarations[second].firstOfName = false;
+            Declaration& earlier = declarations[first];
+            if (earlier.duplicateLine == none) {
+                earlier.duplicateLine = declarations[second].line;
+            }
+        });
+    }
 
     // Empties it for the next block, keeping the memory.
     void clear() {

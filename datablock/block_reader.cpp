@@ -9,8 +9,6 @@
 #include "reader_support.h"
 #include "text_store.h"
 
-#include <vector>
-
 namespace datablock {
 
 namespace {
@@ -23,31 +21,34 @@ enum class HeaderEnd {
     Cut,          // the start of another block or the end of the text, not taken
 };
 
-class BlockReader {
+} // namespace
+
+class BlockReader::Impl {
   public:
-    BlockReader(std::string_view text, const Options& options, TextStore& store,
-                BlockListener& listener, const LexerStart& start, bool moreToCome)
-        : lexer_(text, start, moreToCome),
-          declarations_(lexer_, block_, options.carryArraysAndStructures),
+    Impl(const Options& options, TextStore& store, BlockListener& listener)
+        : lexer_({}), declarations_(lexer_, block_, options.carryArraysAndStructures,
+                                    !options.everyStatementByTokens),
           assignments_(lexer_, block_, options), store_(store), listener_(listener),
           listKept_(options.listKept) {}
 
     // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
     // networks are read past, so that their free text cannot start a block.
-    ReadStop readText() {
+    ReadStop readText(std::string_view text, const LexerStart& start, bool moreToCome) {
+        lexer_ = Lexer(text, start, moreToCome);
+        assignments_.startText();
         while (lexer_.peek().kind != TokenKind::End) {
             const Token token = lexer_.next();
             if (token.keyword == Keyword::DataBlock) {
                 if (!readBlock(token)) {
                     // The piece cuts the block off: read it again, whole, from its start.
-                    return {false, {token.begin, token.line, !token.firstOnLine, true}};
+                    return {false, true, {token.begin, token.line, !token.firstOnLine, true}};
                 }
             } else if (isHeaderLine(token)) {
                 lexer_.skipRestOfLine(token);
             }
         }
         if (lexer_.truncated()) {
-            return {false, lexer_.gapStart()};
+            return {false, false, lexer_.gapStart()};
         }
         return {};
     }
@@ -202,7 +203,7 @@ class BlockReader {
             return finish(BlockOutcome::NoEnd, end.line);
         }
         block_.report.outcomeLine = end.line + 1;
-        applyValues(block_, lexer_.text(), listKept_, store_, rewrites_);
+        applyValues(block_, lexer_.text(), listKept_, store_, listener_);
         return finishAt(BlockOutcome::Processed);
     }
 
@@ -234,15 +235,13 @@ class BlockReader {
 
     bool finishAt(BlockOutcome outcome) {
         if (lexer_.truncated() && lexer_.lastTaken() != Keyword::EndDataBlock) {
-            rewrites_.clear(); // the piece ended before the block did
-            return false;
+            return false; // the piece ended before the block did
         }
         block_.report.outcome = outcome;
         if (!block_.typedBy.empty()) {
             block_.report.typedBy = std::string(block_.typedBy);
         }
-        listener_.blockRead(block_.report, rewrites_);
-        rewrites_.clear();
+        listener_.blockRead(block_.report);
         return true;
     }
 
@@ -264,16 +263,22 @@ class BlockReader {
     AssignmentReader assignments_;
     TextStore& store_;
     BlockListener& listener_;
-    std::vector<Rewrite> rewrites_;
     bool listKept_;
     bool hasDeclarations_ = false; // the block's declaration section was read and closed
 };
 
-} // namespace
+BlockReader::BlockReader(const Options& options, TextStore& store, BlockListener& listener)
+    : impl_(std::make_unique<Impl>(options, store, listener)) {}
+
+BlockReader::~BlockReader() = default;
+
+ReadStop BlockReader::read(std::string_view text, const LexerStart& start, bool moreToCome) {
+    return impl_->readText(text, start, moreToCome);
+}
 
 ReadStop readBlocks(std::string_view text, const Options& options, TextStore& store,
                     BlockListener& listener, const LexerStart& start, bool moreToCome) {
-    return BlockReader(text, options, store, listener, start, moreToCome).readText();
+    return BlockReader(options, store, listener).read(text, start, moreToCome);
 }
 
 } // namespace datablock

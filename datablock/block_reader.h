@@ -5,7 +5,7 @@
 #include "lexer.h"
 
 #include <cstddef>
-#include <span>
+#include <memory>
 #include <string_view>
 
 namespace datablock {
@@ -20,12 +20,15 @@ struct Rewrite {
     std::string_view text; // the new line, without line break
 };
 
-// Hears of each data block once it has been read.
+// Hears of each data block once it has been read: first of each line it rewrote, in line
+// order, then of the block.
 class BlockListener {
   public:
-    // `rewrites` are in line order. The texts of both, and the targets of `block.kept`, live
-    // in the store that readBlocks was given; `block` may be moved from.
-    virtual void blockRead(BlockReport& block, std::span<const Rewrite> rewrites) = 0;
+    // `line.text` is valid during the call only.
+    virtual void lineRewritten(const Rewrite& line) = 0;
+    // The targets of `block.kept` live in the store that the reader was given; `block` may be
+    // moved from.
+    virtual void blockRead(BlockReport& block) = 0;
 
   protected:
     ~BlockListener() = default;
@@ -34,6 +37,7 @@ class BlockListener {
 // Where reading a piece of a text stopped.
 struct ReadStop {
     bool complete = true; // the piece was read to its end
+    bool inBlock = false; // reading stopped at the start of a block that the piece cuts off
     // Otherwise: where to go on once more of the text is there. Everything before it has been
     // read, and every block before it handed on; nothing after it.
     LexerStart resume;
@@ -49,5 +53,21 @@ struct ReadStop {
 // reading the whole text at once.
 ReadStop readBlocks(std::string_view text, const Options& options, TextStore& store,
                     BlockListener& listener, const LexerStart& start = {}, bool moreToCome = false);
+
+// readBlocks() for a text read piece by piece: the memory of one reading (declarations,
+// statements, the index) serves the next.
+class BlockReader {
+  public:
+    BlockReader(const Options& options, TextStore& store, BlockListener& listener);
+    ~BlockReader();
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    ReadStop read(std::string_view text, const LexerStart& start = {}, bool moreToCome = false);
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace datablock

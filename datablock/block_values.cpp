@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "assignment_reader.h"
+#include "reader_support.h"
 #include "text_store.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::uint32_t saturated(std::uint64_t count) {
 bool takesValue(const Declaration& declaration) {
     return declaration.declared && declaration.form == DeclarationForm::Eligible &&
            declaration.duplicateLine == none && !declaration.inArrayOfStructures &&
-           declaration.lastStatement != none && declaration.valueUsable;
+           declaration.assigned && declaration.valueUsable;
 }
 
 // The elements assigned to one array, in statement order, and what comes of them.
@@ -220,13 +221,14 @@ void addDetails(const Declaration& declaration, KeptAssignment& kept) {
 }
 
 void rewrite(const Declaration& declaration, std::string_view value, std::string_view text,
-             TextStore& store, std::vector<Rewrite>& rewrites, std::string& line) {
+             BlockListener& listener, std::string& line) {
+    const std::size_t lineEnd =
+        lineEndOf(text, declaration.lineBegin + declaration.span.semicolonEnd);
     line.clear();
-    appendWithInitialValue(
-        line, text.substr(declaration.lineBegin, declaration.lineEnd - declaration.lineBegin),
-        declaration.span, value);
-    rewrites.push_back(
-        {declaration.rewriteLine, declaration.lineBegin, declaration.lineEnd, store.copy(line)});
+    appendWithInitialValue(line,
+                           text.substr(declaration.lineBegin, lineEnd - declaration.lineBegin),
+                           declaration.span, value);
+    listener.lineRewritten({declaration.rewriteLine, declaration.lineBegin, lineEnd, line});
 }
 
 void listKept(Block& block, std::string_view text, TextStore& store, bool list) {
@@ -271,7 +273,7 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
 } // namespace
 
 void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
-                 std::vector<Rewrite>& rewrites) {
+                 BlockListener& listener) {
     std::vector<ElementValue> sorted;
     const std::span<const ElementValue> elements = groupByArray(block, sorted);
 
@@ -290,7 +292,7 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
                 values.appendList(
                     list, text, block.bracketedLists || initialValueInBrackets(declaration, text));
                 values.markApplied();
-                rewrite(declaration, list, text, store, rewrites, line);
+                rewrite(declaration, list, text, listener, line);
                 ++block.report.valuesApplied;
             } else {
                 values.explain();
@@ -299,9 +301,23 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
             rewrite(
                 declaration,
                 text.substr(declaration.valueBegin, declaration.valueEnd - declaration.valueBegin),
-                text, store, rewrites, line);
-            block.statements[declaration.lastStatement].applied = true;
+                text, listener, line);
+            if (declaration.lastStatement != none) {
+                block.statements[declaration.lastStatement].applied = true;
+            }
             ++block.report.valuesApplied;
+            continue;
+        }
+        if (!listKept && declaration.assigned) {
+            // Its last assignment by name stays in BEGIN; without a list, no statement was
+            // kept for it, and only its reason is counted.
+            KeptAssignment kept;
+            if (declaration.lastUnreadable) {
+                kept.reason = KeptReason::NotAnAssignment;
+            } else {
+                explainNamed(declaration, kept);
+            }
+            block.report.keptCounts.add(kept.reason);
         }
     }
     datablock::listKept(block, text, store, listKept);

@@ -13,10 +13,10 @@ namespace datablock {
 
 class TextStore;
 
-// Rewrites the declarations that take a value into `rewrites`, and counts the assignments
-// kept as declared in the block's report, listing them when `listKept`. `text` is the text
-// the block was read from; the new lines and the targets go into `store`.
+// Hands the declarations that take a value, rewritten, to `listener` in line order, and
+// counts the assignments kept as declared in the block's report, listing them when
+// `listKept`. `text` is the text the block was read from; the listed targets go into `store`.
 void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
-                 std::vector<Rewrite>& rewrites);
+                 BlockListener& listener);
 
 } // namespace datablock

@@ -11,20 +11,23 @@ namespace {
 // Gathers the report of a whole text and, when asked to, the processed text itself.
 class ReportBuilder final : public BlockListener {
   public:
-    ReportBuilder(Report& report, std::string_view text, std::string* processed)
-        : report_(report), text_(text), processed_(processed) {}
+    // `keepRewritten`: list the rewritten lines in the report, which only a caller that
+    // reads the report needs.
+    ReportBuilder(Report& report, std::string_view text, std::string* processed, bool keepRewritten)
+        : report_(report), text_(text), processed_(processed), keepRewritten_(keepRewritten) {}
 
-    void blockRead(BlockReport& block, std::span<const Rewrite> rewrites) override {
-        for (const Rewrite& rewrite : rewrites) {
-            report_.rewritten.push_back({rewrite.line, rewrite.text});
-            if (processed_ != nullptr) {
-                processed_->append(text_.substr(written_, rewrite.begin - written_));
-                processed_->append(rewrite.text);
-                written_ = rewrite.end;
-            }
+    void lineRewritten(const Rewrite& line) override {
+        if (processed_ != nullptr) {
+            processed_->append(text_.substr(written_, line.begin - written_));
+            processed_->append(line.text);
+            written_ = line.end;
         }
-        report_.blocks.push_back(std::move(block));
+        if (keepRewritten_) {
+            report_.rewritten.push_back({line.line, report_.storage->copy(line.text)});
+        }
     }
+
+    void blockRead(BlockReport& block) override { report_.blocks.push_back(std::move(block)); }
 
     // Appends what follows the last rewritten line.
     void finish() {
@@ -37,14 +40,16 @@ class ReportBuilder final : public BlockListener {
     Report& report_;
     std::string_view text_;
     std::string* processed_;
+    bool keepRewritten_;
     std::size_t written_ = 0;
 };
 
-Report read(std::string_view text, const Options& options, std::string* processed) {
+Report read(std::string_view text, const Options& options, std::string* processed,
+            bool keepRewritten) {
     Report report;
     report.storage = std::make_shared<TextStore>();
     report.emptyText = ascii::onlyBlanksAndLineBreaks(text);
-    ReportBuilder builder(report, text, processed);
+    ReportBuilder builder(report, text, processed, keepRewritten);
     if (!report.emptyText) {
         readBlocks(text, options, *report.storage, builder);
     }
@@ -91,7 +96,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 Report analyse(std::span<const std::string_view> lines, const Options& options) {
-    return read(joined(lines), options, nullptr);
+    return read(joined(lines), options, nullptr, true);
 }
 
 std::vector<std::string> process(std::span<const std::string_view> lines, Report* report,
@@ -112,7 +117,7 @@ std::string processText(std::string_view text, Report* report, const Options& op
     processed.reserve(text.size() + text.size() / 16);
     Options reading = options;
     reading.listKept = options.listKept && report != nullptr; // no one would read the list
-    Report analysed = read(text, reading, &processed);
+    Report analysed = read(text, reading, &processed, report != nullptr);
     if (report) {
         *report = std::move(analysed);
     }

@@ -257,6 +257,13 @@ const Case ruleCases[] = {
     {"NameDeclaredTwiceTakesNoValue",
      block("   A : INT ;\n   B : INT ;\n   a : REAL ;\n", "   A := 1;\n   B := 2;\n"),
      block("   A : INT ;\n   B : INT := 2; \n   a : REAL ;\n", "   A := 1;\n   B := 2;\n")},
+    // Assigned in the order they are declared, the second declaration of a name is not taken
+    // for the member that follows the one assigned before it.
+    {"NameDeclaredTwiceAssignedInDeclarationOrder",
+     block("   A : INT ;\n   B : INT ;\n   A : INT ;\n   C : INT ;\n",
+           "   A := 1;\n   B := 2;\n   A := 3;\n   C := 4;\n"),
+     block("   A : INT ;\n   B : INT := 2; \n   A : INT ;\n   C : INT := 4; \n",
+           "   A := 1;\n   B := 2;\n   A := 3;\n   C := 4;\n")},
     // Quotes only let a name hold other characters: "Speed" and Speed are one member.
     {"QuotedNames",
      block("   \"Set-Point\" : INT ;\n   Speed : INT ;\n   \"Motor 1\" : STRUCT\n"

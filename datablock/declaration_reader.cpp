@@ -1,6 +1,7 @@
 #include "declaration_reader.h"
 
 #include "ascii.h"
+#include "plain_declaration.h"
 #include "reader_support.h"
 
 namespace datablock {
@@ -53,8 +54,41 @@ SectionEnd DeclarationReader::read(const Token& opener) {
             }
             continue;
         }
-        readStatement();
+        if (!plainFromBytes_ || !readPlainDeclaration(token)) {
+            readStatement();
+        }
     }
+}
+
+bool DeclarationReader::readPlainDeclaration(Token name) {
+    // A name first on its line, in a structure that holds members, as readStatement() would
+    // take it; the rest of the line is the plain form or the token reader's.
+    if (name.kind != TokenKind::Word || !name.firstOnLine || name.commentBefore ||
+        (name.keyword != Keyword::None && name.keyword != Keyword::VarQualifier) ||
+        !frames_.back().holdsMembers) {
+        return false;
+    }
+    const std::string_view text = lexer_.text();
+    PlainDeclaration plain;
+    if (!datablock::readPlainDeclaration(text, name.end, plain)) {
+        return false;
+    }
+    const Frame& frame = frames_.back();
+    Declaration declaration;
+    declaration.name = lexer_.text(name);
+    declaration.line = static_cast<std::uint32_t>(name.line);
+    declaration.parent = frame.structure;
+    declaration.inArrayOfStructures = frame.inArrayOfStructures;
+    declaration.rewriteLine = declaration.line;
+    declaration.lineBegin = lineBeginOf(text, name.begin);
+    declaration.span = {name.begin - declaration.lineBegin, plain.typeEnd - declaration.lineBegin,
+                        plain.semicolonEnd - declaration.lineBegin};
+    if (declaration.parent == none || nestedMembers_) {
+        nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
+    }
+    addDeclaration(declaration);
+    lexer_.resumeAt({plain.lineEnd, name.line, true, true});
+    return true;
 }
 
 Token DeclarationReader::take() {
@@ -102,9 +136,12 @@ void DeclarationReader::readStatement() {
     const Frame& frame = frames_.back();
     Declaration declaration;
     declaration.name = nameKey(lexer_, first);
-    declaration.line = first.line;
+    declaration.line = static_cast<std::uint32_t>(first.line);
     declaration.parent = frame.structure;
     declaration.inArrayOfStructures = frame.inArrayOfStructures;
+    if (declaration.parent == none || nestedMembers_) {
+        nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
+    }
     if (!frame.holdsMembers) {
         // A member of a broken structure: never one that takes a value.
         declaration.form = DeclarationForm::OtherType;
@@ -295,9 +332,8 @@ void DeclarationReader::finishStatement(Declaration& declaration, const Token& a
             }
             if (rewritable && layout == DeclarationForm::Eligible) {
                 const std::string_view text = lexer_.text();
-                declaration.rewriteLine = anchor.line;
+                declaration.rewriteLine = static_cast<std::uint32_t>(anchor.line);
                 declaration.lineBegin = lineBeginOf(text, anchor.begin);
-                declaration.lineEnd = lineEndOf(text, next.end);
                 declaration.span = {anchor.begin - declaration.lineBegin,
                                     typeEnd - declaration.lineBegin,
                                     next.end - declaration.lineBegin};
@@ -360,13 +396,8 @@ std::uint32_t DeclarationReader::addDeclaration(const Declaration& declaration) 
     }
     const auto id = static_cast<std::uint32_t>(block_.declarations.size());
     block_.declarations.push_back(declaration);
-    const std::uint32_t first = block_.names.insert(declaration.parent, declaration.name, id);
-    if (first != id) {
-        Declaration& earlier = block_.declarations[first];
-        if (earlier.duplicateLine == none) {
-            earlier.duplicateLine = declaration.line;
-        }
-    }
+    // Stored, and a second declaration of the name found, once the section has been read.
+    block_.names.add(declaration.parent, declaration.name, id, nameHash_);
     return id;
 }
 

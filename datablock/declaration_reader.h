@@ -22,8 +22,11 @@ class DeclarationReader {
   public:
     // `nestedMembers`: also record the members of nested structures, which only the mode
     // that carries structures needs; without them a deeply nested section costs no index.
-    DeclarationReader(Lexer& lexer, Block& block, bool nestedMembers)
-        : lexer_(lexer), block_(block), nestedMembers_(nestedMembers) {}
+    // `plainFromBytes`: read plain declaration lines straight from the bytes (see
+    // plain_declaration.h).
+    DeclarationReader(Lexer& lexer, Block& block, bool nestedMembers, bool plainFromBytes)
+        : lexer_(lexer), block_(block), nestedMembers_(nestedMembers),
+          plainFromBytes_(plainFromBytes) {}
 
     // Reads the members after `opener` (STRUCT or VAR, already taken) up to and including
     // the END_STRUCT or END_VAR that closes it. Stops before BEGIN, END_DATA_BLOCK or the
@@ -45,6 +48,9 @@ class DeclarationReader {
     };
 
     void readStatement();
+    // Reads a plain declaration line whose name is the next token from the bytes, and leaves
+    // the lexer at the line's end; false, having taken nothing, when the line is not one.
+    bool readPlainDeclaration(Token name);
     void readType(Declaration& declaration, const Token& name);
     // An elementary type or STRING [n]; `typeEnd` is where it ends.
     bool readValueType(std::size_t& typeEnd);
@@ -75,12 +81,14 @@ class DeclarationReader {
     Lexer& lexer_;
     Block& block_;
     bool nestedMembers_;
+    bool plainFromBytes_;
     std::vector<Frame> frames_;
     // The statement being read.
     std::size_t statementLine_ = 0;
     std::size_t anchorBegin_ = 0;
     bool oneLine_ = true;
     bool commentInside_ = false;
+    std::uint64_t nameHash_ = 0; // of the member being declared, once its ":" is read
 };
 
 } // namespace datablock

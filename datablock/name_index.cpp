@@ -9,35 +9,53 @@ namespace datablock {
 std::size_t NameIndex::slotOf(std::uint32_t parent, std::string_view name,
                               std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const auto lower = static_cast<std::uint32_t>(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.generation != generation_ ||
-            (slot.hash == hash && slot.parent == parent &&
-             ascii::equalsIgnoringCase({slot.name, slot.size}, name))) {
+        if (slot.generation != generation_) {
             return i;
+        }
+        if (slot.hash == lower) {
+            const Entry& entry = entries_[slot.entry];
+            if (entry.parent == parent &&
+                ascii::equalsIgnoringCase({entry.name, entry.size}, name)) {
+                return i;
+            }
         }
     }
 }
 
-std::uint32_t NameIndex::find(std::uint32_t parent, std::string_view name) const {
-    if (used_ == 0) {
+std::uint32_t NameIndex::find(std::uint32_t parent, std::string_view name,
+                              std::uint64_t hash) const {
+    if (settled_ == 0) {
         return npos;
     }
-    const Slot& slot = slots_[slotOf(parent, name, hashName(key_, parent, name))];
-    return slot.generation == generation_ ? slot.value : npos;
+    const Slot& slot = slots_[slotOf(parent, name, hash)];
+    return slot.generation == generation_ ? entries_[slot.entry].value : npos;
 }
 
-std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name, std::uint32_t value) {
-    if ((used_ + 1) * 2 > slots_.size()) {
-        grow();
-    }
-    const std::uint64_t hash = hashName(key_, parent, name);
-    Slot& slot = slots_[slotOf(parent, name, hash)];
+std::uint32_t NameIndex::place(std::uint32_t entry) {
+    const Entry& added = entries_[entry];
+    Slot& slot = slots_[slotOf(added.parent, {added.name, added.size}, added.hash)];
     if (slot.generation == generation_) {
-        return slot.value;
+        return entries_[slot.entry].value;
     }
-    slot = {hash, name.data(), static_cast<std::uint32_t>(name.size()), parent, value, generation_};
-    ++used_;
+    slot = {generation_, added.hash, entry};
+    return npos;
+}
+
+std::uint32_t NameIndex::insert(std::uint32_t parent, std::string_view name, std::uint32_t value,
+                                std::uint64_t hash) {
+    settle([](std::uint32_t, std::uint32_t) {});
+    add(parent, name, value, hash);
+    reserve(entries_.size());
+    const std::uint32_t earlier = place(static_cast<std::uint32_t>(entries_.size() - 1));
+    settled_ = entries_.size();
+    if (earlier != npos) {
+        entries_.pop_back(); // no slot refers to it
+        settled_ = entries_.size();
+        return earlier;
+    }
     return value;
 }
 
@@ -54,19 +72,32 @@ std::size_t NameIndex::longestProbe() const {
 }
 
 void NameIndex::clear() {
-    used_ = 0;
+    entries_.clear();
+    settled_ = 0;
     if (++generation_ == 0) { // after four billion clears the old stamps could match again
         slots_.assign(slots_.size(), Slot{});
         generation_ = 1;
     }
 }
 
-void NameIndex::grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+void NameIndex::reserve(std::size_t entries) {
+    if (entries * 4 <= slots_.size() * 3) {
+        return;
+    }
+    std::size_t size = slots_.empty() ? 16 : slots_.size();
+    while (entries * 4 > size * 3) {
+        size *= 2;
+    }
+    const std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
+    const std::size_t mask = size - 1;
     for (const Slot& slot : old) {
         if (slot.generation == generation_) {
-            slots_[slotOf(slot.parent, {slot.name, slot.size}, slot.hash)] = slot;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].generation == generation_) {
+                i = (i + 1) & mask;
+            }
+            slots_[i] = slot;
         }
     }
 }

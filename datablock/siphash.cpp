@@ -78,8 +78,13 @@ const SipKey& runKey() {
     return key;
 }
 
-std::uint64_t sipHash(const SipKey& key, int compressionRounds, int finalRounds,
-                      std::string_view text, bool foldCase, const std::uint64_t* prefix) {
+namespace {
+
+// Inlined where sipHash() calls it with the rounds as constants, so that they unroll.
+[[gnu::always_inline]] inline std::uint64_t sipHashWith(const SipKey& key, int compressionRounds,
+                                                        int finalRounds, std::string_view text,
+                                                        bool foldCase,
+                                                        const std::uint64_t* prefix) {
     State s{key.k0 ^ 0x736f6d6570736575ull, key.k1 ^ 0x646f72616e646f6dull,
             key.k0 ^ 0x6c7967656e657261ull, key.k1 ^ 0x7465646279746573ull};
     const auto fold = [foldCase](std::uint64_t word) { return foldCase ? foldWord(word) : word; };
@@ -100,6 +105,16 @@ std::uint64_t sipHash(const SipKey& key, int compressionRounds, int finalRounds,
         s.round();
     }
     return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+} // namespace
+
+std::uint64_t sipHash(const SipKey& key, int compressionRounds, int finalRounds,
+                      std::string_view text, bool foldCase, const std::uint64_t* prefix) {
+    if (compressionRounds == 1 && finalRounds == 3) {
+        return sipHashWith(key, 1, 3, text, foldCase, prefix); // the names' hash
+    }
+    return sipHashWith(key, compressionRounds, finalRounds, text, foldCase, prefix);
 }
 
 } // namespace datablock

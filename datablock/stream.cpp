@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "block_reader.h"
+#include "keywords.h"
 #include "text_store.h"
 
 #include <algorithm>
@@ -10,39 +11,91 @@
 
 namespace datablock {
 
+namespace {
+
+// Whether a line, from its start to its line break, can end a data block: END_DATA_BLOCK,
+// or the start of another block, first on the line as exports write them. A block is read
+// only once such a line has come in; a line that only looks like one (in a comment) costs
+// one reading more, and an end written elsewhere on its line is found by reading on as the
+// text doubles.
+enum class LineRole { None, StartsDataBlock, EndsDataBlock };
+
+LineRole roleOf(std::string_view line) {
+    std::size_t i = 0;
+    if (line.starts_with("\xEF\xBB\xBF")) {
+        i = 3;
+    }
+    while (i < line.size() && ascii::isBlank(line[i])) {
+        ++i;
+    }
+    // DATA_BLOCK, END_DATA_BLOCK, FUNCTION..., ORGANIZATION_BLOCK: most lines start otherwise.
+    const char first = i < line.size() ? ascii::foldCase(line[i]) : '\0';
+    if (first != 'd' && first != 'e' && first != 'f' && first != 'o') {
+        return LineRole::None;
+    }
+    std::size_t end = i;
+    while (end < line.size() && ascii::isNameByte(line[end])) {
+        ++end;
+    }
+    switch (keywordOf(line.substr(i, end - i))) {
+    case Keyword::DataBlock:
+        return LineRole::StartsDataBlock;
+    case Keyword::EndDataBlock:
+    case Keyword::OtherBlock:
+        return LineRole::EndsDataBlock;
+    default:
+        return LineRole::None;
+    }
+}
+
+} // namespace
+
 class StreamProcessor::Impl final : public BlockListener {
   public:
     Impl(const Options& options, Write write, BlockDone blockDone, std::size_t readAhead)
-        : options_(options), write_(std::move(write)), blockDone_(std::move(blockDone)),
-          readAhead_(std::max<std::size_t>(readAhead, 1)), nextRead_(readAhead_) {}
+        : write_(std::move(write)), blockDone_(std::move(blockDone)),
+          readAhead_(std::max<std::size_t>(readAhead, 1)), nextRead_(readAhead_),
+          reader_(options, store_, *this) {
+        output_.reserve(outputSize);
+    }
 
     void feed(std::string_view bytes) {
         emptyText_ = emptyText_ && ascii::onlyBlanksAndLineBreaks(bytes);
         const std::size_t oldSize = buffer_.size();
         buffer_.append(bytes);
-        // Only whole lines are read before the end: note where the last one ends.
-        for (std::size_t i = buffer_.size(); i > oldSize; --i) {
-            if (buffer_[i - 1] == '\n') {
-                linesEnd_ = i;
-                break;
-            }
+        // Only whole lines are read before the end: note the roles of those that came in.
+        const char* const base = buffer_.data();
+        const void* lineBreak = std::memchr(base + std::max(oldSize, linesEnd_), '\n',
+                                            buffer_.size() - std::max(oldSize, linesEnd_));
+        while (lineBreak != nullptr) {
+            const std::size_t next = static_cast<const char*>(lineBreak) - base + 1;
+            noteLine(linesEnd_, next);
+            linesEnd_ = next;
+            lineBreak = std::memchr(base + next, '\n', buffer_.size() - next);
         }
-        if (linesEnd_ >= resume_.offset + nextRead_) {
-            read(false);
+        const std::size_t limit = readLimit();
+        if (limit >= nextRead_) {
+            read(limit, false);
         }
     }
 
+    void expect(std::size_t bytes) { buffer_.reserve(bytes); }
+
     bool finish() {
-        read(true);
+        read(buffer_.size(), true);
+        flush();
         return writeOk_;
     }
 
-    void blockRead(BlockReport& block, std::span<const Rewrite> rewrites) override {
-        for (const Rewrite& rewrite : rewrites) {
-            writeUpTo(rewrite.begin);
-            writeBytes(rewrite.text);
-            written_ = rewrite.end;
-        }
+    void lineRewritten(const Rewrite& line) override {
+        changed_ = changed_ ||
+                   line.text != std::string_view(buffer_).substr(line.begin, line.end - line.begin);
+        writeUpTo(line.begin);
+        writeBytes(line.text);
+        written_ = line.end;
+    }
+
+    void blockRead(BlockReport& block) override {
         ++blocks_;
         blockDone_(block);
         store_.clear();
@@ -50,19 +103,59 @@ class StreamProcessor::Impl final : public BlockListener {
 
     bool emptyText() const { return emptyText_; }
     std::size_t blocks() const { return blocks_; }
+    bool changed() const { return changed_; }
+    std::size_t bytesRead() const { return bytesRead_; }
 
   private:
-    // Reads on from where the last read stopped: to the end of the text, or to the end of
-    // the last whole line.
-    void read(bool last) {
-        const std::size_t end = last ? buffer_.size() : linesEnd_;
+    static constexpr std::size_t none = std::string::npos;
+    // Rewritten lines and the text between them go out in pieces of this size.
+    static constexpr std::size_t outputSize = std::size_t{256} << 10;
+    // How much text, in read-aheads, may come after the start of a block that was never read
+    // before it is read all the same: 64 MiB with the default.
+    static constexpr std::size_t untriedReadAheads = 64;
+
+    void noteLine(std::size_t begin, std::size_t end) {
+        switch (roleOf(std::string_view(buffer_).substr(begin, end - begin))) {
+        case LineRole::StartsDataBlock:
+            lastStart_ = begin;
+            break;
+        case LineRole::EndsDataBlock:
+            lastEnd_ = begin;
+            break;
+        case LineRole::None:
+            break;
+        }
+    }
+
+    // How far reading can go now: to the end of the last whole line, unless a data block
+    // starts after the last line that can end one. That block is not read before its end
+    // can have come in, unless it was never read and a great deal has come after its start:
+    // the line may only look like a start, in a comment, and the text after it is not held
+    // to the end.
+    std::size_t readLimit() const {
+        if (lastStart_ != none && (lastEnd_ == none || lastStart_ > lastEnd_) &&
+            (lastStart_ == triedStart_ ||
+             linesEnd_ - lastStart_ < untriedReadAheads * readAhead_)) {
+            return lastStart_;
+        }
+        return linesEnd_;
+    }
+
+    // Reads on from where the last read stopped, to `end`: the end of the text when `last`.
+    void read(std::size_t end, bool last) {
+        if (end <= resume_.offset && !last) {
+            return; // nothing new to read
+        }
         const std::string_view text(buffer_.data(), end);
-        const ReadStop stop = readBlocks(text, options_, store_, *this, resume_, !last);
-        if (last || stop.complete) {
+        bytesRead_ += end - std::min(end, resume_.offset);
+        const ReadStop stop = reader_.read(text, resume_, !last);
+        if (last) {
             writeUpTo(buffer_.size());
             buffer_.clear();
             return;
         }
+        // A piece that more text follows is never read to its end: what is at its end may
+        // still change.
         // Everything before the point where reading goes on is final: write it, drop it.
         const std::size_t keep = stop.resume.offset;
         writeUpTo(keep);
@@ -71,9 +164,25 @@ class StreamProcessor::Impl final : public BlockListener {
         linesEnd_ -= keep;
         resume_ = stop.resume;
         resume_.offset = 0;
-        // A block larger than what was gathered is read again from its start once twice as
-        // much has come, so that reading it costs a few times its size at most.
+        forget(keep, stop.inBlock);
+        // A block that is read again from its start, because a line that looked as if it
+        // could end it did not, is read again only once twice as much has come: reading it
+        // then costs a few times its size at most.
         nextRead_ = keep == 0 ? std::max(readAhead_, 2 * end) : readAhead_;
+    }
+
+    // The first `dropped` bytes have gone; `inBlock`: a block cut off starts at the buffer's
+    // start, and no line read so far ends it.
+    void forget(std::size_t dropped, bool inBlock) {
+        if (inBlock) {
+            lastStart_ = lastStart_ != none && lastStart_ >= dropped ? lastStart_ - dropped : 0;
+            lastEnd_ = none;
+            triedStart_ = 0;
+            return;
+        }
+        triedStart_ = none;
+        lastStart_ = lastStart_ != none && lastStart_ >= dropped ? lastStart_ - dropped : none;
+        lastEnd_ = lastEnd_ != none && lastEnd_ >= dropped ? lastEnd_ - dropped : none;
     }
 
     void writeUpTo(std::size_t offset) {
@@ -84,24 +193,46 @@ class StreamProcessor::Impl final : public BlockListener {
     }
 
     void writeBytes(std::string_view bytes) {
+        if (output_.size() + bytes.size() > outputSize) {
+            flush();
+            if (bytes.size() >= outputSize) {
+                pass(bytes);
+                return;
+            }
+        }
+        output_.append(bytes);
+    }
+
+    void flush() {
+        pass(output_);
+        output_.clear();
+    }
+
+    void pass(std::string_view bytes) {
         if (writeOk_ && !bytes.empty()) {
             writeOk_ = write_(bytes);
         }
     }
 
-    Options options_;
     Write write_;
     BlockDone blockDone_;
     std::size_t readAhead_;
     std::size_t nextRead_;
-    std::string buffer_;       // the text from the first byte not yet final
-    std::size_t linesEnd_ = 0; // in buffer_: one past the last line break
-    std::size_t written_ = 0;  // in buffer_: how much of it has been written
-    LexerStart resume_;        // in buffer_: where reading goes on
+    std::string buffer_;            // the text from the first byte not yet final
+    std::size_t linesEnd_ = 0;      // in buffer_: one past the last line break
+    std::size_t written_ = 0;       // in buffer_: how much of it has been written
+    std::size_t lastStart_ = none;  // in buffer_: the last line that starts a data block
+    std::size_t lastEnd_ = none;    // ... and the last one that can end one
+    std::size_t triedStart_ = none; // in buffer_: the start of a block read and cut off
+    LexerStart resume_;             // in buffer_: where reading goes on
     TextStore store_;
+    BlockReader reader_;
+    std::string output_; // what goes out with the next write
     bool writeOk_ = true;
     bool emptyText_ = true;
+    bool changed_ = false;
     std::size_t blocks_ = 0;
+    std::size_t bytesRead_ = 0;
 };
 
 StreamProcessor::StreamProcessor(const Options& options, Write write, BlockDone blockDone,
@@ -114,6 +245,10 @@ void StreamProcessor::feed(std::string_view bytes) {
     impl_->feed(bytes);
 }
 
+void StreamProcessor::expect(std::size_t bytes) {
+    impl_->expect(bytes);
+}
+
 bool StreamProcessor::finish() {
     return impl_->finish();
 }
@@ -124,6 +259,14 @@ bool StreamProcessor::emptyText() const {
 
 std::size_t StreamProcessor::blocks() const {
     return impl_->blocks();
+}
+
+bool StreamProcessor::changed() const {
+    return impl_->changed();
+}
+
+std::size_t StreamProcessor::bytesRead() const {
+    return impl_->bytesRead();
 }
 
 } // namespace datablock

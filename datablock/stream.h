@@ -31,6 +31,10 @@ class StreamProcessor {
     // Takes the next piece of the text.
     void feed(std::string_view bytes);
 
+    // The text is about `bytes` long (a file's size): the memory for the block being read is
+    // set aside once, instead of growing by copies that for a moment hold it twice.
+    void expect(std::size_t bytes);
+
     // The text has ended: processes and writes the rest. False when any write failed.
     bool finish();
 
@@ -38,6 +42,11 @@ class StreamProcessor {
     bool emptyText() const;
     // How many data blocks were handed on.
     std::size_t blocks() const;
+    // Whether the processed text differs from the text: a line was rewritten into another.
+    bool changed() const;
+    // How many bytes the block reader went over, a byte read again counted again: the size
+    // of the text when every byte was read once.
+    std::size_t bytesRead() const;
 
   private:
     class Impl;

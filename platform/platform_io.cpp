@@ -152,21 +152,38 @@ std::FILE* openForReading(const std::string& name) {
 }
 
 bool standardInputIs(const std::string& name) {
-    BY_HANDLE_FILE_INFORMATION input;
-    if (!fileIdentity(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))), input)) {
+    // Only a file on disk has an identity to compare; a console or a pipe is never OUTPUT.
+    const auto input = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin)));
+    if (input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK) {
         return false;
+    }
+    BY_HANDLE_FILE_INFORMATION read;
+    if (!GetFileInformationByHandle(input, &read)) {
+        return true; // it cannot be told apart from the named file: do not risk it
     }
     const HANDLE file = CreateFileW(pathFromUtf8(name).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    BY_HANDLE_FILE_INFORMATION named;
-    const bool known = fileIdentity(file, named);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
     }
-    return known && input.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
-           input.nFileIndexHigh == named.nFileIndexHigh &&
-           input.nFileIndexLow == named.nFileIndexLow;
+    BY_HANDLE_FILE_INFORMATION named;
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    const bool known = disk && GetFileInformationByHandle(file, &named);
+    CloseHandle(file);
+    if (!disk) {
+        return false;
+    }
+    return !known || (read.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+                      read.nFileIndexHigh == named.nFileIndexHigh &&
+                      read.nFileIndexLow == named.nFileIndexLow);
+}
+
+bool isReadOnly(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(pathFromUtf8(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 #else // POSIX
@@ -235,6 +252,12 @@ bool standardInputIs(const std::string& name) {
            input.st_ino == named.st_ino;
 }
 
+bool isReadOnly(const std::string& name) {
+    struct stat status;
+    return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & S_IWUSR) == 0;
+}
+
 #endif
 
 bool sameFile(const std::string& first, const std::string& second) {
@@ -246,6 +269,11 @@ bool sameFile(const std::string& first, const std::string& second) {
 OutputSink::OutputSink(std::string name) : name_(name == "-" ? std::string() : std::move(name)) {}
 
 OutputSink::~OutputSink() {
+    discard();
+}
+
+void OutputSink::abandon() {
+    failed_ = true;
     discard();
 }
 
@@ -277,6 +305,11 @@ bool OutputSink::open() {
     const fs::file_status status = fs::status(path, error); // through symbolic links
     if (fs::is_directory(status)) {
         return fail(std::strerror(EISDIR));
+    }
+    if (fs::is_regular_file(status) && isReadOnly(name_)) {
+        // Replacing it would go round its mark: rename replaces a read-only file on POSIX.
+        readOnly_ = true;
+        return fail("it is read-only");
     }
     if (isDeviceOrPipe(path, status)) {
         // A device or a pipe has no contents to keep and cannot be replaced by a file.

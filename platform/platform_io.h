@@ -39,8 +39,14 @@ std::FILE* openForReading(const std::string& name);
 // False when either does not exist.
 bool sameFile(const std::string& first, const std::string& second);
 
-// Whether standard input reads from the named file (`< FILE`).
+// Whether standard input reads from the named file (`< FILE`). True also when standard input
+// is a file on disk and whether it is the named one cannot be told.
 bool standardInputIs(const std::string& name);
+
+// Whether the named file (through symbolic links) exists and is marked read-only: by its
+// read-only attribute on Windows, by its owner's write bit elsewhere. The file's own mark,
+// not whether this process may write it, so that it holds for an administrator or root too.
+bool isReadOnly(const std::string& name);
 
 // Where the output goes: standard output, or the named file. A file is written through a
 // temporary file in its folder that takes the file's place only when all of it is written
@@ -61,10 +67,15 @@ class OutputSink {
     const std::string& name() const { return name_; }
 
     // Each returns false on failure, and error() says why. Nothing is written after a failure.
+    // open() refuses a file marked read-only (readOnly() then tells).
     bool open();
     bool write(std::string_view bytes);
     bool commit();
     const std::string& error() const { return error_; }
+    bool readOnly() const { return readOnly_; }
+
+    // Leaves the named file as it was: nothing written is kept.
+    void abandon();
 
   private:
     bool fail(std::string why);
@@ -75,6 +86,7 @@ class OutputSink {
     std::filesystem::path target_;    // the file the temporary replaces on commit
     std::filesystem::path temporary_; // empty when writing directly
     bool failed_ = false;
+    bool readOnly_ = false;
     std::string error_;
 };
 

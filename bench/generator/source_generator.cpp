@@ -154,6 +154,16 @@ class Generator {
         : random_(options.seed), eol_(options.crlf ? "\r\n" : "\n"), target_(options.lines),
           out_(eol_) {}
 
+    // An export: `blocks` global blocks of `members` members each.
+    Source runExport(std::size_t blocks, std::size_t members) {
+        out_.text().reserve(blocks * members * 72);
+        for (std::size_t i = 0; i < blocks; ++i) {
+            exportBlock(members);
+        }
+        return Source{std::move(out_.text()), dataBlocks_, valuesExpected_, largestDataBlock_,
+                      largestDeclarationPart_};
+    }
+
     Source run() {
         out_.text().reserve(target_ * 40);
         while (out_.count() < target_) {
@@ -175,7 +185,8 @@ class Generator {
                 commentSection(remaining);
             }
         }
-        return Source{std::move(out_.text()), dataBlocks_, valuesExpected_, largestDataBlock_};
+        return Source{std::move(out_.text()), dataBlocks_, valuesExpected_, largestDataBlock_,
+                      largestDeclarationPart_};
     }
 
   private:
@@ -620,6 +631,69 @@ class Generator {
         lines.add("");
     }
 
+    // The header, the STRUCT section and BEGIN of a global data block, and a blank line.
+    void writeGlobalBlock(const Lines& head, const Sections& s) {
+        const std::size_t start = out_.text().size();
+        out_.add(head);
+        out_.add(s.declarations);
+        out_.add("  END_STRUCT ;\t");
+        largestDeclarationPart_ = std::max(largestDeclarationPart_, out_.text().size() - start);
+        out_.add("BEGIN");
+        out_.add(s.assignments);
+        out_.add("END_DATA_BLOCK");
+        blockEnded(start);
+        out_.add("");
+    }
+
+    // A global data block as STEP 7 exports it: every member assigned, in declaration order.
+    void exportBlock(std::size_t members) {
+        Lines head(eol_);
+        header(head, true);
+        head.add("  STRUCT \t");
+        Sections s{Lines(eol_), Lines(eol_)};
+        for (std::size_t index = 1; index <= members; ++index) {
+            const std::string memberName = name(random_.pick(kNouns), index);
+            const auto r = random_.between(0, 99);
+            if (r < 6) {
+                exportArray(s, memberName, random_.between(2, 16));
+            } else if (r < 10) {
+                structure(s, memberName, random_.between(2, 6));
+            } else {
+                const Type type = random_.pick(kAllTypes);
+                declaration(s.declarations, "   ", memberName, type, false);
+                assignment(s.assignments, memberName, type);
+                ++valuesExpected_;
+            }
+        }
+        writeGlobalBlock(head, s);
+    }
+
+    // "   Name : ARRAY  [0 .. n ] OF //comment", its element type on the next line, and an
+    // assignment of every element.
+    void exportArray(Sections& s, std::string_view arrayName, std::size_t elements) {
+        const Type type = random_.pick(kArrayElementTypes);
+        std::string& line = scratch_;
+        line.assign("   ");
+        line += arrayName;
+        line += " : ARRAY  [0 .. ";
+        appendNumber(line, elements - 1);
+        line += " ] OF //";
+        line += random_.pick(kComments);
+        s.declarations.add(line);
+        line.assign("   ");
+        line += typeName(type);
+        line += " ;\t";
+        s.declarations.add(line);
+        std::string target;
+        for (std::size_t i = 0; i < elements; ++i) {
+            target.assign(arrayName);
+            target += '[';
+            appendNumber(target, i);
+            target += ']';
+            assignment(s.assignments, target, type);
+        }
+    }
+
     // A global data block of at most `budget` lines (at least kMinBlock).
     void globalBlock(std::size_t budget) {
         Lines head(eol_);
@@ -647,15 +721,7 @@ class Generator {
             allowance -= member(s, allowance, index++);
         }
 
-        const std::size_t start = out_.text().size();
-        out_.add(head);
-        out_.add(s.declarations);
-        out_.add("  END_STRUCT ;\t");
-        out_.add("BEGIN");
-        out_.add(s.assignments);
-        out_.add("END_DATA_BLOCK");
-        blockEnded(start);
-        out_.add("");
+        writeGlobalBlock(head, s);
     }
 
     // An instance block of an FB, or a block typed by a UDT: no declaration section.
@@ -771,12 +837,18 @@ class Generator {
     std::size_t dataBlocks_ = 0;
     std::size_t valuesExpected_ = 0;
     std::size_t largestDataBlock_ = 0;
+    std::size_t largestDeclarationPart_ = 0;
 };
 
 } // namespace
 
 Source generate(const Options& options) {
     return Generator(options).run();
+}
+
+Source generateExport(const ExportOptions& options) {
+    return Generator({.lines = 0, .seed = options.seed, .crlf = options.crlf})
+        .runExport(options.blocks, options.membersPerBlock);
 }
 
 } // namespace sourcegen

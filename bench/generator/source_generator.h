@@ -28,9 +28,27 @@ struct Source {
     // Bytes of the longest DATA_BLOCK ... END_DATA_BLOCK, its last line break included: what
     // a filter that holds one block at a time must hold at least.
     std::size_t largestDataBlock = 0;
+    // Bytes of the longest declaration part of a data block, from DATA_BLOCK up to BEGIN:
+    // what a filter must hold of a block before its values come.
+    std::size_t largestDeclarationPart = 0;
 };
 
 // Generates a source as the options say.
 Source generate(const Options& options);
+
+// What to generate in the shape of a project export: STEP 7 lists the actual value of every
+// member in BEGIN, in declaration order, so nearly every declaration takes a value.
+struct ExportOptions {
+    std::size_t blocks = 1;            // global data blocks, one after the other
+    std::size_t membersPerBlock = 100; // top-level members of each block
+    std::uint64_t seed = 1;
+    bool crlf = false;
+};
+
+// Data blocks whose members are mostly of elementary type or STRING, with some arrays
+// (element type on a line of its own) and nested structures; every member, every element
+// and every structure member is assigned. `valuesExpected` counts the values taken with
+// default options.
+Source generateExport(const ExportOptions& options);
 
 } // namespace sourcegen

@@ -123,3 +123,42 @@ TEST(SourceGenerator, TheTransformationAppliesTheValuesTheGeneratorPlanted) {
 }
 
 } // namespace
+
+namespace {
+
+// In the shape of an export every member is assigned: with default options every
+// top-level member of elementary type takes its value and only arrays and structures keep
+// theirs; with arrays and structures carried, nothing is kept at all.
+TEST(SourceGenerator, ExportsAssignEveryMember) {
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "crlf " << crlf);
+        const auto source =
+            sourcegen::generateExport({.blocks = 3, .membersPerBlock = 400, .crlf = crlf});
+        datablock::Report report;
+        datablock::processText(source.text, &report);
+        ASSERT_EQ(report.blocks.size(), 3u);
+        EXPECT_EQ(source.dataBlocks, 3u);
+        std::size_t applied = 0;
+        for (const auto& block : report.blocks) {
+            applied += block.valuesApplied;
+            EXPECT_EQ(block.keptCounts.total,
+                      block.keptCounts.of(datablock::KeptReason::ArrayElement) +
+                          block.keptCounts.of(datablock::KeptReason::StructureMember));
+        }
+        EXPECT_EQ(applied, source.valuesExpected);
+        EXPECT_GT(source.valuesExpected, 3u * 400 * 8 / 10);
+
+        datablock::Report all;
+        datablock::processText(source.text, &all, {.carryArraysAndStructures = true});
+        for (const auto& block : all.blocks) {
+            EXPECT_EQ(block.keptCounts.total, 0u) << datablock::summaryLine(block);
+        }
+
+        // The declaration part of the largest block comes before its BEGIN.
+        const std::size_t begin = source.text.find("\nBEGIN");
+        EXPECT_GT(source.largestDeclarationPart, begin * 9 / 10);
+        EXPECT_LT(source.largestDeclarationPart, source.largestDataBlock);
+    }
+}
+
+} // namespace

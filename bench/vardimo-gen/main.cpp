@@ -16,7 +16,10 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: vardimo-gen [--seed N] [--crlf] LINES\n"
+    "       vardimo-gen [--seed N] [--crlf] --export MEMBERS [--blocks N]\n"
     "Writes a realistic S7 data block source of exactly LINES lines to standard output.\n"
+    "With --export, N data blocks (default 1) of MEMBERS members each, in the shape of a\n"
+    "project export: every member is assigned in BEGIN.\n"
     "  --seed N  another text of the same size (default 1)\n"
     "  --crlf    end the lines with CR LF\n";
 
@@ -38,6 +41,8 @@ int usageError(std::string_view message) {
 // byte for byte, LF or CR LF as asked, on Windows too.
 int programMain(const std::vector<std::string>& arguments) {
     sourcegen::Options options;
+    sourcegen::ExportOptions exportOptions;
+    bool exportShape = false;
     bool haveLines = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
@@ -53,6 +58,18 @@ int programMain(const std::vector<std::string>& arguments) {
             }
             options.seed = number;
             ++i;
+        } else if (arg == "--export" || arg == "--blocks") {
+            if (i + 1 == arguments.size() || !parseNumber(arguments[i + 1], number) ||
+                number == 0) {
+                return usageError(std::string(arg) + " needs a number above 0");
+            }
+            if (arg == "--export") {
+                exportOptions.membersPerBlock = static_cast<std::size_t>(number);
+                exportShape = true;
+            } else {
+                exportOptions.blocks = static_cast<std::size_t>(number);
+            }
+            ++i;
         } else if (!haveLines && parseNumber(arg, number)) {
             options.lines = static_cast<std::size_t>(number);
             haveLines = true;
@@ -60,11 +77,15 @@ int programMain(const std::vector<std::string>& arguments) {
             return usageError("unexpected argument");
         }
     }
-    if (!haveLines) {
-        return usageError("the number of lines is missing");
+    if (exportShape == haveLines) {
+        return usageError(haveLines ? "LINES and --export exclude each other"
+                                    : "the number of lines is missing");
     }
 
-    const sourcegen::Source source = sourcegen::generate(options);
+    exportOptions.seed = options.seed;
+    exportOptions.crlf = options.crlf;
+    const sourcegen::Source source =
+        exportShape ? sourcegen::generateExport(exportOptions) : sourcegen::generate(options);
     if (std::fwrite(source.text.data(), 1, source.text.size(), stdout) != source.text.size() ||
         std::fflush(stdout) != 0) {
         std::fprintf(stderr, "vardimo-gen: cannot write to standard output: %s\n",
