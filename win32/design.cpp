@@ -1,0 +1,92 @@
+#include "design.h"
+
+namespace design {
+
+int scale(int pixels, int dpi) {
+    return MulDiv(pixels, dpi, designDpi);
+}
+
+RECT scale(const Rect& rect, int dpi) {
+    const int left = scale(rect.left, dpi);
+    const int top = scale(rect.top, dpi);
+    // Right and bottom edges are scaled, not the sizes, so that neighbours stay flush.
+    return RECT{left, top, scale(rect.left + rect.width, dpi), scale(rect.top + rect.height, dpi)};
+}
+
+int dpiOf(HWND window) {
+    // GetDpiForWindow exists from Windows 10 1607 on; looked up, so that the program still
+    // starts on an older system, at the system DPI.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr && window != nullptr) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi != 0) {
+            return static_cast<int>(dpi);
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : designDpi;
+}
+
+namespace {
+
+int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+std::wstring metricTwin(const std::wstring& family) {
+    return family == L"Courier New" ? L"Liberation Mono" : L"Liberation Sans";
+}
+
+} // namespace
+
+bool fontInstalled(const std::wstring& family) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, family.c_str(), LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+HFONT createFont(const std::wstring& family, int pixelHeight, int dpi, Weight weight,
+                 Pitch pitch) {
+    std::wstring face = family;
+    if (!fontInstalled(face) && fontInstalled(metricTwin(family))) {
+        face = metricTwin(family);
+    }
+    const BYTE pitchAndFamily =
+        pitch == Pitch::Fixed ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS;
+    // A negative height asks for the character height, without the internal leading.
+    return CreateFontW(-scale(pixelHeight, dpi), 0, 0, 0, weight == Weight::Bold ? FW_BOLD : FW_NORMAL,
+                       FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, pitchAndFamily, face.c_str());
+}
+
+std::wstring faceOf(HFONT font) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, face);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return face;
+}
+
+int textWidth(HFONT font, const std::wstring& text) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return size.cx;
+}
+
+} // namespace design
