@@ -49,12 +49,16 @@ void TextPane::setText(std::string_view utf8, bool undoable) {
     const std::wstring wide = text::toControl(utf8);
     settingText = true;
     if (undoable) {
+        rememberBefore(false);
         SendMessageW(edit, EM_SETSEL, 0, -1);
         SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
     } else {
         SetWindowTextW(edit, wide.c_str());
-        SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+        history.clear();
+        historyChars = 0;
+        typingRun = false;
     }
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     SendMessageW(edit, EM_SETSEL, 0, 0);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     settingText = false;
@@ -63,6 +67,7 @@ void TextPane::setText(std::string_view utf8, bool undoable) {
 
 void TextPane::paste(std::wstring_view pasted) {
     const std::wstring wide = text::withCrLf(pasted);
+    rememberBefore(false);
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
@@ -118,6 +123,47 @@ void TextPane::goToLine(std::size_t line) {
 
 void TextPane::selectAll() {
     SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void TextPane::rememberBefore(bool typing) {
+    if (typing && typingRun) {
+        return;
+    }
+    typingRun = typing;
+    history.push_back(text::windowText(edit));
+    historyChars += history.back().size();
+    // The oldest steps go once the history holds much more than a few large sources.
+    constexpr std::size_t mostChars = 64u << 20;
+    constexpr std::size_t mostSteps = 200;
+    while (history.size() > 1 && (historyChars > mostChars || history.size() > mostSteps)) {
+        historyChars -= history.front().size();
+        history.erase(history.begin());
+    }
+}
+
+void TextPane::undo() {
+    typingRun = false;
+    if (history.empty()) {
+        return;
+    }
+    std::wstring before = std::move(history.back());
+    history.pop_back();
+    historyChars -= before.size();
+    // The caret goes where the texts start to differ.
+    const std::wstring now = text::windowText(edit);
+    std::size_t common = 0;
+    while (common < now.size() && common < before.size() && now[common] == before[common]) {
+        ++common;
+    }
+    SetWindowTextW(edit, before.c_str());
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+    // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
+    // EN_CHANGE for WM_SETTEXT.
+    SendMessageW(GetParent(edit), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE),
+                 reinterpret_cast<LPARAM>(edit));
+    SendMessageW(edit, EM_SETSEL, common, common);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    updateMargin();
 }
 
 void TextPane::updateMargin() {
@@ -215,6 +261,39 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PASTE:
         pasteClipboard();
         return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+        undo();
+        return TRUE;
+    case EM_CANUNDO:
+        return history.empty() ? FALSE : TRUE;
+    case WM_CHAR:
+        if (wParam == 0x1A) { // Ctrl+Z
+            undo();
+            return 0;
+        }
+        if (wParam == 0x19) { // Ctrl+Y: no redo
+            return 0;
+        }
+        if ((wParam >= 0x20 || wParam == L'\r' || wParam == L'\b') &&
+            (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) == 0) {
+            rememberBefore(true);
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_DELETE) {
+            rememberBefore(true);
+        } else if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_BACK) {
+            typingRun = false; // the caret moves: the next typing is a step of its own
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        typingRun = false;
+        break;
+    case WM_CUT:
+    case WM_CLEAR:
+        rememberBefore(false);
+        break;
     case WM_MOUSEWHEEL:
         if ((GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0) {
             wheelDelta += GET_WHEEL_DELTA_WPARAM(wParam);
@@ -250,8 +329,6 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_SIZE:
-    case WM_UNDO:
-    case EM_UNDO:
     case WM_CUT:
     case WM_CLEAR:
     case EM_REPLACESEL:

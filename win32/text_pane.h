@@ -1,6 +1,9 @@
 // A text pane of the main window: a multi-line EDIT with line numbers in its left margin, the
 // numbers of marked lines shaded, no word wrap, no limit on its length. Text comes in with CR
 // LF line breaks only; a paste is taken as Unicode text, its line breaks made CR LF.
+//
+// The pane keeps an undo history of its own, many steps deep: the EDIT's own undo has one
+// step, which also merges typing with the paste before it.
 #pragma once
 
 #include <windows.h>
@@ -50,6 +53,10 @@ class TextPane {
     void paintMargin();
     void updateMargin();
     void pasteClipboard();
+    // Notes the text before a change, so that undo brings it back. Typing, Backspace and
+    // Delete in a row make one step.
+    void rememberBefore(bool typing);
+    void undo();
 
     HWND edit = nullptr;
     HFONT font = nullptr;
@@ -61,4 +68,7 @@ class TextPane {
     long long shownFirst = -1;
     long long shownCount = -1;
     bool settingText = false;
+    std::vector<std::wstring> history; // earlier texts, the last one first undone
+    std::size_t historyChars = 0;
+    bool typingRun = false;
 };

@@ -205,9 +205,13 @@ bool WindowDriver::makeLink(const std::string& name, const std::string& target) 
     const auto createLink = reinterpret_cast<CreateLinkFn>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
     constexpr DWORD allowUnprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-    return createLink != nullptr &&
-           createLink(text::wide(pathOf(name)).c_str(), text::wide(pathOf(target)).c_str(),
-                      allowUnprivileged) != 0;
+    if (createLink == nullptr ||
+        createLink(text::wide(pathOf(name)).c_str(), text::wide(pathOf(target)).c_str(),
+                   allowUnprivileged) == 0) {
+        return false;
+    }
+    // A link counts only when it leads to its target.
+    return fileBytes(name).has_value() && fileBytes(name) == fileBytes(target);
 }
 
 std::optional<std::string> WindowDriver::fileBytes(const std::string& name) {
@@ -244,9 +248,18 @@ void WindowDriver::paste(workbench::Pane pane, const std::string& pasted) {
     HWND edit = main->pane(pane).handle();
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    // As another Windows program puts text on the clipboard: CR LF line breaks.
+    // As another Windows program puts text on the clipboard: CR LF line breaks. What the
+    // window copied before stays what the row sees of the clipboard.
+    const bool hadText = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+    const std::string before = clipboardText();
     setClipboardText(text::toControl(pasted));
     SendMessageW(edit, WM_PASTE, 0, 0);
+    if (hadText) {
+        setClipboardText(text::toControl(before));
+    } else if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     pump();
 }
 
