@@ -27,8 +27,12 @@ GENERATOR := $(BUILD)/bench/vardimo-gen/vardimo-gen
 # 64-bit Windows with mingw-w64, against a GoogleTest built from Debian's sources with the same
 # toolchain, and runs the tests under wine in a wine prefix of the build folder's own.
 WINDOWS_BUILD ?= build-windows
-# Nothing of Qt or Google Benchmark: the cross build turns the window and the benchmarks off.
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix googletest wine wine64
+# Nothing of Qt or Google Benchmark: the cross build turns the Qt window and the benchmarks
+# off and builds the Windows window (win32/) instead. Its tests run it under wine on Xvfb with
+# wine's own fonts and the Liberation fonts, and drive it by the X keyboard (xdotool) and
+# clipboard (xclip); NSIS makes the setup program.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 \
+  xvfb xauth xdotool xclip fonts-wine fonts-liberation nsis
 WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
 WINDOWS_GTEST := $(abspath $(WINDOWS_BUILD))/googletest
 WINDOWS_GTEST_CONFIG := $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake

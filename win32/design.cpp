@@ -55,18 +55,48 @@ bool fontInstalled(const std::wstring& family) {
     return found;
 }
 
-HFONT createFont(const std::wstring& family, int pixelHeight, int dpi, Weight weight,
-                 Pitch pitch) {
-    std::wstring face = family;
-    if (!fontInstalled(face) && fontInstalled(metricTwin(family))) {
-        face = metricTwin(family);
-    }
+namespace {
+
+HFONT makeFont(const std::wstring& face, int height, Weight weight, Pitch pitch) {
     const BYTE pitchAndFamily =
         pitch == Pitch::Fixed ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS;
     // A negative height asks for the character height, without the internal leading.
-    return CreateFontW(-scale(pixelHeight, dpi), 0, 0, 0, weight == Weight::Bold ? FW_BOLD : FW_NORMAL,
-                       FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, pitchAndFamily, face.c_str());
+    return CreateFontW(-height, 0, 0, 0, weight == Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       CLEARTYPE_QUALITY, pitchAndFamily, face.c_str());
+}
+
+// Whether GDI gives the font as a bitmap face at a character height other than `height`.
+bool bitmapOfOtherSize(HFONT font, int height) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    const bool outline = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+    const int got = static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+    return !outline && (got < height - 1 || got > height + 1);
+}
+
+} // namespace
+
+HFONT createFont(const std::wstring& family, int pixelHeight, int dpi, Weight weight,
+                 Pitch pitch) {
+    const std::wstring twin = metricTwin(family);
+    const int height = scale(pixelHeight, dpi);
+    const bool haveTwin = fontInstalled(twin);
+    if (!fontInstalled(family) && haveTwin) {
+        return makeFont(twin, height, weight, pitch);
+    }
+    HFONT font = makeFont(family, height, weight, pitch);
+    // "MS Sans Serif" is a bitmap face in a few sizes; where none is near the height asked
+    // for (the headings, a high DPI), its outline twin draws the text at its designed size.
+    if (haveTwin && bitmapOfOtherSize(font, height)) {
+        DeleteObject(font);
+        font = makeFont(twin, height, weight, pitch);
+    }
+    return font;
 }
 
 std::wstring faceOf(HFONT font) {

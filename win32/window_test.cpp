@@ -177,11 +177,11 @@ TEST(Fonts, DesignFacesOrTheirMetricTwinsAtTheirHeights) {
         GetTextFaceW(dc, LF_FACESIZE, face);
         SelectObject(dc, old);
         EXPECT_TRUE(face == e.face || face == e.twin) << text::utf8(face);
-        // A bitmap face (wine's and Windows' "MS Sans Serif") comes in a few sizes only, of
-        // which GDI takes the nearest; an outline face has the height asked for.
+        // A bitmap face (wine's and Windows' "MS Sans Serif") comes in a few sizes only and is
+        // taken only when one is within a pixel; an outline face has the height asked for.
         const bool outline = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
         EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, design::scale(e.height, dpi),
-                    outline ? 0 : 4)
+                    outline ? 0 : 1)
             << "outline " << outline;
         EXPECT_EQ(metrics.tmWeight >= FW_BOLD, e.bold);
         // TMPF_FIXED_PITCH set means a variable pitch.
