@@ -113,8 +113,7 @@ void TfrmAbout::buildControls() {
         return control;
     };
     const DWORD centred = SS_CENTER | SS_NOPREFIX | SS_CENTERIMAGE;
-    // The shape first, so that the labels lie over it; the panel last, under everything:
-    // an etched frame (lowered outer, raised inner bevel) drawn by the static control.
+    // The panel's bevel and the shape are drawn by the box itself (WM_PAINT).
     make(L"STATIC", control_id::AboutLabel1, L"QUENLOW", centred, {12, 16, 313, 22}, true,
          arial19Bold);
     make(L"STATIC", control_id::labProductName, L"Product Name", centred, {12, 40, 309, 23}, true,
@@ -125,7 +124,6 @@ void TfrmAbout::buildControls() {
          {8, 188, 321, 21}, true, arial13);
     make(L"STATIC", control_id::AboutLabel5, L"www.quenlow.example", centred, {8, 212, 321, 21},
          true, arial13Bold);
-    make(L"STATIC", control_id::Panel1, L"", SS_ETCHEDFRAME, panel, false, windowFont);
     HWND ok = make(L"BUTTON", control_id::OKButton, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
                    {139, 256, 75, 25}, false, windowFont);
     SetFocus(ok);
@@ -166,8 +164,14 @@ INT_PTR TfrmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetBkColor(dc, teal);
             return reinterpret_cast<INT_PTR>(tealBrush);
         case control_id::labProductName:
-            SetTextColor(dc, maroon);
-            break;
+        case control_id::Version:
+            // Drawn on the box's own background, which holds the shape's outline; their texts
+            // are set before the box shows.
+            SetTextColor(dc, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == control_id::Version
+                                 ? RGB(0, 0, 0)
+                                 : maroon);
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
         default:
             SetTextColor(dc, RGB(0, 0, 0));
             break;
@@ -183,9 +187,12 @@ INT_PTR TfrmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_PAINT: {
-        // Shape1: a one-pixel outline around the three labels at the top of the panel.
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(dialog, &paint);
+        // Panel1: the outer bevel lowered, the inner one raised.
+        RECT panelBounds = design::scale(panel, dpi);
+        DrawEdge(dc, &panelBounds, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
+        // Shape1: a one-pixel outline around the three labels at the top of the panel.
         const RECT bounds = design::scale({12 + panel.left, 16 + panel.top, 313, 65}, dpi);
         const int pen = std::max(1, design::scale(1, dpi));
         HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

@@ -19,10 +19,10 @@ enum : int {
     labSummary,
 };
 
-// The About box's controls. OKButton is IDOK, so that Enter and Esc close the box.
+// The About box's controls. OKButton is IDOK, so that Enter and Esc close the box. The panel
+// and the shape are drawn by the box.
 enum : int {
-    Panel1 = 1101,
-    AboutLabel1,
+    AboutLabel1 = 1102,
     labProductName,
     Version,
     AboutLabel3,

@@ -457,7 +457,7 @@ void TfrmMain::Report1Click() {
         if (report != nullptr) {
             frmReport->setReport(*report);
         }
-        frmReport->setSummary(text::utf8(summaryTip));
+        frmReport->setSummary(summaryText);
         frmReport->show();
     });
 }
@@ -694,6 +694,7 @@ void TfrmMain::selectAll(workbench::Pane which) {
 
 void TfrmMain::setSummary(const std::string& summary, const std::string& toolTip) {
     SetWindowTextW(control(control_id::labSummary), text::wide(summary).c_str());
+    summaryText = summary;
     summaryTip = text::wide(toolTip);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;

@@ -128,6 +128,7 @@ class TfrmMain : public workbench::View {
     int dpi_ = 96;
     int zoomSteps = 0;
     int busyDepth = 0;
+    std::string summaryText;
     std::wstring summaryTip;
     std::vector<std::string> recentPaths;
     const workbench::ReportTable* report = nullptr;
