@@ -1,6 +1,6 @@
 #include "file_test.h"
 
-#include "modal_watch.h"
+#include "answered_messages.h"
 #include "pane_text.h"
 
 #include <QAction>
@@ -66,29 +66,11 @@ QByteArray fromUtf8To1252(const QByteArray& utf8) {
     return QString::fromUtf8(utf8).toLatin1(); // the fixtures use Latin-1 letters only
 }
 
-// Clicks the button of a question box.
-class AnswerWatch {
-  public:
-    explicit AnswerWatch(QMessageBox::StandardButton answer)
-        : watch([this, answer](QWidget* widget) {
-              auto* box = qobject_cast<QMessageBox*>(widget);
-              text = box->text();
-              if (QAbstractButton* button = box->button(answer)) {
-                  button->click();
-              } else {
-                  box->reject();
-              }
-          }) {}
-    bool seen() const { return watch.seen(); }
-    QString text;
-
-  private:
-    ModalWatch watch;
-};
-
 } // namespace
 
 void FileTest::init() {
+    // A question no test answers gets its Esc button instead of waiting for a user.
+    messages = std::make_unique<AnsweredMessages>();
     folder = std::make_unique<QTemporaryDir>();
     window = std::make_unique<TfrmMain>();
     frmMain = window.get();
@@ -110,6 +92,7 @@ void FileTest::cleanup() {
     frmMain = nullptr;
     window.reset();
     folder.reset();
+    messages.reset();
 }
 
 void FileTest::savedFileEqualsTheFilterOutput_data() {
@@ -203,71 +186,6 @@ void FileTest::editedSourceKeepsEncodingAndLineEndings() {
     QCOMPARE(readFile(nextSaveName), filterOutput(editedSource));
 }
 
-void FileTest::characterTheEncodingCannotHoldIsRefused() {
-    FIND(open, QAction, "Open1");
-    FIND(save, QAction, "Save1");
-    FIND(process, QPushButton, "Button1");
-    FIND(memo1, QPlainTextEdit, "Memo1");
-
-    const QString source = folder->filePath("Band.awl");
-    QVERIFY(writeFile(source, fromUtf8To1252(block("\r\n", "Maß", true))));
-    nextOpenName = source;
-    open->trigger();
-    QTextCursor cursor(memo1->document()->findBlockByNumber(4));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText(QStringLiteral(" 東"));
-    QTest::mouseClick(process, Qt::LeftButton);
-
-    nextSaveName = folder->filePath("out.awl");
-    const MessageBoxWatch watch;
-    save->trigger();
-
-    QVERIFY2(watch.seen().shown, "an unencodable character was not refused");
-    QCOMPARE(watch.seen().icon, QMessageBox::Warning);
-    for (const QString& part :
-         {QStringLiteral("\"東\" (U+6771)"), QStringLiteral("line 5"),
-          QStringLiteral("Windows-1252"), QStringLiteral("Nothing was saved")}) {
-        QVERIFY2(watch.seen().text.contains(part), qPrintable(watch.seen().text));
-    }
-    QCOMPARE(saveDialogs, 0);
-    QVERIFY(!QFile::exists(nextSaveName));
-}
-
-void FileTest::savingAsksBeforeOverwritingAndNeverOverwritesTheSource() {
-    FIND(open, QAction, "Open1");
-    FIND(save, QAction, "Save1");
-    FIND(process, QPushButton, "Button1");
-
-    const QString source = folder->filePath("Band.awl");
-    const QByteArray bytes = block("\n", "x", true);
-    QVERIFY(writeFile(source, bytes));
-    nextOpenName = source;
-    open->trigger();
-    QTest::mouseClick(process, Qt::LeftButton);
-
-    const QString target = folder->filePath("Band.processed.awl");
-    QVERIFY(writeFile(target, "what was there"));
-    nextSaveName = target;
-    {
-        AnswerWatch no(QMessageBox::No);
-        save->trigger();
-        QVERIFY2(no.seen() && no.text.contains("already exists"), qPrintable(no.text));
-        QCOMPARE(readFile(target), QByteArray("what was there"));
-    }
-    {
-        AnswerWatch yes(QMessageBox::Yes);
-        save->trigger();
-        QVERIFY(yes.seen());
-        QCOMPARE(readFile(target), filterOutput(source));
-    }
-    nextSaveName = source;
-    const MessageBoxWatch refusal;
-    save->trigger();
-    QVERIFY2(refusal.seen().shown && refusal.seen().text.contains("not saved over its own source"),
-             qPrintable(refusal.seen().text));
-    QCOMPARE(readFile(source), bytes);
-}
-
 void FileTest::recentFilesKeepTheLastFive() {
     FIND(open, QAction, "Open1");
     FIND(recent, QMenu, "Recent1");
@@ -304,10 +222,11 @@ void FileTest::recentFilesKeepTheLastFive() {
 
     // A file that has gone leaves the list, with a word why.
     QVERIFY(QFile::remove(paths[4]));
-    const MessageBoxWatch watch;
+    const AnsweredMessages messages;
     recent->actions()[3]->trigger();
-    QVERIFY2(watch.seen().shown && watch.seen().text.contains("cannot be read"),
-             qPrintable(watch.seen().text));
+    QCOMPARE(messages.seen.size(), std::size_t{1});
+    QVERIFY2(messages.seen[0].message.text.find("cannot be read") != std::string::npos,
+             messages.seen[0].message.text.c_str());
     QCOMPARE(recent->actions().size(), 4);
     QVERIFY(!listed().join('\n').contains(QDir::toNativeSeparators(paths[4])));
 }
@@ -371,6 +290,7 @@ void FileTest::pasteAndLoadShowTheWaitCursor() {
     const QString source = folder->filePath("Band.awl");
     QVERIFY(writeFile(source, block("\r\n", "x", true)));
     nextOpenName = source;
+    messages->answerNext(workbench::Button::Yes); // the pasted text goes
     open->trigger();
 
     QCOMPARE(waiting, (QList<bool>{true, true}));

@@ -2,6 +2,7 @@
 // them, the encodings, recent files, dropping files and text.
 #pragma once
 
+#include "answered_messages.h"
 #include "main.h"
 
 #include <QObject>
@@ -18,13 +19,12 @@ class FileTest : public QObject {
     void savedFileEqualsTheFilterOutput_data();
     void savedFileEqualsTheFilterOutput();
     void editedSourceKeepsEncodingAndLineEndings();
-    void characterTheEncodingCannotHoldIsRefused();
-    void savingAsksBeforeOverwritingAndNeverOverwritesTheSource();
     void recentFilesKeepTheLastFive();
     void droppedFilesOpenAndDroppedTextIsInserted();
     void pasteAndLoadShowTheWaitCursor();
 
   private:
+    std::unique_ptr<AnsweredMessages> messages;
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<QTemporaryDir> folder;
     QString nextOpenName;

@@ -1,15 +1,28 @@
 #include "handler_guard.h"
 
-#include <QMessageBox>
+#include "message_box.h"
+
 #include <exception>
+
+namespace {
+
+void showError(QWidget* parent, std::string text) {
+    message_box::show(parent, {"Vardimo",
+                               std::move(text),
+                               workbench::Icon::Critical,
+                               {},
+                               workbench::Button::Ok,
+                               workbench::Button::Ok});
+}
+
+} // namespace
 
 void runGuarded(QWidget* parent, const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        QMessageBox::critical(parent, QStringLiteral("Vardimo"), QString::fromUtf8(error.what()));
+        showError(parent, error.what());
     } catch (...) {
-        QMessageBox::critical(parent, QStringLiteral("Vardimo"),
-                              QStringLiteral("An unknown error occurred."));
+        showError(parent, "An unknown error occurred.");
     }
 }

@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QTextBrowser>
@@ -23,6 +24,13 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labHelpNote);
     layout->addWidget(browserHelp, 1);
+
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("actCloseHelp"));
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
 void TfrmHelp::showWithNote(const QString& note) {

@@ -3,36 +3,31 @@
 #include "about.h"
 #include "design.h"
 #include "handler_guard.h"
-#include "help.h"
 #include "help_window.h"
+#include "message_box.h"
+#include "pane_text.h"
+#include "qt_text.h"
 #include "report_view.h"
 #include "report_window.h"
 #include "text_pane.h"
-#include "wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QSignalBlocker>
 #include <QTextCursor>
-#include <string_view>
+#include <QTimer>
 
 TfrmMain* frmMain = nullptr;
 
@@ -50,15 +45,6 @@ const QColor navy{0, 0, 128};
 constexpr int paneFontPixels = 11;
 constexpr int smallestPaneFont = 6;
 constexpr int largestPaneFont = 40;
-
-const QString titleText = QStringLiteral("QUENLOW Vardimo");
-const QString saveTitle = QStringLiteral("Save processed text as");
-
-// Keys of the settings the window remembers between runs.
-const QString recentFilesKey = QStringLiteral("recentFiles");
-const QString lineNumbersKey = QStringLiteral("lineNumbers");
-const QString lastFolderKey = QStringLiteral("lastFolder");
-const QString carryAllKey = QStringLiteral("carryArraysAndStructures");
 
 // Sets the panes' font at a character height; tab stops stay eight characters apart, so that
 // tab-aligned comments line up as exported.
@@ -91,46 +77,26 @@ QStringList localFiles(const QMimeData* data) {
     return paths;
 }
 
-QString lineEndingsText(const FileTextShape& shape) {
-    if (shape.crLfLines > 0 && shape.lfLines > 0) {
-        return QStringLiteral("CRLF and LF");
-    }
-    if (shape.crLfLines > 0) {
-        return QStringLiteral("CRLF");
-    }
-    return shape.lfLines > 0 ? QStringLiteral("LF") : QStringLiteral("no line break");
+std::size_t indexOf(workbench::Pane pane) {
+    return pane == workbench::Pane::Source ? 0 : 1;
 }
 
-// Where a character stands in a text, for the message that refuses it.
-QString positionText(const QString& text, qsizetype index) {
-    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), index - 1) + 1;
-    const auto line = text.first(index).count(QLatin1Char('\n')) + 1;
-    return QStringLiteral("line %1, column %2").arg(line).arg(index - lineStart + 1);
-}
+// Marks the workbench's own changes of the panes, which are no edits of the user's.
+class Quiet {
+  public:
+    explicit Quiet(bool& flag) : flag(flag), was(flag) { flag = true; }
+    ~Quiet() { flag = was; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
 
-QString characterText(const QString& text, qsizetype index) {
-    const QChar c = text.at(index);
-    const bool pair = c.isHighSurrogate() && index + 1 < text.size();
-    const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(index + 1)) : c.unicode();
-    return QStringLiteral("\"%1\" (U+%2)")
-        .arg(text.mid(index, pair ? 2 : 1),
-             QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
-}
-
-bool samePath(const QString& a, const QString& b) {
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity paths = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity paths = Qt::CaseSensitive;
-#endif
-    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), paths) == 0;
-}
+  private:
+    bool& flag;
+    bool was;
+};
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
-    : QMainWindow(parent), openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
-      pdfViewerCheck(&help::pdfViewerKnown) {
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), bench(*this, desktop, settingsStore) {
     setObjectName(QStringLiteral("frmMain"));
     chooseOpenFile = [this](const QString& folder) {
         return QFileDialog::getOpenFileName(
@@ -139,15 +105,16 @@ TfrmMain::TfrmMain(QWidget* parent)
                            "All files (*)"));
     };
     chooseSaveFile = [this](const QString& suggested) {
-        // Overwriting is asked by the window itself, the same way on every platform.
-        return QFileDialog::getSaveFileName(this, saveTitle, suggested, QString(), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        // Overwriting is asked by the workbench, the same way on every platform.
+        return QFileDialog::getSaveFileName(this, fromUtf8(workbench::texts::saveTitle), suggested,
+                                            QString(), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     buildControls();
     buildMenu();
     buildShortcuts();
     connectHandlers();
     FormCreate();
+    bench.start();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -249,16 +216,14 @@ void TfrmMain::buildMenu() {
     Options1->setObjectName(QStringLiteral("Options1"));
     CarryAll1 = item(Options1, "CarryAll1", QStringLiteral("&Carry arrays and structures too"));
     CarryAll1->setCheckable(true);
-    CarryAll1->setChecked(QSettings().value(carryAllKey, false).toBool());
 
     About1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     About1->setObjectName(QStringLiteral("About1"));
-    Helpnotes1 = item(About1, "Helpnotes1", QStringLiteral("&Help"));
+    Helpnotes1 = item(About1, "Helpnotes1", QStringLiteral("&Help"), {QKeySequence::HelpContents});
     N1 = separator(About1, "N1");
     About2 = item(About1, "About2", QStringLiteral("&About"));
 
-    rebuildRecentMenu();
-    const bool lineNumbers = QSettings().value(lineNumbersKey, true).toBool();
+    const bool lineNumbers = bench.lineNumbers();
     LineNumbers1->setChecked(lineNumbers);
     setLineNumbersVisible(lineNumbers);
 }
@@ -300,18 +265,18 @@ void TfrmMain::connectHandlers() {
     connect(Save1, &QAction::triggered, this, &TfrmMain::Save1Click);
     connect(exit1, &QAction::triggered, this, &TfrmMain::exit1Click);
     connect(Report1, &QAction::triggered, this, &TfrmMain::Report1Click);
-    connect(LineNumbers1, &QAction::toggled, this,
-            [this](bool visible) { guarded([&] { setLineNumbersVisible(visible); }); });
+    connect(LineNumbers1, &QAction::toggled, this, [this](bool visible) {
+        guarded([&] {
+            setLineNumbersVisible(visible);
+            bench.setLineNumbers(visible);
+        });
+    });
     connect(ZoomIn1, &QAction::triggered, this, [this] { guarded([this] { zoom(1); }); });
     connect(ZoomOut1, &QAction::triggered, this, [this] { guarded([this] { zoom(-1); }); });
     connect(ZoomNormal1, &QAction::triggered, this,
             [this] { guarded([this] { zoom(-zoomSteps); }); });
-    connect(CarryAll1, &QAction::toggled, this, [this](bool on) {
-        guarded([&] {
-            QSettings().setValue(carryAllKey, on);
-            sourceChanged(); // the result was made the other way
-        });
-    });
+    connect(CarryAll1, &QAction::toggled, this,
+            [this](bool on) { guarded([&] { bench.setCarryAll(on); }); });
     connect(Helpnotes1, &QAction::triggered, this, &TfrmMain::Helpnotes1Click);
     connect(About2, &QAction::triggered, this, &TfrmMain::About2Click);
 
@@ -323,13 +288,13 @@ void TfrmMain::connectHandlers() {
                 Qt::QueuedConnection);
     }
     connect(Memo1, &QPlainTextEdit::textChanged, this,
-            [this] { guarded([this] { sourceChanged(); }); });
-    connect(Memo1->document(), &QTextDocument::modificationChanged, this,
-            [this] { guarded([this] { updateTitle(); }); });
+            [this] { paneEdited(workbench::Pane::Source); });
+    connect(Memo2, &QPlainTextEdit::textChanged, this,
+            [this] { paneEdited(workbench::Pane::Result); });
 }
 
 void TfrmMain::FormCreate() {
-    setWindowTitle(titleText);
+    setWindowTitle(fromUtf8(workbench::texts::title));
     // The design's place on the screen, and room for all of it with its margins.
     move(41, 46);
     resize(designRight + designMargin,
@@ -337,15 +302,15 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::setHelpFolders(QStringList folders) {
-    helpFolders = std::move(folders);
+    desktop.setHelpFolders(std::move(folders));
 }
 
 void TfrmMain::setUrlOpener(std::function<bool(const QUrl&)> opener) {
-    openUrl = std::move(opener);
+    desktop.setUrlOpener(std::move(opener));
 }
 
 void TfrmMain::setPdfViewerCheck(std::function<bool()> check) {
-    pdfViewerCheck = std::move(check);
+    desktop.setPdfViewerCheck(std::move(check));
 }
 
 void TfrmMain::setOpenFileChooser(std::function<QString(const QString&)> chooser) {
@@ -360,352 +325,72 @@ void TfrmMain::guarded(const std::function<void()>& work) {
     runGuarded(this, work);
 }
 
+TextPane* TfrmMain::paneOf(workbench::Pane pane) const {
+    return pane == workbench::Pane::Source ? Memo1 : Memo2;
+}
+
+void TfrmMain::paneEdited(workbench::Pane pane) {
+    if (!changingPanes) {
+        guarded([&] { bench.paneEdited(pane); });
+    }
+}
+
 void TfrmMain::Button1Click() {
     if (processing) {
         return;
     }
-    guarded([this] {
-        processing = true;
-        Button1->setEnabled(false);
-        ProcessKey1->setEnabled(false);
-        struct Ready {
-            TfrmMain* window;
-            ~Ready() {
-                window->Button1->setEnabled(true);
-                window->ProcessKey1->setEnabled(true);
-                window->processing = false;
-            }
-        } ready{this};
-        processSource();
-        // Clicks and keys that came in while the run took its time are delivered now, while
-        // "process DB" is still disabled: a click queued on it must not start a second run.
-        QCoreApplication::processEvents();
-    });
-}
-
-datablock::Options TfrmMain::processingOptions() const {
-    datablock::Options options;
-    options.carryArraysAndStructures = CarryAll1->isChecked();
-    return options;
-}
-
-void TfrmMain::processSource() {
-    const WaitCursor wait;
-    datablock::Report report;
-    const datablock::Options options = processingOptions();
-    lastRunCarriedAll = options.carryArraysAndStructures;
-    if (opened && !Memo1->document()->isModified()) {
-        // The file's own bytes, as the filter reads them: the result is the filter's output.
-        std::string processed =
-            datablock::processText(std::string_view(opened->bytes.constData(),
-                                                    static_cast<std::size_t>(opened->bytes.size())),
-                                   &report, options);
-        const QByteArray bytes(processed.data(), static_cast<qsizetype>(processed.size()));
-        setPaneFileText(*Memo2, file_encoding::decode(bytes, opened->encoding));
-        resultBytes = std::move(processed);
-    } else {
-        // The transformation reads bytes; all its syntax is ASCII, so UTF-8 passes through.
-        const QByteArray source = paneText(*Memo1).toUtf8();
-        const std::string processed = datablock::processText(
-            std::string_view(source.constData(), static_cast<std::size_t>(source.size())), &report,
-            options);
-        Memo2->setPlainText(
-            QString::fromUtf8(processed.data(), static_cast<qsizetype>(processed.size())));
-        copyLineEndings(*Memo1, *Memo2);
-        resultBytes.reset();
-    }
-    report_view::highlightRewritten(*Memo2, report);
-    Memo2->document()->setModified(false);
-    showResult(report);
-}
-
-void TfrmMain::showResult(const datablock::Report& report) {
-    lastReport = report;
-    hasResult = true;
-    resultStale = false;
-    labSummary->setCursor(Qt::PointingHandCursor);
-    if (frmReport != nullptr) {
-        frmReport->setReport(lastReport, QString());
-    }
-    updateSummary();
-}
-
-void TfrmMain::updateSummary() {
-    QString summary;
-    if (hasResult) {
-        summary = report_view::summary(lastReport);
-        if (lastRunCarriedAll) {
-            summary = report_view::carryAllNote + summary;
-        }
-        if (resultStale) {
-            summary = report_view::staleNote + summary;
-        }
-    }
-    labSummary->setText(
-        labSummary->fontMetrics().elidedText(summary, Qt::ElideRight, labSummary->width()));
-    labSummary->setToolTip(hasResult ? report_view::toolTip(summary) : QString());
-    if (frmReport != nullptr) {
-        frmReport->setSummary(summary);
-    }
-}
-
-void TfrmMain::sourceChanged() {
-    if (hasResult && !resultStale) {
-        resultStale = true;
-        updateSummary();
-    }
+    // The button stays enabled while it runs: disabling it would hand the keyboard focus on.
+    processing = true;
+    guarded([this] { bench.process(); });
+    // Clicks and keys that came in while the run took its time are delivered now, while the
+    // run still counts as going on: a click queued on "process DB" starts no second run.
+    QCoreApplication::processEvents();
+    processing = false;
 }
 
 void TfrmMain::Button2Click() {
-    guarded([this] {
-        // Through the undo stack, so that Ctrl+Z brings the text back.
-        QTextCursor all(Memo1->document());
-        all.select(QTextCursor::Document);
-        all.removeSelectedText();
-    });
+    guarded([this] { bench.clearSource(); });
 }
 
 void TfrmMain::Button3Click() {
-    guarded([this] {
-        QTextCursor all(Memo2->document());
-        all.select(QTextCursor::Document);
-        all.removeSelectedText();
-        resultBytes.reset();
-        hasResult = false;
-        resultStale = false;
-        lastReport = {};
-        labSummary->unsetCursor();
-        if (frmReport != nullptr) {
-            frmReport->setReport(lastReport, {});
-        }
-        updateSummary();
-    });
+    guarded([this] { bench.clearResult(); });
 }
 
 void TfrmMain::Button4Click() {
-    guarded([this] {
-        const QString text = paneText(*Memo2);
-        if (text.isEmpty()) {
-            // Copying nothing would wipe what the user keeps on the clipboard.
-            QMessageBox box(QMessageBox::Information, QStringLiteral("clipboard"),
-                            QStringLiteral("There is no processed text to copy. The clipboard "
-                                           "was left as it was."),
-                            QMessageBox::Ok, this);
-            box.exec();
-            return;
-        }
-        Memo2->selectAll();
-        // Plain text only: the pane's own copy would add the line marks as rich text.
-        QGuiApplication::clipboard()->setText(text);
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("clipboard"),
-                        QStringLiteral("Processed text has been copied to the clipboard."),
-                        QMessageBox::Ok, this);
-        box.exec();
-    });
+    guarded([this] { bench.copy(); });
 }
 
 void TfrmMain::Open1Click() {
-    guarded([this] {
-        const QString folder =
-            opened ? QFileInfo(opened->path).absolutePath()
-                   : QSettings()
-                         .value(lastFolderKey,
-                                QStandardPaths::writableLocation(QStandardPaths::HomeLocation))
-                         .toString();
-        const QString path = chooseOpenFile(folder);
-        if (!path.isEmpty()) {
-            openFile(path);
-        }
-    });
+    guarded([this] { bench.open(); });
 }
 
 bool TfrmMain::openFile(const QString& path) {
-    QFile file(path);
-    QByteArray bytes;
-    bool read = file.open(QIODevice::ReadOnly);
-    if (read) {
-        const WaitCursor wait;
-        bytes = file.readAll();
-        read = file.error() == QFileDevice::NoError;
-    }
-    if (!read) {
-        QMessageBox::warning(this, QStringLiteral("Open"),
-                             QStringLiteral("The file\n    %1\ncannot be read: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-
-    OpenedFile file_{QFileInfo(path).absoluteFilePath(),
-                     std::move(bytes),
-                     file_encoding::Encoding::Windows1252,
-                     {}};
-    file_.encoding = file_encoding::detect(file_.bytes);
-    {
-        const WaitCursor wait;
-        file_.shape = setPaneFileText(*Memo1, file_encoding::decode(file_.bytes, file_.encoding));
-    }
-    Memo1->document()->setModified(false);
-    opened = std::move(file_);
-    QSettings().setValue(lastFolderKey, QFileInfo(path).absolutePath());
-    addRecentFile(opened->path);
-    updateTitle();
-    return true;
+    bool opened = false;
+    guarded([&] { opened = bench.openFile(toUtf8(path)); });
+    return opened;
 }
 
 void TfrmMain::openDroppedFiles(const QStringList& paths) {
     if (!paths.isEmpty()) {
-        guarded([&] { openFile(paths.first()); });
+        openFile(paths.first());
     }
-}
-
-void TfrmMain::updateTitle() {
-    if (!opened) {
-        setWindowTitle(titleText);
-        return;
-    }
-    setWindowTitle(
-        QStringLiteral("%1 - %2 (%3, %4%5)")
-            .arg(titleText, QFileInfo(opened->path).fileName(),
-                 file_encoding::name(opened->encoding), lineEndingsText(opened->shape),
-                 Memo1->document()->isModified() ? QStringLiteral(", edited") : QString()));
-}
-
-LineEnding TfrmMain::usualLineEnding() const {
-    // A line typed or pasted ends as most lines of the file do; without a file, as STEP 7
-    // writes its sources.
-    if (opened && opened->shape.lfLines > opened->shape.crLfLines) {
-        return LineEnding::Lf;
-    }
-    return LineEnding::CrLf;
-}
-
-std::optional<QByteArray> TfrmMain::resultFileBytes() {
-    if (resultBytes && !Memo2->document()->isModified()) {
-        return QByteArray(resultBytes->data(), static_cast<qsizetype>(resultBytes->size()));
-    }
-    const file_encoding::Encoding encoding =
-        opened ? opened->encoding : file_encoding::Encoding::Windows1252;
-    const QString text =
-        paneFileText(*Memo2, usualLineEnding(), opened && opened->shape.loneCarriageReturns);
-    const qsizetype refused = file_encoding::firstUnencodable(text, encoding);
-    if (refused >= 0) {
-        QMessageBox::warning(
-            this, saveTitle,
-            QStringLiteral("The processed text holds the character %1 at %2, which %3 cannot "
-                           "hold.\n\nNothing was saved. Replace the character in the result "
-                           "pane, or in the source pane and press \"process DB\" again.")
-                .arg(characterText(text, refused), positionText(text, refused),
-                     file_encoding::name(encoding)));
-        return std::nullopt;
-    }
-    return file_encoding::encode(text, encoding);
-}
-
-QString TfrmMain::suggestedSaveName() const {
-    if (!opened) {
-        const QString folder =
-            QSettings()
-                .value(lastFolderKey,
-                       QStandardPaths::writableLocation(QStandardPaths::HomeLocation))
-                .toString();
-        return QDir(folder).filePath(QStringLiteral("processed.awl"));
-    }
-    const QFileInfo source(opened->path);
-    const QString name =
-        source.suffix().isEmpty()
-            ? source.fileName() + QStringLiteral(".processed")
-            : source.completeBaseName() + QStringLiteral(".processed.") + source.suffix();
-    return source.dir().filePath(name);
 }
 
 void TfrmMain::Save1Click() {
-    guarded([this] {
-        if (!resultBytes && paneText(*Memo2).isEmpty()) {
-            QMessageBox::information(this, saveTitle,
-                                     QStringLiteral("There is no processed text to save. Press "
-                                                    "\"process DB\" first."));
-            return;
-        }
-        const std::optional<QByteArray> bytes = resultFileBytes();
-        if (!bytes) {
-            return;
-        }
-        const QString path = chooseSaveFile(suggestedSaveName());
-        if (path.isEmpty()) {
-            return;
-        }
-        if (opened && samePath(path, opened->path)) {
-            QMessageBox::warning(this, saveTitle,
-                                 QStringLiteral("The processed text is not saved over its own "
-                                                "source\n    %1\nChoose another name.")
-                                     .arg(QDir::toNativeSeparators(path)));
-            return;
-        }
-        if (QFileInfo::exists(path) &&
-            QMessageBox::question(this, saveTitle,
-                                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                      .arg(QDir::toNativeSeparators(path)),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes) {
-            return;
-        }
-        // Written beside the target and renamed over it: a failed write leaves no half file.
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() ||
-            !out.commit()) {
-            QMessageBox::warning(this, saveTitle,
-                                 QStringLiteral("The file\n    %1\ncannot be written: %2")
-                                     .arg(QDir::toNativeSeparators(path), out.errorString()));
-        }
-    });
+    guarded([this] { bench.save(); });
 }
 
-void TfrmMain::addRecentFile(const QString& path) {
-    QSettings settings;
-    QStringList recent = settings.value(recentFilesKey).toStringList();
-    recent.removeIf([&](const QString& known) { return samePath(known, path); });
-    recent.prepend(path);
-    while (recent.size() > recentFileCount) {
-        recent.removeLast();
-    }
-    settings.setValue(recentFilesKey, recent);
-    rebuildRecentMenu();
-}
-
-void TfrmMain::rebuildRecentMenu() {
-    Recent1->clear();
-    const QStringList recent = QSettings().value(recentFilesKey).toStringList();
-    for (qsizetype i = 0; i < recent.size() && i < recentFileCount; ++i) {
-        const QString path = recent.at(i);
-        QAction* action = Recent1->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
-        action->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
-        connect(action, &QAction::triggered, this, [this, path] {
-            guarded([&] {
-                if (!openFile(path)) {
-                    // A file that is gone or unreadable leaves the list.
-                    QSettings settings;
-                    QStringList known = settings.value(recentFilesKey).toStringList();
-                    known.removeIf([&](const QString& entry) { return samePath(entry, path); });
-                    settings.setValue(recentFilesKey, known);
-                    rebuildRecentMenu();
-                }
-            });
-        });
-    }
-    if (Recent1->isEmpty()) {
-        Recent1->addAction(QStringLiteral("(none)"))->setEnabled(false);
-    }
+void TfrmMain::Helpnotes1Click() {
+    guarded([this] { bench.help(); });
 }
 
 void TfrmMain::Report1Click() {
     guarded([this] {
         if (frmReport == nullptr) {
             frmReport = new TfrmReport(this);
-            frmReport->setReport(lastReport, QString());
+            frmReport->setReport(bench.report(), summaryText);
             connect(frmReport, &TfrmReport::lineChosen, this,
                     [this](int line) { guarded([&] { Memo1->goToLine(line); }); });
-            updateSummary();
         }
         frmReport->show();
         frmReport->raise();
@@ -713,10 +398,21 @@ void TfrmMain::Report1Click() {
     });
 }
 
+void TfrmMain::exit1Click() {
+    QCoreApplication::quit();
+}
+
+void TfrmMain::About2Click() {
+    guarded([] {
+        if (frmAbout != nullptr) {
+            frmAbout->exec();
+        }
+    });
+}
+
 void TfrmMain::setLineNumbersVisible(bool visible) {
     Memo1->setLineNumbersVisible(visible);
     Memo2->setLineNumbersVisible(visible);
-    QSettings().setValue(lineNumbersKey, visible);
 }
 
 void TfrmMain::zoom(int steps) {
@@ -724,6 +420,8 @@ void TfrmMain::zoom(int steps) {
                            largestPaneFont - paneFontPixels);
     for (TextPane* pane : {Memo1, Memo2}) {
         setPaneFont(pane, paneFontPixels + zoomSteps);
+        // Once the lines are laid out again in the new font.
+        QTimer::singleShot(0, pane, [pane] { pane->ensureCursorVisible(); });
     }
 }
 
@@ -742,58 +440,127 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == labSummary && event->type() == QEvent::MouseButtonRelease && hasResult) {
+    if (watched == labSummary && event->type() == QEvent::MouseButtonRelease && bench.hasResult()) {
         Report1Click();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfrmMain::exit1Click() {
-    QCoreApplication::quit();
+std::string TfrmMain::paneText(workbench::Pane pane) const {
+    return toUtf8(::paneText(*paneOf(pane)));
 }
 
-void TfrmMain::showHelpWindow(const QString& note) {
+void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {
+    const Quiet quiet(changingPanes);
+    TextPane* editor = paneOf(pane);
+    marked[indexOf(pane)].clear(); // the text's formats go with it
+    if (undo == workbench::Undo::Reset) {
+        editor->setPlainText(fromUtf8(text));
+        return;
+    }
+    // Through the undo stack, so that Ctrl+Z brings the text back.
+    QTextCursor all(editor->document());
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    if (text.empty()) {
+        all.removeSelectedText();
+    } else {
+        all.insertText(fromUtf8(text));
+    }
+    all.endEditBlock();
+}
+
+void TfrmMain::markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) {
+    const Quiet quiet(changingPanes);
+    std::vector<std::size_t>& shown = marked[indexOf(pane)];
+    report_view::markLines(*paneOf(pane), shown, lines);
+    shown = lines;
+}
+
+void TfrmMain::selectAll(workbench::Pane pane) {
+    paneOf(pane)->selectAll();
+}
+
+void TfrmMain::setSummary(const std::string& text, const std::string& toolTip) {
+    summaryText = fromUtf8(text);
+    labSummary->setText(
+        labSummary->fontMetrics().elidedText(summaryText, Qt::ElideRight, labSummary->width()));
+    labSummary->setAccessibleName(summaryText); // in full
+    labSummary->setToolTip(fromUtf8(toolTip));
+    if (bench.hasResult()) {
+        labSummary->setCursor(Qt::PointingHandCursor);
+    } else {
+        labSummary->unsetCursor();
+    }
+    if (frmReport != nullptr) {
+        frmReport->setSummary(summaryText);
+    }
+}
+
+void TfrmMain::setTitle(const std::string& title) {
+    setWindowTitle(fromUtf8(title));
+}
+
+void TfrmMain::setClipboardText(const std::string& text) {
+    // Plain text only: the pane's own copy would add the line marks as rich text.
+    QGuiApplication::clipboard()->setText(fromUtf8(text));
+}
+
+void TfrmMain::tell(const workbench::Message& message) {
+    message_box::show(this, message);
+}
+
+workbench::Button TfrmMain::ask(const workbench::Message& message) {
+    return message_box::show(this, message);
+}
+
+std::optional<std::string> TfrmMain::chooseFileToOpen(const std::string& folder) {
+    const QString path = chooseOpenFile(fromUtf8(folder));
+    return path.isEmpty() ? std::nullopt : std::optional<std::string>(toUtf8(path));
+}
+
+std::optional<std::string> TfrmMain::chooseFileToSave(const std::string& suggested) {
+    const QString path = chooseSaveFile(fromUtf8(suggested));
+    return path.isEmpty() ? std::nullopt : std::optional<std::string>(toUtf8(path));
+}
+
+void TfrmMain::showHelpWindow(const std::string& note) {
     if (frmHelp == nullptr) {
         frmHelp = new TfrmHelp(this);
     }
-    frmHelp->showWithNote(note);
+    frmHelp->showWithNote(fromUtf8(note));
 }
 
-void TfrmMain::Helpnotes1Click() {
-    guarded([this] {
-        const QStringList folders = helpFolders ? *helpFolders : help::defaultFolders();
-        const QString document = help::findDocument(folders);
-        if (document.isEmpty()) {
-            QStringList searched;
-            for (const QString& folder : folders) {
-                searched.append(QStringLiteral("    ") + QDir::toNativeSeparators(folder));
-            }
-            showHelpWindow(QStringLiteral("The help document \"%1\" was not found, so the guide "
-                                          "is shown here. Looked in:\n%2")
-                               .arg(help::documentName, searched.join('\n')));
-            return;
-        }
-        const QString shown = QDir::toNativeSeparators(document);
-        if (!pdfViewerCheck()) {
-            showHelpWindow(QStringLiteral("The desktop knows no program for PDF files, so the "
-                                          "guide is shown here. The PDF is\n    %1")
-                               .arg(shown));
-            return;
-        }
-        if (!openUrl(QUrl::fromLocalFile(document))) {
-            showHelpWindow(QStringLiteral("The help document\n    %1\ncould not be opened, so "
-                                          "the guide is shown here. Is a program for PDF files "
-                                          "installed?")
-                               .arg(shown));
-        }
-    });
+void TfrmMain::reportChanged(const workbench::ReportTable& report) {
+    if (frmReport != nullptr) {
+        frmReport->setReport(report, summaryText);
+    }
 }
 
-void TfrmMain::About2Click() {
-    guarded([] {
-        if (frmAbout != nullptr) {
-            frmAbout->exec();
-        }
-    });
+void TfrmMain::showRecentFiles(const std::vector<std::string>& paths) {
+    Recent1->clear();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QAction* action = Recent1->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(fromUtf8(paths[i]))));
+        action->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+        connect(action, &QAction::triggered, this,
+                [this, i] { guarded([&] { bench.openRecent(i); }); });
+    }
+    if (Recent1->isEmpty()) {
+        Recent1->addAction(QStringLiteral("(none)"))->setEnabled(false);
+    }
+}
+
+void TfrmMain::showCarryOption(bool on) {
+    const QSignalBlocker quiet(CarryAll1);
+    CarryAll1->setChecked(on);
+}
+
+void TfrmMain::busy(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
 }

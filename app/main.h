@@ -1,11 +1,12 @@
 // The main window: the data block's source text on the left, the processed data block on
 // the right; a menu to open a source and save the result, to see the report, and for exit,
-// help and the About box.
+// help and the About box. What the commands do is the workbench's; the window draws it.
 #pragma once
 
-#include "datablock.h"
-#include "file_encoding.h"
-#include "pane_text.h"
+#include "qt_desktop.h"
+#include "qt_settings.h"
+#include "view.h"
+#include "workbench.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -25,12 +27,12 @@ class TfrmHelp;
 class TfrmReport;
 
 // The main window, laid out at the fixed positions of its design.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public workbench::View {
     Q_OBJECT
 
   public:
     // How many files File > Recent files keeps.
-    static constexpr int recentFileCount = 5;
+    static constexpr int recentFileCount = static_cast<int>(workbench::settings::recentFileCount);
 
     // Builds the window with its controls and menu; it is shown by the caller.
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -47,17 +49,16 @@ class TfrmMain : public QMainWindow {
     void setOpenFileChooser(std::function<QString(const QString& folder)> chooser);
     void setSaveFileChooser(std::function<QString(const QString& suggested)> chooser);
 
-    // Loads a source file into the source pane; false (after saying why) when it cannot be read.
+    // Loads a source file into the source pane; false (after saying why) when it was not.
     bool openFile(const QString& path);
 
     // "process DB": the source through the transformation into the result pane.
     void Button1Click();
     // Left "clear text": empties the source pane; Ctrl+Z brings the text back.
     void Button2Click();
-    // Right "clear text": empties the result pane and its summary; Ctrl+Z brings the text back.
+    // Right "clear text": empties the result pane; Ctrl+Z brings it back with its summary.
     void Button3Click();
-    // "copy to clipboard": the whole result pane to the clipboard as plain text, confirmed;
-    // with an empty result the clipboard is left alone, and the box says so.
+    // "copy to clipboard": the whole result pane to the clipboard as plain text, confirmed.
     void Button4Click();
     // Menu "&Open...": chooses a source file and loads it.
     void Open1Click();
@@ -72,20 +73,30 @@ class TfrmMain : public QMainWindow {
     // Menu "&About": shows the About box modally.
     void About2Click();
 
+    // The view of the workbench.
+    std::string paneText(workbench::Pane pane) const override;
+    void setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) override;
+    void markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) override;
+    void selectAll(workbench::Pane pane) override;
+    void setSummary(const std::string& text, const std::string& toolTip) override;
+    void setTitle(const std::string& title) override;
+    void setClipboardText(const std::string& text) override;
+    void tell(const workbench::Message& message) override;
+    workbench::Button ask(const workbench::Message& message) override;
+    std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
+    std::optional<std::string> chooseFileToSave(const std::string& suggested) override;
+    void showHelpWindow(const std::string& note) override;
+    void reportChanged(const workbench::ReportTable& report) override;
+    void showRecentFiles(const std::vector<std::string>& paths) override;
+    void showCarryOption(bool on) override;
+    void busy(bool on) override;
+
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The file whose text the source pane was loaded with.
-    struct OpenedFile {
-        QString path;
-        QByteArray bytes; // as read: processed as they are while the pane is unedited
-        file_encoding::Encoding encoding = file_encoding::Encoding::Windows1252;
-        FileTextShape shape;
-    };
-
     void buildControls();
     void buildMenu();
     void buildShortcuts();
@@ -94,22 +105,11 @@ class TfrmMain : public QMainWindow {
 
     // Runs a handler's work; an error it throws is shown and the window goes on.
     void guarded(const std::function<void()>& work);
-
-    void processSource();
-    void showResult(const datablock::Report& report);
-    void updateSummary();
-    void updateTitle();
-    void sourceChanged();
+    TextPane* paneOf(workbench::Pane pane) const;
+    void paneEdited(workbench::Pane pane);
     void openDroppedFiles(const QStringList& paths);
-    void addRecentFile(const QString& path);
-    void rebuildRecentMenu();
     void setLineNumbersVisible(bool visible);
     void zoom(int steps);
-    void showHelpWindow(const QString& note);
-    QString suggestedSaveName() const;
-    LineEnding usualLineEnding() const;
-    datablock::Options processingOptions() const;
-    std::optional<QByteArray> resultFileBytes();
 
     QFrame* Shape1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -153,20 +153,16 @@ class TfrmMain : public QMainWindow {
     TfrmReport* frmReport = nullptr;
     TfrmHelp* frmHelp = nullptr;
 
-    std::optional<OpenedFile> opened;
-    // The result of the unedited opened file, byte for byte as the filter writes it; gone
-    // once the result pane is edited or replaced.
-    std::optional<std::string> resultBytes;
-    datablock::Report lastReport;
-    bool lastRunCarriedAll = false; // the option as it was for the last run
-    bool hasResult = false;
-    bool resultStale = false;
+    QtDesktop desktop;
+    QtSettingsStore settingsStore;
+    workbench::Workbench bench;
+
+    std::vector<std::size_t> marked[2]; // the lines marked in each pane
+    QString summaryText;                // in full; the label shows what fits
+    bool changingPanes = false;         // the workbench sets a pane: no edit to report
     bool processing = false;
     int zoomSteps = 0;
 
-    std::optional<QStringList> helpFolders;
-    std::function<bool(const QUrl&)> openUrl;
-    std::function<bool()> pdfViewerCheck;
     std::function<QString(const QString&)> chooseOpenFile;
     std::function<QString(const QString&)> chooseSaveFile;
 };

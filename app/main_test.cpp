@@ -1,12 +1,13 @@
 #include "main_test.h"
 
+#include "answered_messages.h"
 #include "datablock.h"
 #include "help.h"
 #include "main.h"
-#include "modal_watch.h"
 #include "pane_text.h"
 #include "report_view.h"
 #include "text_pane.h"
+#include "workbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWheelEvent>
 #include <stdexcept>
 
@@ -106,6 +108,8 @@ int runEventLoopAfter(const std::function<void()>& action) {
 } // namespace
 
 void MainWindowTest::init() {
+    // A question no test answers gets its Esc button instead of waiting for a user.
+    messages = std::make_unique<AnsweredMessages>();
     window = std::make_unique<TfrmMain>();
     frmMain = window.get();
     // No test asks the desktop; pdfViewerIsAskedOfTheDesktop asks a stand-in.
@@ -120,6 +124,7 @@ void MainWindowTest::init() {
 void MainWindowTest::cleanup() {
     frmMain = nullptr;
     window.reset();
+    messages.reset();
 }
 
 void MainWindowTest::controlsAreAsDesigned_data() {
@@ -318,7 +323,7 @@ void MainWindowTest::menuHasItsItems() {
     QCOMPARE(file1->actions().last()->objectName(), QStringLiteral("exit1"));
     QCOMPARE(items(view1), (QStringList{"&Report|F6", "&Line numbers|", "-", "Zoom &in|Ctrl++",
                                         "Zoom &out|Ctrl+-", "&Normal size|Ctrl+0"}));
-    QCOMPARE(items(about1), (QStringList{"&Help|", "-", "&About|"}));
+    QCOMPARE(items(about1), (QStringList{"&Help|F1", "-", "&About|"}));
     QCOMPARE(about1->actions()[0]->objectName(), QStringLiteral("Helpnotes1"));
     QCOMPARE(about1->actions()[1]->objectName(), QStringLiteral("N1"));
     QCOMPARE(about1->actions()[2]->objectName(), QStringLiteral("About2"));
@@ -372,59 +377,6 @@ void MainWindowTest::pastedReferenceGivesReferenceOutput() {
     QVERIFY2(tip[1].contains("F6") && tip[1].contains("report"), qPrintable(tip[1]));
 }
 
-void MainWindowTest::processingReplacesResultAndMarks() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
-    FIND(process, QPushButton, "Button1");
-    FIND(summary, QLabel, "labSummary");
-
-    memo2->setPlainText(QStringLiteral("what stood here before\nand more of it"));
-    memo1->setPlainText(referenceInput());
-    QTest::mouseClick(process, Qt::LeftButton);
-    QCOMPARE(paneText(*memo2), referenceOutput());
-    const QString firstSummary = summary->text();
-
-    // A second run leaves nothing of the first: not its text, not its marks.
-    const QString small = QStringLiteral("DATA_BLOCK DB 3\n  STRUCT \t\n   Flag : BOOL ;\t//f\n"
-                                         "  END_STRUCT ;\t\nBEGIN\n   Flag := TRUE; \n"
-                                         "END_DATA_BLOCK");
-    memo1->setPlainText(small);
-    QTest::mouseClick(process, Qt::LeftButton);
-    QCOMPARE(paneText(*memo2), QStringLiteral("DATA_BLOCK DB 3\n  STRUCT \t\n"
-                                              "   Flag : BOOL := TRUE; \t//f\n"
-                                              "  END_STRUCT ;\t\nBEGIN\n   Flag := TRUE; \n"
-                                              "END_DATA_BLOCK"));
-    QCOMPARE(markedLines(*memo2), QList<int>{2});
-    QVERIFY(summary->text() != firstSummary);
-
-    // The marks are no edit of the user's: undo cannot take them away, nor the result.
-    QVERIFY(!memo2->document()->isUndoAvailable());
-}
-
-void MainWindowTest::nonAsciiTextComesBackUnchanged() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
-    FIND(process, QPushButton, "Button1");
-
-    const QString source = QStringLiteral("DATA_BLOCK \"Förderband\"\n"
-                                          "TITLE = Größen für Köln\n"
-                                          "  STRUCT \t\n"
-                                          "   Speed : INT ;\t//Maß in mm/s, 5 € je Stück\n"
-                                          "   Text : STRING [20 ];\t//Grüße\u00A0aus 東京\n"
-                                          "  END_STRUCT ;\t\n"
-                                          "BEGIN\n"
-                                          "   Speed := 12; \n"
-                                          "   Text := 'Grüße €'; \n"
-                                          "END_DATA_BLOCK");
-    pasteInto(memo1, source);
-    QTest::mouseClick(process, Qt::LeftButton);
-
-    QStringList expected = source.split('\n');
-    expected[3] = QStringLiteral("   Speed : INT := 12; \t//Maß in mm/s, 5 € je Stück");
-    expected[4] = QStringLiteral("   Text : STRING [20 ] := 'Grüße €'; \t//Grüße\u00A0aus 東京");
-    QCOMPARE(paneText(*memo2).split('\n'), expected);
-}
-
 void MainWindowTest::everyRewrittenLineIsMarkedInALongBlock() {
     FIND(memo1, QPlainTextEdit, "Memo1");
     FIND(memo2, QPlainTextEdit, "Memo2");
@@ -452,123 +404,6 @@ void MainWindowTest::everyRewrittenLineIsMarkedInALongBlock() {
     QCOMPARE(markedLines(*memo2), expected);
 }
 
-void MainWindowTest::summarySaysWhenTheResultIsOutOfDate() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(process, QPushButton, "Button1");
-    FIND(summary, QLabel, "labSummary");
-
-    memo1->setPlainText(referenceInput());
-    QVERIFY2(summary->text().isEmpty(), "a summary before any run");
-    QTest::mouseClick(process, Qt::LeftButton);
-    const QString fresh = summary->text();
-    QVERIFY(!fresh.startsWith(report_view::staleNote));
-
-    // Any change of the source, typed or loaded, makes the result out of date.
-    memo1->setFocus();
-    QTest::keyClick(memo1, Qt::Key_Space);
-    QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
-             qPrintable(summary->text()));
-    QVERIFY2(summary->toolTip().startsWith(report_view::staleNote), qPrintable(summary->toolTip()));
-
-    // The next run is up to date again.
-    QTest::mouseClick(process, Qt::LeftButton);
-    QCOMPARE(summary->text(), fresh);
-}
-
-void MainWindowTest::clearButtonsEmptyTheirOwnPane_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("clearsSource");
-
-    QTest::newRow("left clear text") << "Button2" << true;
-    QTest::newRow("right clear text") << "Button3" << false;
-}
-
-void MainWindowTest::clearButtonsEmptyTheirOwnPane() {
-    QFETCH(QString, button);
-    QFETCH(bool, clearsSource);
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
-    FIND(process, QPushButton, "Button1");
-    FIND(summary, QLabel, "labSummary");
-    auto* clear = window->findChild<QPushButton*>(button);
-    QVERIFY2(clear != nullptr, qPrintable("the main window has no button named " + button));
-
-    memo1->setPlainText(referenceInput());
-    QTest::mouseClick(process, Qt::LeftButton);
-    const QString summaryText = summary->text();
-    QVERIFY(!summaryText.isEmpty());
-
-    QTest::mouseClick(clear, Qt::LeftButton);
-    if (clearsSource) {
-        QCOMPARE(paneText(*memo1), QString());
-        QCOMPARE(paneText(*memo2), referenceOutput());
-        // The result stays, and says that it no longer belongs to the source.
-        QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
-                 qPrintable(summary->text()));
-    } else {
-        QCOMPARE(paneText(*memo1), referenceInput());
-        QCOMPARE(paneText(*memo2), QString());
-        QCOMPARE(summary->text(), QString());
-        QCOMPARE(summary->toolTip(), QString());
-    }
-}
-
-void MainWindowTest::copyPutsResultOnClipboardAndConfirms() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
-    FIND(process, QPushButton, "Button1");
-    FIND(copy, QPushButton, "Button4");
-
-    memo1->setPlainText(referenceInput());
-    QTest::mouseClick(process, Qt::LeftButton);
-    QGuiApplication::clipboard()->setText(QStringLiteral("what the clipboard held before"));
-
-    const MessageBoxWatch watch;
-    QTest::mouseClick(copy, Qt::LeftButton);
-
-    const MessageBoxSeen& box = watch.seen();
-    QVERIFY2(box.shown, "\"copy to clipboard\" showed no message box");
-    QCOMPARE(box.title, QStringLiteral("clipboard"));
-    QCOMPARE(box.text, QStringLiteral("Processed text has been copied to the clipboard."));
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
-    QCOMPARE(box.buttons, QStringList{"OK"});
-
-    QCOMPARE(QGuiApplication::clipboard()->text(), referenceOutput());
-    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
-    // The whole text stays selected.
-    const QTextCursor selection = memo2->textCursor();
-    QCOMPARE(selection.selectionStart(), 0);
-    QCOMPARE(selection.selectionEnd(), memo2->document()->characterCount() - 1);
-}
-
-void MainWindowTest::copyWithEmptyResultLeavesTheClipboardAlone() {
-    FIND(copy, QPushButton, "Button4");
-    FIND(memo2, QPlainTextEdit, "Memo2");
-    QCOMPARE(paneText(*memo2), QString());
-    const QString kept = QStringLiteral("what the clipboard held before");
-    QGuiApplication::clipboard()->setText(kept);
-
-    for (const bool byKey : {false, true}) {
-        const MessageBoxWatch watch;
-        if (byKey) {
-            // Back from the first box, as the desktop gives the window the keyboard again.
-            window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window.get()));
-            memo2->setFocus();
-            QTest::keyClick(memo2, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-        } else {
-            QTest::mouseClick(copy, Qt::LeftButton);
-        }
-        QVERIFY2(watch.seen().shown, byKey ? "copying nothing by Ctrl+Shift+C showed no message box"
-                                           : "copying nothing showed no message box");
-        QCOMPARE(watch.seen().title, QStringLiteral("clipboard"));
-        QVERIFY2(watch.seen().text.contains("no processed text") &&
-                     !watch.seen().text.contains("has been copied"),
-                 qPrintable(watch.seen().text));
-        QCOMPARE(QGuiApplication::clipboard()->text(), kept);
-    }
-}
-
 void MainWindowTest::exitAndClosingEndTheEventLoop_data() {
     QTest::addColumn<bool>("byMenu");
 
@@ -590,27 +425,6 @@ void MainWindowTest::exitAndClosingEndTheEventLoop() {
     });
     QVERIFY2(status != 99, "the event loop was still running five seconds later");
     QCOMPARE(status, 0);
-}
-
-void MainWindowTest::helpOpensTheFirstDocumentFound() {
-    FIND(help, QAction, "Helpnotes1");
-    QTemporaryDir empty, first, second;
-    for (const QTemporaryDir* folder : {&first, &second}) {
-        QFile guide(folder->filePath(help::documentName));
-        QVERIFY(guide.open(QIODevice::WriteOnly));
-    }
-    window->setHelpFolders({empty.path(), first.path(), second.path()});
-    QList<QUrl> opened;
-    window->setUrlOpener([&](const QUrl& url) {
-        opened.append(url);
-        return true;
-    });
-
-    const MessageBoxWatch watch;
-    help->trigger();
-
-    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(first.filePath("vardimo.pdf"))});
-    QVERIFY2(!watch.seen().shown, qPrintable("unexpected message: " + watch.seen().text));
 }
 
 void MainWindowTest::helpFindsTheBuiltGuideBesideTheProgram() {
@@ -669,10 +483,10 @@ void MainWindowTest::helpFallsBackToItsOwnWindow() {
         return openingWorks;
     });
 
-    const MessageBoxWatch watch;
+    const AnsweredMessages messages;
     help->trigger();
 
-    QVERIFY2(!watch.seen().shown, qPrintable("a message box instead: " + watch.seen().text));
+    QVERIFY2(messages.seen.empty(), "a message box instead of the help window");
     QCOMPARE(openerCalls, documentThere && viewerKnown ? 1 : 0);
     auto* helpWindow = window->findChild<QWidget*>("frmHelp");
     QVERIFY2(helpWindow != nullptr && helpWindow->isVisible(), "the help window did not open");
@@ -737,12 +551,12 @@ void MainWindowTest::errorInAHandlerIsShownAndTheWindowGoesOn() {
 
     // Triggered directly, not through an event: an error the handler let out would end
     // this test instead of showing.
-    const MessageBoxWatch watch;
+    const AnsweredMessages messages;
     help->trigger();
 
-    QVERIFY2(watch.seen().shown, "the error showed no message box");
-    QCOMPARE(watch.seen().icon, QMessageBox::Critical);
-    QCOMPARE(watch.seen().text, QStringLiteral("the desktop is on fire"));
+    QCOMPARE(messages.seen.size(), std::size_t{1});
+    QCOMPARE(messages.seen[0].message.icon, workbench::Icon::Critical);
+    QCOMPARE(messages.seen[0].message.text, std::string("the desktop is on fire"));
     QVERIFY(window->isVisible());
     memo1->setPlainText(referenceInput());
     QTest::mouseClick(process, Qt::LeftButton);
@@ -805,46 +619,16 @@ void MainWindowTest::keysRunTheButtons() {
     }
 
     QGuiApplication::clipboard()->clear();
-    const MessageBoxWatch watch;
+    const AnsweredMessages messages;
     QTest::keyClick(memo1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY2(watch.seen().shown, "Ctrl+Shift+C showed no confirmation");
+    QCOMPARE(messages.seen.size(), std::size_t{1});
+    QCOMPARE(messages.seen[0].message.text, std::string(workbench::texts::copied));
     QCOMPARE(QGuiApplication::clipboard()->text(), referenceOutput());
 
     // The buttons name their keys.
     QVERIFY2(process->toolTip().contains("F5") && process->toolTip().contains("Ctrl+Return"),
              qPrintable(process->toolTip()));
     QVERIFY2(copy->toolTip().contains("Ctrl+Shift+C"), qPrintable(copy->toolTip()));
-}
-
-void MainWindowTest::clearTextIsUndone_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("pane");
-
-    QTest::newRow("left clear text") << "Button2"
-                                     << "Memo1";
-    QTest::newRow("right clear text") << "Button3"
-                                      << "Memo2";
-}
-
-void MainWindowTest::clearTextIsUndone() {
-    QFETCH(QString, button);
-    QFETCH(QString, pane);
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(process, QPushButton, "Button1");
-    auto* clear = window->findChild<QPushButton*>(button);
-    auto* cleared = window->findChild<QPlainTextEdit*>(pane);
-    QVERIFY2(clear != nullptr && cleared != nullptr, qPrintable("no " + button + " or " + pane));
-
-    pasteInto(memo1, referenceInput());
-    QTest::mouseClick(process, Qt::LeftButton);
-    const QString before = paneText(*cleared);
-    QVERIFY(!before.isEmpty());
-
-    QTest::mouseClick(clear, Qt::LeftButton);
-    QCOMPARE(paneText(*cleared), QString());
-    cleared->setFocus();
-    QTest::keyClick(cleared, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(paneText(*cleared), before);
 }
 
 void MainWindowTest::clicksQueuedDuringARunStartNoSecondRun() {
@@ -875,8 +659,8 @@ void MainWindowTest::clicksQueuedDuringARunStartNoSecondRun() {
     QVERIFY(paneText(*memo1).contains('x')); // the key reached the source pane
     QCOMPARE(paneText(*memo2), referenceOutput());
     // Only the first run happened: its result is out of date now.
-    QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
-             qPrintable("a second run followed: " + summary->text()));
+    QVERIFY2(summary->accessibleName().startsWith("Out of date"),
+             qPrintable("a second run followed: " + summary->accessibleName()));
     QVERIFY(process->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -910,7 +694,7 @@ void MainWindowTest::zoomChangesBothPanes() {
     QCOMPARE(paneText(*memo1), QString()); // the keys typed nothing
 }
 
-void MainWindowTest::carryOptionIsRememberedAndShownInTheSummary() {
+void MainWindowTest::carryOptionIsRemembered() {
     FIND(carry, QAction, "CarryAll1");
     FIND(memo1, QPlainTextEdit, "Memo1");
     FIND(process, QPushButton, "Button1");
@@ -919,15 +703,11 @@ void MainWindowTest::carryOptionIsRememberedAndShownInTheSummary() {
     QVERIFY(carry->isCheckable());
     QVERIFY2(!carry->isChecked(), "the option is on before anyone chose it");
 
+    carry->trigger();
     memo1->setPlainText(referenceInput());
     QTest::mouseClick(process, Qt::LeftButton);
-    QVERIFY(!summary->text().startsWith(report_view::carryAllNote));
-    carry->trigger();
-    // The result was made without the option: out of date until the next run.
-    QVERIFY2(summary->text().startsWith(report_view::staleNote.left(20)),
+    QVERIFY2(summary->text().startsWith("Arrays and structures carried too."),
              qPrintable(summary->text()));
-    QTest::mouseClick(process, Qt::LeftButton);
-    QVERIFY2(summary->text().startsWith(report_view::carryAllNote), qPrintable(summary->text()));
     FIND(memo2, QPlainTextEdit, "Memo2");
     QCOMPARE(paneText(*memo2),
              readSourceFile(QStringLiteral("datablock/testdata/all_types.carried.awl")));
@@ -966,4 +746,51 @@ void MainWindowTest::lineNumbersShowAndHide() {
     QVERIFY(!next.findChild<QAction*>("LineNumbers1")->isChecked());
     lineNumbers->trigger();
     QVERIFY(memo1->findChild<QWidget*>("lineNumbers")->isVisible());
+}
+
+void MainWindowTest::f1OpensHelpAndEscapeOrCtrlWCloseTheSideWindows() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    QTemporaryDir empty;
+    window->setHelpFolders({empty.path()}); // no PDF: the help window opens
+    const AnsweredMessages messages;
+    memo1->setFocus();
+    QTest::keyClick(memo1, Qt::Key_F1);
+    auto* help = window->findChild<QWidget*>("frmHelp");
+    QVERIFY2(help != nullptr && help->isVisible(), "F1 opened no help");
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QApplication::setActiveWindow(help); // the offscreen platform keeps the main window active
+    QTest::keyClick(help, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+
+    QTest::keyClick(memo1, Qt::Key_F6);
+    auto* report = window->findChild<QWidget*>("frmReport");
+    QVERIFY2(report != nullptr && report->isVisible(), "F6 opened no report");
+    QApplication::setActiveWindow(report);
+    QTest::keyClick(report, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!report->isVisible());
+    QTest::keyClick(memo1, Qt::Key_F6);
+    QApplication::setActiveWindow(report);
+    QTest::keyClick(report, Qt::Key_Escape);
+    QVERIFY(!report->isVisible());
+    QVERIFY(messages.seen.empty());
+}
+
+void MainWindowTest::zoomKeepsTheCursorInView() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    QString lines;
+    for (int i = 1; i <= 400; ++i) {
+        lines += QStringLiteral("line %1\n").arg(i);
+    }
+    memo1->setPlainText(lines);
+    memo1->setFocus();
+    // The cursor on the lowest line in view: a larger font pushes it out unless the pane
+    // follows it.
+    memo1->setTextCursor(QTextCursor(memo1->document()->findBlockByNumber(300)));
+    memo1->ensureCursorVisible();
+    for (int step = 0; step < 6; ++step) {
+        QTest::keyClick(memo1, Qt::Key_Plus, Qt::ControlModifier);
+        QTRY_VERIFY2(
+            memo1->viewport()->rect().intersects(memo1->cursorRect()),
+            qPrintable(QStringLiteral("the cursor left the pane at zoom step %1").arg(step)));
+    }
 }

@@ -1,6 +1,7 @@
 // Tests of the main window, driven through its controls as a user drives them.
 #pragma once
 
+#include "answered_messages.h"
 #include "main.h"
 
 #include <QObject>
@@ -25,27 +26,19 @@ class MainWindowTest : public QObject {
     void tabOrderFollowsTheDesign();
 
     void pastedReferenceGivesReferenceOutput();
-    void processingReplacesResultAndMarks();
-    void nonAsciiTextComesBackUnchanged();
     void everyRewrittenLineIsMarkedInALongBlock();
-    void summarySaysWhenTheResultIsOutOfDate();
-    void clearButtonsEmptyTheirOwnPane_data();
-    void clearButtonsEmptyTheirOwnPane();
-    void copyPutsResultOnClipboardAndConfirms();
-    void copyWithEmptyResultLeavesTheClipboardAlone();
     void chordWithoutAnActionTypesNothing_data();
     void chordWithoutAnActionTypesNothing();
     void keysRunTheButtons();
-    void clearTextIsUndone_data();
-    void clearTextIsUndone();
     void clicksQueuedDuringARunStartNoSecondRun();
     void zoomChangesBothPanes();
-    void carryOptionIsRememberedAndShownInTheSummary();
+    void carryOptionIsRemembered();
     void lineNumbersShowAndHide();
+    void f1OpensHelpAndEscapeOrCtrlWCloseTheSideWindows();
+    void zoomKeepsTheCursorInView();
 
     void exitAndClosingEndTheEventLoop_data();
     void exitAndClosingEndTheEventLoop();
-    void helpOpensTheFirstDocumentFound();
     void helpFindsTheBuiltGuideBesideTheProgram();
     void helpFallsBackToItsOwnWindow_data();
     void helpFallsBackToItsOwnWindow();
@@ -53,5 +46,6 @@ class MainWindowTest : public QObject {
     void errorInAHandlerIsShownAndTheWindowGoesOn();
 
   private:
+    std::unique_ptr<AnsweredMessages> messages;
     std::unique_ptr<TfrmMain> window;
 };

@@ -1,51 +1,19 @@
 #include "report_model.h"
 
+#include "qt_text.h"
+
 #include <QFont>
-
-namespace {
-
-// The wording comes from the library; a cell leaves off the name that its row already shows
-// in another column ("Tab[3]: array element ..." under the target "Tab[3]").
-QString withoutLeadingName(const std::string& text, std::string_view rawName) {
-    const std::string name = datablock::shownInReport(rawName);
-    std::string_view rest(text);
-    if (!name.empty() && rest.size() > name.size() + 2 && rest.starts_with(name) &&
-        rest.substr(name.size(), 2) == ": ") {
-        rest.remove_prefix(name.size() + 2);
-    }
-    return QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
-}
-
-// A name or target as the report shows it: control bytes escaped, as in the report's lines.
-QString shown(std::string_view text) {
-    return QString::fromStdString(datablock::shownInReport(text));
-}
-
-} // namespace
 
 ReportModel::ReportModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ReportModel::setReport(datablock::Report newReport) {
+void ReportModel::setReport(workbench::ReportTable table) {
     beginResetModel();
-    report = std::move(newReport);
-    rows.clear();
-    std::size_t count = report.blocks.size();
-    for (const datablock::BlockReport& block : report.blocks) {
-        count += block.kept.size();
-    }
-    rows.reserve(count);
-    for (std::size_t b = 0; b < report.blocks.size(); ++b) {
-        rows.push_back({static_cast<std::uint32_t>(b), -1});
-        const std::size_t kept = report.blocks[b].kept.size();
-        for (std::size_t k = 0; k < kept; ++k) {
-            rows.push_back({static_cast<std::uint32_t>(b), static_cast<std::int32_t>(k)});
-        }
-    }
+    table_ = std::move(table);
     endResetModel();
 }
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(table_.rowCount());
 }
 
 int ReportModel::columnCount(const QModelIndex& parent) const {
@@ -53,32 +21,11 @@ int ReportModel::columnCount(const QModelIndex& parent) const {
 }
 
 int ReportModel::lineOf(int row) const {
-    const Row& r = rows.at(static_cast<std::size_t>(row));
-    const datablock::BlockReport& block = report.blocks[r.block];
-    return r.kept < 0 ? static_cast<int>(block.firstLine)
-                      : static_cast<int>(block.kept[static_cast<std::size_t>(r.kept)].line);
+    return static_cast<int>(table_.lineOf(static_cast<std::size_t>(row)));
 }
 
 QString ReportModel::cell(int row, int column) const {
-    const Row& r = rows.at(static_cast<std::size_t>(row));
-    const datablock::BlockReport& block = report.blocks[r.block];
-    switch (column) {
-    case LineColumn:
-        return QString::number(lineOf(row));
-    case BlockColumn:
-        return shown(block.name);
-    case TargetColumn:
-        return r.kept < 0 ? QString() : shown(block.kept[static_cast<std::size_t>(r.kept)].target);
-    case ReasonColumn:
-        if (r.kept < 0) {
-            return withoutLeadingName(datablock::summaryLine(block), block.name);
-        } else {
-            const datablock::KeptAssignment& kept = block.kept[static_cast<std::size_t>(r.kept)];
-            return withoutLeadingName(datablock::describe(kept), kept.target);
-        }
-    default:
-        return {};
-    }
+    return fromUtf8(table_.cell(static_cast<std::size_t>(row), column));
 }
 
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
@@ -91,7 +38,7 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() == LineColumn) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     }
-    if (role == Qt::FontRole && rows[static_cast<std::size_t>(index.row())].kept < 0) {
+    if (role == Qt::FontRole && table_.isBlockRow(static_cast<std::size_t>(index.row()))) {
         QFont bold;
         bold.setBold(true);
         return bold;
@@ -103,30 +50,15 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    switch (section) {
-    case LineColumn:
-        return QStringLiteral("Line");
-    case BlockColumn:
-        return QStringLiteral("Block");
-    case TargetColumn:
-        return QStringLiteral("Target");
-    case ReasonColumn:
-        return QStringLiteral("What happened");
-    default:
-        return {};
-    }
+    return fromUtf8(workbench::ReportTable::heading(section));
 }
 
 QString ReportModel::rowText(int row) const {
-    QStringList cells;
-    for (int column = 0; column < ColumnCount; ++column) {
-        cells.append(cell(row, column));
-    }
-    return cells.join(QLatin1Char('\t'));
+    return fromUtf8(table_.rowText(static_cast<std::size_t>(row)));
 }
 
 QString ReportModel::headingText() {
-    return QStringLiteral("Line\tBlock\tTarget\tWhat happened");
+    return fromUtf8(workbench::ReportTable::headingText());
 }
 
 ReportFilter::ReportFilter(ReportModel* source, QObject* parent)
@@ -136,17 +68,28 @@ ReportFilter::ReportFilter(ReportModel* source, QObject* parent)
 
 void ReportFilter::setText(const QString& newText) {
     text = newText.trimmed();
+    refilter();
+}
+
+void ReportFilter::refilter() {
+    accepted.clear();
+    if (!text.isEmpty()) {
+        accepted.assign(model->table().rowCount(), false);
+        for (const std::size_t row : model->table().filter(toUtf8(text))) {
+            accepted[row] = true;
+        }
+    }
     invalidateRowsFilter();
 }
 
 bool ReportFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    if (text.isEmpty()) {
-        return true;
+    return accepted.empty() || accepted.at(static_cast<std::size_t>(sourceRow));
+}
+
+bool ReportFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (left.column() == ReportModel::LineColumn) {
+        return model->lineOf(left.row()) < model->lineOf(right.row());
     }
-    for (int column = 0; column < ReportModel::ColumnCount; ++column) {
-        if (model->cell(sourceRow, column).contains(text, Qt::CaseInsensitive)) {
-            return true;
-        }
-    }
-    return false;
+    return model->table().cell(static_cast<std::size_t>(left.row()), left.column()) <
+           model->table().cell(static_cast<std::size_t>(right.row()), right.column());
 }

@@ -1,24 +1,30 @@
-// The report of one "process DB" run as a table: one row for each data block, followed by
-// one row for each of its assignments kept as declared.
+// The report table of the last "process DB" run as a Qt model: one row for each data block,
+// followed by one row for each of its assignments kept as declared.
 #pragma once
 
-#include "datablock.h"
+#include "report_table.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
-#include <cstdint>
 #include <vector>
 
 class ReportModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    enum Column { LineColumn, BlockColumn, TargetColumn, ReasonColumn, ColumnCount };
+    enum Column {
+        LineColumn = workbench::ReportTable::LineColumn,
+        BlockColumn = workbench::ReportTable::BlockColumn,
+        TargetColumn = workbench::ReportTable::TargetColumn,
+        ReasonColumn = workbench::ReportTable::ReasonColumn,
+        ColumnCount = workbench::ReportTable::ColumnCount
+    };
 
     explicit ReportModel(QObject* parent = nullptr);
 
-    // Shows the rows of this report in place of the last one's.
-    void setReport(datablock::Report report);
+    // Shows the rows of this table in place of the last one's.
+    void setReport(workbench::ReportTable table);
+    const workbench::ReportTable& table() const { return table_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,26 +41,26 @@ class ReportModel : public QAbstractTableModel {
     static QString headingText();
 
   private:
-    struct Row {
-        std::uint32_t block;
-        std::int32_t kept; // index into the block's kept assignments; -1 for the block itself
-    };
-    datablock::Report report;
-    std::vector<Row> rows;
+    workbench::ReportTable table_;
 };
 
-// Keeps the rows that hold a text, in any cell, without regard to letter case.
+// Keeps the rows that hold a text, in any cell, without regard to letter case, and sorts by
+// the column whose heading was clicked (lines as numbers).
 class ReportFilter : public QSortFilterProxyModel {
     Q_OBJECT
 
   public:
     explicit ReportFilter(ReportModel* model, QObject* parent = nullptr);
     void setText(const QString& text);
+    // The model's report changed: the filter is worked out again.
+    void refilter();
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
     ReportModel* model;
     QString text;
+    std::vector<bool> accepted; // by source row, while a filter text is set
 };

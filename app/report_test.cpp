@@ -66,6 +66,8 @@ QStringList rowOf(const QAbstractItemModel* model, int row) {
 } // namespace
 
 void ReportTest::init() {
+    // A question no test answers gets its Esc button instead of waiting for a user.
+    messages = std::make_unique<AnsweredMessages>();
     window = std::make_unique<TfrmMain>();
     frmMain = window.get();
     window->show();
@@ -78,6 +80,7 @@ void ReportTest::init() {
 void ReportTest::cleanup() {
     frmMain = nullptr;
     window.reset();
+    messages.reset();
 }
 
 void ReportTest::listsEveryBlockAndEveryKeptAssignment() {

@@ -2,6 +2,7 @@
 // the jump to the line in the source pane.
 #pragma once
 
+#include "answered_messages.h"
 #include "main.h"
 
 #include <QObject>
@@ -21,5 +22,6 @@ class ReportTest : public QObject {
     void followsTheNextRun();
 
   private:
+    std::unique_ptr<AnsweredMessages> messages;
     std::unique_ptr<TfrmMain> window;
 };

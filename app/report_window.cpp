@@ -68,6 +68,17 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(gridReport, 1);
     layout->addLayout(bottom);
 
+    // A click on a column heading sorts by it; until then the rows keep the text's order.
+    gridReport->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    gridReport->setSortingEnabled(true);
+
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("actCloseReport"));
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+
     auto* copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -92,8 +103,9 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     updateCount();
 }
 
-void TfrmReport::setReport(const datablock::Report& report, const QString& summary) {
+void TfrmReport::setReport(const workbench::ReportTable& report, const QString& summary) {
     model->setReport(report);
+    filter->refilter();
     setSummary(summary);
     updateCount();
 }

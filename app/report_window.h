@@ -12,8 +12,8 @@ class QTableView;
 class ReportFilter;
 class ReportModel;
 
-namespace datablock {
-struct Report;
+namespace workbench {
+class ReportTable;
 }
 
 class TfrmReport : public QWidget {
@@ -23,7 +23,7 @@ class TfrmReport : public QWidget {
     explicit TfrmReport(QWidget* parent = nullptr);
 
     // Shows this report and its summary in place of the last one.
-    void setReport(const datablock::Report& report, const QString& summary);
+    void setReport(const workbench::ReportTable& report, const QString& summary);
     // Shows the summary only, e.g. with a note that the result is out of date.
     void setSummary(const QString& summary);
 

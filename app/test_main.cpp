@@ -1,6 +1,7 @@
 // Runs the window tests under the program's own application object, so that they see its
 // event dispatch. The first argument may name one test class: `vardimo_test AboutBoxTest`.
 #include "about_test.h"
+#include "action_table_test.h"
 #include "application.h"
 #include "file_test.h"
 #include "guide_test.h"
@@ -27,8 +28,9 @@ int main(int argc, char* argv[]) {
     ReportTest reportTest;
     GuideTest guideTest;
     AboutBoxTest aboutBoxTest;
-    const QList<QObject*> testClasses{&mainWindowTest, &fileTest, &reportTest, &guideTest,
-                                      &aboutBoxTest};
+    ActionTableTest actionTableTest;
+    const QList<QObject*> testClasses{&mainWindowTest, &actionTableTest, &fileTest,
+                                      &reportTest,     &guideTest,       &aboutBoxTest};
 
     QString onlyClass;
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {

@@ -3,6 +3,9 @@
 #include "application.h"
 #include "main.h"
 
+#include <QStringList>
+#include <QTimer>
+
 int main(int argc, char* argv[]) {
     Application application(argc, argv);
 
@@ -14,6 +17,13 @@ int main(int argc, char* argv[]) {
     frmAbout = &aboutBox;
 
     mainWindow.show();
+    // `vardimo FILE`, as the desktop starts it for a source dropped on the program's icon:
+    // the file opens once the window is up, so that a message about it has its window.
+    const QStringList arguments = Application::arguments();
+    if (arguments.size() > 1) {
+        const QString path = arguments.at(1);
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, path] { mainWindow.openFile(path); });
+    }
     const int status = Application::exec();
 
     frmAbout = nullptr;

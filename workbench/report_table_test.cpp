@@ -28,7 +28,8 @@ TEST(ReportTable, RowsShowTheLibrarysPartsWithoutRepeatingTheName) {
     EXPECT_EQ(t.rowText(0), "1\tDB 1\t\t0 values applied; 2 assignments kept as declared (1 array "
                             "element, 1 without declaration)");
     EXPECT_EQ(t.rowText(1), "6\tDB 1\tTab[2]\tkept as declared (array element)");
-    EXPECT_EQ(t.rowText(2), "7\tDB 1\tGone\tkept as declared (no top-level declaration of that name)");
+    EXPECT_EQ(t.rowText(2),
+              "7\tDB 1\tGone\tkept as declared (no top-level declaration of that name)");
     EXPECT_TRUE(t.isBlockRow(3));
     EXPECT_EQ(t.cell(3, ReportTable::ReasonColumn).substr(0, 16), "copied unchanged");
     EXPECT_EQ(t.lineOf(2), 7u);

@@ -378,7 +378,8 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
         return Opening::Declined;
     }
     const std::string current = view.paneText(Pane::Source);
-    const bool edits = opened ? sourceEdited : !current.empty();
+    // An empty pane has nothing to lose (and a cleared one its undo).
+    const bool edits = !current.empty() && (opened ? sourceEdited : true);
     if (edits && view.ask({std::string(texts::openTitle),
                            "The source pane holds text that is in no file: " +
                                std::string(opened ? "your edits of " + fileNameOf(opened->path)

@@ -1,0 +1,305 @@
+#include "action_table_test.h"
+
+#include "action_table.h"
+#include "answered_messages.h"
+#include "main.h"
+#include "pane_text.h"
+#include "qt_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <deque>
+#include <memory>
+
+namespace {
+
+using workbench::Pane;
+using workbench::actions::Command;
+
+// A fresh window over a folder of the row's files.
+class QtDriver : public workbench::actions::Driver {
+  public:
+    QtDriver() : window((QSettings().clear(), std::make_unique<TfrmMain>())) {
+        frmMain = window.get();
+        window->setOpenFileChooser([this](const QString&) { return nextFile(); });
+        window->setSaveFileChooser([this](const QString&) { return nextFile(); });
+        window->setPdfViewerCheck([] { return true; });
+        window->setUrlOpener([this](const QUrl& url) {
+            opened.push_back(toUtf8(url.toLocalFile()));
+            return true;
+        });
+        QGuiApplication::clipboard()->clear();
+        window->show();
+        window->activateWindow();
+    }
+    ~QtDriver() override { frmMain = nullptr; }
+
+    bool ready() { return QTest::qWaitForWindowActive(window.get()); }
+
+    void makeFile(const std::string& name, const std::string& bytes) override {
+        const QString path = fromUtf8(pathOf(name));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
+    }
+    bool makeLink(const std::string& name, const std::string& target) override {
+#ifdef Q_OS_WIN
+        return false; // a symbolic link needs a privilege on Windows
+#else
+        return QFile::link(fromUtf8(pathOf(target)), fromUtf8(pathOf(name)));
+#endif
+    }
+    std::optional<std::string> fileBytes(const std::string& name) override {
+        QFile file(fromUtf8(pathOf(name)));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        const QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    std::string pathOf(const std::string& name) override {
+        return toUtf8(folder.filePath(fromUtf8(name)));
+    }
+    std::string shownPathOf(const std::string& name) override {
+        return toUtf8(QDir::toNativeSeparators(fromUtf8(pathOf(name))));
+    }
+    void setHelp(workbench::actions::HelpSetup setup) override {
+        using workbench::actions::HelpSetup;
+        const QString help = fromUtf8(pathOf("help"));
+        QDir().mkpath(help);
+        window->setHelpFolders({help});
+        if (setup != HelpSetup::NoDocument) {
+            makeFile("help/vardimo.pdf", "%PDF-1.4");
+        }
+        window->setPdfViewerCheck([setup] { return setup != HelpSetup::NoViewer; });
+        window->setUrlOpener([this, setup](const QUrl& url) {
+            opened.push_back(toUtf8(url.toLocalFile()));
+            return setup != HelpSetup::ViewerFails;
+        });
+    }
+
+    QPlainTextEdit* pane(Pane which) {
+        return window->findChild<QPlainTextEdit*>(which == Pane::Source ? "Memo1" : "Memo2");
+    }
+    template <typename T> T* find(const char* name) {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            QTest::qFail(name, __FILE__, __LINE__);
+        }
+        return found;
+    }
+
+    // Ctrl+A and Ctrl+V, the user's own clipboard kept as it was.
+    void paste(Pane which, const std::string& text) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString kept = clipboard->text();
+        clipboard->setText(fromUtf8(text));
+        QPlainTextEdit* editor = pane(which);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        clipboard->setText(kept);
+    }
+    void type(Pane which, const std::string& text) override {
+        QPlainTextEdit* editor = pane(which);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        const QStringList lines = fromUtf8(text).split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                QTest::keyClick(editor, Qt::Key_Return);
+            }
+            for (const QChar c : lines[i]) {
+                // A key of its own for each character, as a keyboard layout types it.
+                QKeyEvent press(QEvent::KeyPress,
+                                c.unicode() < 0x80 ? int(c.toUpper().unicode()) : 0, Qt::NoModifier,
+                                QString(c));
+                QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor, &press);
+                QApplication::sendEvent(editor, &release);
+            }
+        }
+    }
+    void undo(Pane which) override {
+        QPlainTextEdit* editor = pane(which);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    }
+    void command(Command command) override {
+        switch (command) {
+        case Command::Process:
+            QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
+            break;
+        case Command::ClearSource:
+            QTest::mouseClick(find<QPushButton>("Button2"), Qt::LeftButton);
+            break;
+        case Command::ClearResult:
+            QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+            break;
+        case Command::Copy:
+            QTest::mouseClick(find<QPushButton>("Button4"), Qt::LeftButton);
+            break;
+        case Command::Open:
+            find<QAction>("Open1")->trigger();
+            break;
+        case Command::Save:
+            find<QAction>("Save1")->trigger();
+            break;
+        case Command::Help:
+            find<QAction>("Helpnotes1")->trigger();
+            break;
+        case Command::ToggleCarry:
+            find<QAction>("CarryAll1")->trigger();
+            break;
+        }
+    }
+    bool pressByKeyboard(Command command) override {
+        if (command != Command::Process) {
+            return false;
+        }
+        // Tab from the result pane, as the tab order leads there, and Space.
+        QPlainTextEdit* result = pane(Pane::Result);
+        result->setFocus();
+        QTest::keyClick(result, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused != nullptr) {
+            QTest::keyClick(focused, Qt::Key_Space);
+        }
+        return true;
+    }
+    void drop(const std::string& path) override {
+        window->openFile(fromUtf8(path));
+    }
+    void openRecent(std::size_t index) override {
+        const QString name = QStringLiteral("RecentFile%1").arg(index + 1);
+        if (auto* action = window->findChild<QAction*>(name)) {
+            action->trigger();
+        }
+    }
+    void answerNext(workbench::Button button) override {
+        messages_.answerNext(button);
+    }
+    void chooseNext(std::optional<std::string> path) override {
+        files.push_back(path);
+    }
+
+    std::string paneText(Pane which) override {
+        return toUtf8(::paneText(*pane(which)));
+    }
+    std::vector<std::size_t> markedLines(Pane which) override {
+        std::vector<std::size_t> marked;
+        std::size_t number = 0;
+        for (QTextBlock block = pane(which)->document()->begin(); block.isValid();
+             block = block.next(), ++number) {
+            if (block.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) {
+                marked.push_back(number);
+            }
+        }
+        return marked;
+    }
+    std::string summary() override {
+        return toUtf8(find<QLabel>("labSummary")->accessibleName());
+    }
+    std::string title() override {
+        return toUtf8(window->windowTitle());
+    }
+    std::string clipboard() override {
+        return toUtf8(QGuiApplication::clipboard()->text());
+    }
+    std::vector<workbench::actions::SeenMessage> messages() override {
+        std::vector<workbench::actions::SeenMessage> seen;
+        for (const AnsweredMessages::Seen& m : messages_.seen) {
+            seen.push_back({m.message.title, m.message.text, m.answer});
+        }
+        return seen;
+    }
+    std::size_t unansweredQuestions() override {
+        return messages_.unanswered + unanswered;
+    }
+    std::size_t unusedAnswers() override {
+        return messages_.answers.size() + files.size();
+    }
+    std::vector<std::string> documentsOpened() override {
+        return opened;
+    }
+    std::string helpWindowNote() override {
+        auto* help = window->findChild<QWidget*>("frmHelp");
+        if (help == nullptr || !help->isVisible()) {
+            return {};
+        }
+        return toUtf8(help->findChild<QLabel*>("labHelpNote")->text());
+    }
+    std::optional<std::string> focus() override {
+        QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr ? toUtf8(focused->objectName()) : std::string("(none)");
+    }
+
+  private:
+    QString nextFile() {
+        if (files.empty()) {
+            ++unanswered;
+            return {};
+        }
+        const std::optional<std::string> next = files.front();
+        files.pop_front();
+        return next ? fromUtf8(*next) : QString();
+    }
+
+    QTemporaryDir folder;
+    AnsweredMessages messages_;
+    std::unique_ptr<TfrmMain> window;
+    std::deque<std::optional<std::string>> files;
+    std::size_t unanswered = 0;
+    std::vector<std::string> opened;
+};
+
+qint64 tableMilliseconds = 0;
+
+} // namespace
+
+void ActionTableTest::rows_data() {
+    QTest::addColumn<int>("row");
+    const std::vector<workbench::actions::Row>& rows = workbench::actions::rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QTest::newRow(rows[i].name.c_str()) << static_cast<int>(i);
+    }
+}
+
+void ActionTableTest::rows() {
+    QFETCH(int, row);
+    QElapsedTimer timer;
+    timer.start();
+    QtDriver driver;
+    QVERIFY(driver.ready());
+    const workbench::actions::Outcome outcome = workbench::actions::run(
+        workbench::actions::rows().at(static_cast<std::size_t>(row)), driver);
+    tableMilliseconds += timer.elapsed();
+    if (outcome.skipped) {
+        QSKIP("the platform cannot set this row up");
+    }
+    QString failures;
+    for (const std::string& failure : outcome.failures) {
+        failures += fromUtf8(failure) + '\n';
+    }
+    QVERIFY2(outcome.failures.empty(), qPrintable(failures));
+}
+
+void ActionTableTest::cleanupTestCase() {
+    qInfo("The table of user actions took %lld ms on the Qt window", tableMilliseconds);
+}
