@@ -175,7 +175,7 @@ windows-package: windows-build configure
 	makensis -V2 -DVERSION=$(VERSION) -DSTAGE=$(WINDOWS_STAGE) -DICON=$(CURDIR)/app/vardimo.ico \
 	  -DOUTFILE=$(WINDOWS_SETUP) packaging/windows/vardimo.nsi
 	sh cmake/wine-gui-run $(abspath $(WINDOWS_BUILD))/wineprefix-setup 96 \
-	  sh packaging/windows/setup_check.sh $(WINDOWS_SETUP)
+	  sh packaging/windows/setup_check.sh $(WINDOWS_SETUP) $(CURDIR)/examples/all_types.awl
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
