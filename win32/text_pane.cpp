@@ -75,6 +75,8 @@ void TextPane::setMarks(std::vector<std::size_t> lines) {
     marked = std::move(lines);
     std::sort(marked.begin(), marked.end());
     shownFirst = -1;
+    // Lines that were tinted and are no longer marked are drawn afresh.
+    InvalidateRect(edit, nullptr, TRUE);
     updateMargin();
 }
 
@@ -193,7 +195,7 @@ void TextPane::updateMargin() {
 }
 
 void TextPane::paintMargin() {
-    if (margin == 0) {
+    if (margin == 0 && marked.empty()) {
         return;
     }
     RECT client{};
@@ -207,13 +209,15 @@ void TextPane::paintMargin() {
     const int lineHeight = std::max<int>(1, metrics.tmHeight);
     RECT strip{0, 0, margin, client.bottom};
     HBRUSH background = CreateSolidBrush(marginBackground);
-    FillRect(dc, &strip, background);
+    if (margin > 0) {
+        FillRect(dc, &strip, background);
+    }
     HBRUSH shade = CreateSolidBrush(markedLine);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, marginNumbers);
     const long long count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     const long long first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    for (long long line = first; line < count; ++line) {
+    for (long long line = first; margin > 0 && line < count; ++line) {
         const int top = format.top + static_cast<int>(line - first) * lineHeight;
         if (top >= client.bottom) {
             break;
@@ -227,6 +231,24 @@ void TextPane::paintMargin() {
         DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &textCell,
                   DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_TOP);
     }
+    // The marked lines themselves: their background tinted where the EDIT drew it, the text
+    // left as drawn. Dest AND the colour turns white into the colour and keeps black black,
+    // and tinting twice is tinting once, so a part the EDIT did not redraw stays as it was.
+    RECT text = format;
+    IntersectRect(&text, &text, &client);
+    HGDIOBJ oldBrush = SelectObject(dc, shade);
+    for (long long line = first; line < count; ++line) {
+        const int top = format.top + static_cast<int>(line - first) * lineHeight;
+        if (top >= text.bottom) {
+            break;
+        }
+        if (std::binary_search(marked.begin(), marked.end(), static_cast<std::size_t>(line))) {
+            const int bottom = std::min<int>(top + lineHeight, text.bottom);
+            constexpr DWORD patternAnd = 0x00A000C9; // DPa
+            PatBlt(dc, text.left, top, text.right - text.left, bottom - top, patternAnd);
+        }
+    }
+    SelectObject(dc, oldBrush);
     DeleteObject(shade);
     DeleteObject(background);
     SelectObject(dc, old);
