@@ -104,11 +104,10 @@ void TfrmAbout::buildControls() {
             at.top += panel.top;
         }
         const RECT bounds = design::scale(at, dpi);
-        HWND control = CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, bounds.left,
-                                       bounds.top, bounds.right - bounds.left,
-                                       bounds.bottom - bounds.top, dialog,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                                       nullptr);
+        HWND control =
+            CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
+                            bounds.right - bounds.left, bounds.bottom - bounds.top, dialog,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };

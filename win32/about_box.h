@@ -2,9 +2,8 @@
 // dialog of its own, made hidden with the main window and shown modally from its menu.
 #pragma once
 
-#include <windows.h>
-
 #include <functional>
+#include <windows.h>
 
 class TfrmAbout {
   public:

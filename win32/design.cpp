@@ -17,8 +17,8 @@ int dpiOf(HWND window) {
     // GetDpiForWindow exists from Windows 10 1607 on; looked up, so that the program still
     // starts on an older system, at the system DPI.
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     if (getDpiForWindow != nullptr && window != nullptr) {
         const UINT dpi = getDpiForWindow(window);
         if (dpi != 0) {
@@ -81,8 +81,7 @@ bool bitmapOfOtherSize(HFONT font, int height) {
 
 } // namespace
 
-HFONT createFont(const std::wstring& family, int pixelHeight, int dpi, Weight weight,
-                 Pitch pitch) {
+HFONT createFont(const std::wstring& family, int pixelHeight, int dpi, Weight weight, Pitch pitch) {
     const std::wstring twin = metricTwin(family);
     const int height = scale(pixelHeight, dpi);
     const bool haveTwin = fontInstalled(twin);

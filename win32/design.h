@@ -2,9 +2,8 @@
 // designs' fonts with the stand-ins used where a face is missing.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+#include <windows.h>
 
 namespace design {
 

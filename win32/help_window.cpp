@@ -54,7 +54,8 @@ void TfrmHelp::create() {
                              CW_USEDEFAULT, CW_USEDEFAULT, design::scale(760, dpi),
                              design::scale(620, dpi), owner, nullptr, instance, this);
     font = design::createFont(L"MS Sans Serif", 11, dpi);
-    guideFont = design::createFont(L"Courier New", 13, dpi, design::Weight::Normal, design::Pitch::Fixed);
+    guideFont =
+        design::createFont(L"Courier New", 13, dpi, design::Weight::Normal, design::Pitch::Fixed);
     noteLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
                                 window, nullptr, instance, nullptr);
     guide = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
@@ -112,9 +113,9 @@ bool TfrmHelp::preTranslate(MSG& message) {
 
 LRESULT CALLBACK TfrmHelp::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(
-                              reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     }
     auto* self = reinterpret_cast<TfrmHelp*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {

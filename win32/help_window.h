@@ -2,9 +2,8 @@
 // (no PDF viewer, or the PDF not found). Esc and Ctrl+W close it.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+#include <windows.h>
 
 class TfrmHelp {
   public:

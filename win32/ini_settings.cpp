@@ -2,9 +2,8 @@
 
 #include "text.h"
 
-#include <windows.h>
-
 #include <shlobj.h>
+#include <windows.h>
 
 namespace {
 
@@ -64,7 +63,8 @@ std::optional<workbench::SettingValue> IniSettingsStore::value(std::string_view 
     if (read(name + L"Count")) {
         std::vector<std::string> list;
         const std::optional<std::wstring> count = read(name + L"Count");
-        const std::size_t n = std::min<std::size_t>(wcstoul(count->c_str(), nullptr, 10), listCapacity);
+        const std::size_t n =
+            std::min<std::size_t>(wcstoul(count->c_str(), nullptr, 10), listCapacity);
         for (std::size_t i = 0; i < n; ++i) {
             if (const std::optional<std::wstring> entry = read(listKey(name, i))) {
                 list.push_back(text::utf8(*entry));
@@ -86,7 +86,8 @@ void IniSettingsStore::makeFile() {
     if (created != INVALID_HANDLE_VALUE) {
         const wchar_t start[] = L"\xFEFF[Vardimo]\r\n";
         DWORD written = 0;
-        WriteFile(created, start, static_cast<DWORD>(sizeof start - sizeof(wchar_t)), &written, nullptr);
+        WriteFile(created, start, static_cast<DWORD>(sizeof start - sizeof(wchar_t)), &written,
+                  nullptr);
         CloseHandle(created);
     }
 }
@@ -108,7 +109,8 @@ void IniSettingsStore::setValue(std::string_view key, const workbench::SettingVa
     } else if (const auto* list = std::get_if<std::vector<std::string>>(&value)) {
         write(name, nullptr);
         if (const std::optional<std::wstring> old = read(name + L"Count")) {
-            for (std::size_t i = list->size(); i < std::min<std::size_t>(wcstoul(old->c_str(), nullptr, 10), listCapacity); ++i) {
+            for (std::size_t i = list->size();
+                 i < std::min<std::size_t>(wcstoul(old->c_str(), nullptr, 10), listCapacity); ++i) {
                 write(listKey(name, i), nullptr);
             }
         }

@@ -7,15 +7,14 @@
 #include "report_window.h"
 #include "text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <commdlg.h>
-#include <shellapi.h>
-#include <windowsx.h>
-
-#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <shellapi.h>
 #include <stdexcept>
+#include <windowsx.h>
 
 TfrmMain* frmMain = nullptr;
 
@@ -50,11 +49,15 @@ const Control controls[] = {
     {0, Kind::Shape, {8, 8, 473, 57}, L""},
     {0, Kind::Shape, {488, 8, 473, 57}, L""},
     {control_id::Label2, Kind::Heading, {24, 16, 169, 24}, L"Original datablock"},
-    {control_id::Label1, Kind::Label, {16, 40, 319, 13},
+    {control_id::Label1,
+     Kind::Label,
+     {16, 40, 319, 13},
      L"Paste here the datablock source code, then press \"process\" button"},
     {control_id::Button1, Kind::Button, {352, 32, 105, 25}, L"process DB"},
     {control_id::Label3, Kind::Heading, {512, 16, 195, 24}, L"Processed datablock"},
-    {control_id::Label4, Kind::Label, {504, 40, 277, 13},
+    {control_id::Label4,
+     Kind::Label,
+     {504, 40, 277, 13},
      L"press \"copy\" button to copy the whole text to the clipboard"},
     {control_id::Button4, Kind::Button, {832, 32, 105, 25}, L"copy to clipboard"},
     {control_id::Memo1, Kind::Pane, {8, 72, 473, 449}, L""},
@@ -157,10 +160,10 @@ bool TfrmMain::create() {
             return false;
         }
     }
-    window = CreateWindowExW(WS_EX_ACCEPTFILES, windowClass, L"",
-                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outerDesign.left,
-                             outerDesign.top, outerDesign.width, outerDesign.height, nullptr,
-                             nullptr, instance, this);
+    window =
+        CreateWindowExW(WS_EX_ACCEPTFILES, windowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        outerDesign.left, outerDesign.top, outerDesign.width, outerDesign.height,
+                        nullptr, nullptr, instance, this);
     if (window == nullptr) {
         return false;
     }
@@ -213,7 +216,8 @@ void TfrmMain::buildControls() {
         case Kind::Label:
         case Kind::Heading:
             CreateWindowExW(0, L"STATIC", c.text,
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFTNOWORDWRAP |
+                                SS_NOPREFIX,
                             0, 0, 0, 0, window, id, instance, nullptr);
             break;
         case Kind::Summary:
@@ -235,10 +239,10 @@ void TfrmMain::buildControls() {
         }
         }
     }
-    toolTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                               instance, nullptr);
+    toolTips =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
     SendMessageW(toolTips, TTM_SETMAXTIPWIDTH, 0, 600);
     const auto addTip = [this](int id, const wchar_t* tip) {
         TOOLINFOW tool{};
@@ -249,10 +253,11 @@ void TfrmMain::buildControls() {
         tool.lpszText = const_cast<wchar_t*>(tip);
         SendMessageW(toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     };
-    addTip(control_id::Button1, const_cast<wchar_t*>(
-                                    L"Processes the source pane into the result pane (F5, Ctrl+Return)"));
-    addTip(control_id::Button4, const_cast<wchar_t*>(
-                                    L"Copies the whole result to the clipboard (Ctrl+Shift+C)"));
+    addTip(
+        control_id::Button1,
+        const_cast<wchar_t*>(L"Processes the source pane into the result pane (F5, Ctrl+Return)"));
+    addTip(control_id::Button4,
+           const_cast<wchar_t*>(L"Copies the whole result to the clipboard (Ctrl+Shift+C)"));
     addTip(control_id::labSummary, const_cast<wchar_t*>(L""));
 }
 
@@ -269,7 +274,8 @@ void TfrmMain::layOut() {
         if (c.kind == Kind::Label || c.kind == Kind::Heading) {
             // A label sizes itself to its text, as designed: a stand-in font that runs wider
             // than the designed one must not cut the text.
-            bounds.right = std::max<LONG>(bounds.right, bounds.left + design::textWidth(font, c.text));
+            bounds.right =
+                std::max<LONG>(bounds.right, bounds.left + design::textWidth(font, c.text));
         }
         if (c.kind == Kind::Pane) {
             pane(c.id == control_id::Memo1 ? workbench::Pane::Source : workbench::Pane::Result)
@@ -522,8 +528,8 @@ void TfrmMain::command(int id, int notification) {
     case control_id::Memo1:
     case control_id::Memo2:
         if (notification == EN_CHANGE) {
-            const auto which = id == control_id::Memo1 ? workbench::Pane::Source
-                                                       : workbench::Pane::Result;
+            const auto which =
+                id == control_id::Memo1 ? workbench::Pane::Source : workbench::Pane::Result;
             if (!pane(which).changingText()) {
                 guarded([&] { workbench_->paneEdited(which); });
             }
@@ -579,7 +585,9 @@ void TfrmMain::command(int id, int notification) {
     }
     if (id >= control_id::RecentFile1 &&
         id < control_id::RecentFile1 + static_cast<int>(workbench::settings::recentFileCount)) {
-        guarded([&] { workbench_->openRecent(static_cast<std::size_t>(id - control_id::RecentFile1)); });
+        guarded([&] {
+            workbench_->openRecent(static_cast<std::size_t>(id - control_id::RecentFile1));
+        });
     }
 }
 
@@ -607,8 +615,9 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = reinterpret_cast<HDC>(wParam);
         const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, id == control_id::Label2 || id == control_id::Label3 ? navy
-                                                                               : GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, id == control_id::Label2 || id == control_id::Label3
+                             ? navy
+                             : GetSysColor(COLOR_BTNTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_CTLCOLOREDIT:
@@ -626,6 +635,14 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_NEXTDLGCTL:
+        // A multi-line EDIT asks its parent to move the focus on Tab where it sees the key.
+        if (LOWORD(lParam) == 0) {
+            moveFocus(wParam != 0);
+        } else {
+            SetFocus(reinterpret_cast<HWND>(wParam));
+        }
+        return 0;
     case WM_DROPFILES:
         dropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
@@ -805,8 +822,8 @@ std::optional<std::string> TfrmMain::chooseFileToOpen(const std::string& folder)
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     dialog.lpstrTitle = L"Open data block source";
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                   OFN_NOCHANGEDIR;
+    dialog.Flags =
+        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&dialog)) {
         return std::nullopt;
     }
@@ -819,7 +836,8 @@ std::optional<std::string> TfrmMain::chooseFileToSave(const std::string& suggest
     }
     const std::wstring wide = text::wide(suggested);
     const auto slash = wide.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : wide.substr(0, slash);
+    const std::wstring folder =
+        slash == std::wstring::npos ? std::wstring() : wide.substr(0, slash);
     std::wstring path(pathCapacity, L'\0');
     const std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
     std::copy(name.begin(), name.end(), path.begin());
@@ -856,7 +874,8 @@ void TfrmMain::showRecentFiles(const std::vector<std::string>& paths) {
     for (std::size_t i = 0; i < paths.size() && i < workbench::settings::recentFileCount; ++i) {
         const std::wstring caption =
             L"&" + std::to_wstring(i + 1) + L" " + text::wide(desktop.shownPath(paths[i]));
-        AppendMenuW(Recent1, MF_STRING, static_cast<UINT_PTR>(control_id::RecentFile1 + static_cast<int>(i)),
+        AppendMenuW(Recent1, MF_STRING,
+                    static_cast<UINT_PTR>(control_id::RecentFile1 + static_cast<int>(i)),
                     caption.c_str());
     }
     if (paths.empty()) {

@@ -7,13 +7,12 @@
 #include "text_pane.h"
 #include "workbench.h"
 
-#include <windows.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 class TfrmAbout;
 class TfrmHelp;
@@ -50,7 +49,9 @@ class TfrmMain : public workbench::View {
     void About2Click();
     void openFile(const std::string& path);
 
-    TextPane& pane(workbench::Pane which) { return which == workbench::Pane::Source ? *Memo1 : *Memo2; }
+    TextPane& pane(workbench::Pane which) {
+        return which == workbench::Pane::Source ? *Memo1 : *Memo2;
+    }
     HWND control(int id) const { return GetDlgItem(window, id); }
     HFONT paneFont() const { return fonts.pane; }
     HFONT windowFont() const { return fonts.window; }

@@ -42,25 +42,23 @@ void TfrmReport::create() {
         RegisterClassExW(&type);
     }
     const int dpi = design::dpiOf(owner);
-    window = CreateWindowExW(0, windowClass, L"Vardimo report", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CW_USEDEFAULT, CW_USEDEFAULT, design::scale(900, dpi),
-                             design::scale(480, dpi), owner, nullptr, instance, this);
+    window =
+        CreateWindowExW(0, windowClass, L"Vardimo report", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, design::scale(900, dpi),
+                        design::scale(480, dpi), owner, nullptr, instance, this);
     font = design::createFont(L"MS Sans Serif", 11, dpi);
     boldFont = design::createFont(L"MS Sans Serif", 11, dpi, design::Weight::Bold);
-    filterEdit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(filterId)),
-                                 instance, nullptr);
+    filterEdit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
+        0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(filterId)), instance, nullptr);
     SendMessageW(filterEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Filter"));
-    summaryLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX |
-                                                          SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
-                                   0, 0, 0, 0, window, nullptr, instance, nullptr);
-    listView = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
-                                   LVS_SHOWSELALWAYS,
-                               0, 0, 0, 0, window,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(listId)), instance,
-                               nullptr);
+    summaryLabel = CreateWindowExW(
+        0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
+        0, 0, 0, 0, window, nullptr, instance, nullptr);
+    listView = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0, 0,
+        0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(listId)), instance, nullptr);
     ListView_SetExtendedListViewStyle(listView, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
                                                     LVS_EX_DOUBLEBUFFER);
     for (HWND control : {filterEdit, summaryLabel, listView}) {
@@ -150,7 +148,8 @@ void TfrmReport::hide() {
 std::string TfrmReport::selectedText() const {
     std::vector<std::size_t> rows;
     int item = -1;
-    while (listView != nullptr && (item = ListView_GetNextItem(listView, item, LVNI_SELECTED)) >= 0) {
+    while (listView != nullptr &&
+           (item = ListView_GetNextItem(listView, item, LVNI_SELECTED)) >= 0) {
         if (static_cast<std::size_t>(item) < shown.size()) {
             rows.push_back(shown[static_cast<std::size_t>(item)]);
         }
@@ -220,7 +219,8 @@ bool TfrmReport::preTranslate(MSG& message) {
 
 LRESULT CALLBACK TfrmReport::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* created = static_cast<TfrmReport*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* created =
+            static_cast<TfrmReport*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
         created->window = window;
     }

@@ -6,12 +6,11 @@
 
 #include "report_table.h"
 
-#include <windows.h>
-
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 class TfrmReport {
   public:

@@ -8,8 +8,8 @@ std::wstring wide(std::string_view utf8) {
     if (utf8.empty()) {
         return {};
     }
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring result(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(),
                         size);
@@ -23,8 +23,8 @@ std::string utf8(std::wstring_view wide) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                          nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(), size,
+                        nullptr, nullptr);
     return result;
 }
 
@@ -67,8 +67,8 @@ std::wstring windowText(void* window) {
     HWND handle = static_cast<HWND>(window);
     const auto length = SendMessageW(handle, WM_GETTEXTLENGTH, 0, 0);
     std::wstring result(static_cast<std::size_t>(length) + 1, L'\0');
-    const auto got = SendMessageW(handle, WM_GETTEXT, result.size(),
-                                  reinterpret_cast<LPARAM>(result.data()));
+    const auto got =
+        SendMessageW(handle, WM_GETTEXT, result.size(), reinterpret_cast<LPARAM>(result.data()));
     result.resize(static_cast<std::size_t>(got));
     return result;
 }

@@ -3,10 +3,9 @@
 #include "design.h"
 #include "text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <windowsx.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -28,14 +27,12 @@ int digitsOf(long long count) {
 TextPane::TextPane(HWND parent, int id, const RECT& bounds) {
     // No ES_AUTOVSCROLL-less wrapping: ES_AUTOHSCROLL with the horizontal scroll bar keeps
     // long lines on one line.
-    edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-                               WS_CLIPSIBLINGS | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-                               ES_WANTRETURN | ES_NOHIDESEL,
-                           bounds.left, bounds.top, bounds.right - bounds.left,
-                           bounds.bottom - bounds.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleW(nullptr), nullptr);
+    edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS |
+            ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+        bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     // Without this a paste is cut at 30,000 characters, silently.
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(edit, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -102,7 +99,8 @@ void TextPane::setBounds(const RECT& bounds) {
 
 void TextPane::goToLine(std::size_t line) {
     const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
-    const auto index = static_cast<WPARAM>(std::clamp<long long>(static_cast<long long>(line) - 1, 0, count - 1));
+    const auto index =
+        static_cast<WPARAM>(std::clamp<long long>(static_cast<long long>(line) - 1, 0, count - 1));
     const auto start = SendMessageW(edit, EM_LINEINDEX, index, 0);
     const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
     // Scroll the line to the middle of the pane, then select it, so that it shows.
@@ -115,8 +113,10 @@ void TextPane::goToLine(std::size_t line) {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(edit, dc);
-    const long long visible = std::max<long long>(1, (format.bottom - format.top) / std::max<long>(1, metrics.tmHeight));
-    const long long wantedFirst = std::max<long long>(0, static_cast<long long>(index) - visible / 2);
+    const long long visible =
+        std::max<long long>(1, (format.bottom - format.top) / std::max<long>(1, metrics.tmHeight));
+    const long long wantedFirst =
+        std::max<long long>(0, static_cast<long long>(index) - visible / 2);
     SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(wantedFirst - first));
     SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
     SetFocus(edit);
@@ -183,7 +183,8 @@ void TextPane::updateMargin() {
     if (wanted != margin) {
         margin = wanted;
         // The text starts right of the margin, with a few pixels of space.
-        SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN, MAKELPARAM(margin + (margin > 0 ? 3 : 1), 0));
+        SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN,
+                     MAKELPARAM(margin + (margin > 0 ? 3 : 1), 0));
         InvalidateRect(edit, nullptr, TRUE);
     }
     const long long first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);

@@ -6,13 +6,12 @@
 // step, which also merges typing with the paste before it.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <windows.h>
 
 class TextPane {
   public:

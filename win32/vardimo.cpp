@@ -5,11 +5,10 @@
 #include "text.h"
 #include "windows_desktop.h"
 
-#include <windows.h>
-
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

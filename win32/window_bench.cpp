@@ -5,12 +5,11 @@
 #include "text.h"
 #include "windows_desktop.h"
 
-#include <commctrl.h>
-#include <objbase.h>
-
 #include <chrono>
+#include <commctrl.h>
 #include <cstdio>
 #include <fstream>
+#include <objbase.h>
 #include <sstream>
 
 namespace {

@@ -4,11 +4,10 @@
 #include "help_window.h"
 #include "text.h"
 
-#include <shellapi.h>
-#include <shlobj.h>
-
 #include <cstring>
 #include <fstream>
+#include <shellapi.h>
+#include <shlobj.h>
 #include <sstream>
 
 namespace {
@@ -19,7 +18,8 @@ std::string newRowFolder() {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH, temp);
     std::wstring folder = std::wstring(temp) + L"vardimo-rows-" +
-                          std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++rowNumber);
+                          std::to_wstring(GetCurrentProcessId()) + L"-" +
+                          std::to_wstring(++rowNumber);
     SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     return text::utf8(folder);
 }
@@ -299,7 +299,8 @@ bool WindowDriver::pressByKeyboard(workbench::actions::Command command) {
         return false;
     }
     SetFocus(main->pane(workbench::Pane::Source).handle());
-    for (std::size_t i = 0; i < TfrmMain::tabOrder().size() && GetDlgCtrlID(GetFocus()) != button; ++i) {
+    for (std::size_t i = 0; i < TfrmMain::tabOrder().size() && GetDlgCtrlID(GetFocus()) != button;
+         ++i) {
         press(VK_TAB);
     }
     if (GetDlgCtrlID(GetFocus()) != button) {

@@ -11,12 +11,10 @@
 #include "text.h"
 #include "window_driver.h"
 
-#include <gtest/gtest.h>
-
 #include <commctrl.h>
-#include <objbase.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
+#include <objbase.h>
 #include <sstream>
 
 namespace workbench::actions {
@@ -67,7 +65,8 @@ std::string rowName(const testing::TestParamInfo<workbench::actions::Row>& info)
     std::string name = std::to_string(info.index) + "_";
     bool upper = true;
     for (const char c : info.param.name) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool letter =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!letter) {
             upper = true;
             continue;
@@ -91,12 +90,16 @@ struct Placed {
 
 const Placed mainDesign[] = {
     {control_id::Label2, {24, 16, 169, 24}, L"Original datablock", true},
-    {control_id::Label1, {16, 40, 319, 13},
-     L"Paste here the datablock source code, then press \"process\" button", true},
+    {control_id::Label1,
+     {16, 40, 319, 13},
+     L"Paste here the datablock source code, then press \"process\" button",
+     true},
     {control_id::Button1, {352, 32, 105, 25}, L"process DB", false},
     {control_id::Label3, {512, 16, 195, 24}, L"Processed datablock", true},
-    {control_id::Label4, {504, 40, 277, 13},
-     L"press \"copy\" button to copy the whole text to the clipboard", true},
+    {control_id::Label4,
+     {504, 40, 277, 13},
+     L"press \"copy\" button to copy the whole text to the clipboard",
+     true},
     {control_id::Button4, {832, 32, 105, 25}, L"copy to clipboard", false},
     {control_id::Memo1, {8, 72, 473, 449}, L"", false},
     {control_id::Memo2, {488, 72, 473, 449}, L"", false},
@@ -189,12 +192,15 @@ TEST(Fonts, DesignFacesOrTheirMetricTwinsAtTheirHeights) {
     }
     ReleaseDC(window.handle(), dc);
     // The panes use the pane font, the buttons the window font, the headings theirs.
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window.pane(Pane::Source).handle(), WM_GETFONT, 0, 0)),
-              window.paneFont());
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window.control(control_id::Button1), WM_GETFONT, 0, 0)),
+    EXPECT_EQ(
+        reinterpret_cast<HFONT>(SendMessageW(window.pane(Pane::Source).handle(), WM_GETFONT, 0, 0)),
+        window.paneFont());
+    EXPECT_EQ(reinterpret_cast<HFONT>(
+                  SendMessageW(window.control(control_id::Button1), WM_GETFONT, 0, 0)),
               window.windowFont());
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window.control(control_id::Label2), WM_GETFONT, 0, 0)),
-              window.headingFont());
+    EXPECT_EQ(
+        reinterpret_cast<HFONT>(SendMessageW(window.control(control_id::Label2), WM_GETFONT, 0, 0)),
+        window.headingFont());
 }
 
 // ---- Keys ----
@@ -233,8 +239,9 @@ TEST(Keys, ZoomChangesThePanesFontAndNormalSizeRestoresIt) {
     SendMessageW(window.handle(), WM_COMMAND, control_id::ZoomIn1, 0);
     SendMessageW(window.handle(), WM_COMMAND, control_id::ZoomIn1, 0);
     EXPECT_GT(height(), normal);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window.pane(Pane::Result).handle(), WM_GETFONT, 0, 0)),
-              window.paneFont());
+    EXPECT_EQ(
+        reinterpret_cast<HFONT>(SendMessageW(window.pane(Pane::Result).handle(), WM_GETFONT, 0, 0)),
+        window.paneFont());
     SendMessageW(window.handle(), WM_COMMAND, control_id::ZoomNormal1, 0);
     EXPECT_EQ(height(), normal);
 }
@@ -379,7 +386,8 @@ TEST(ReportWindow, VirtualListOfTheWholeReportWithFilterSortAndCopy) {
     ListView_GetItemText(report->list(), 0, workbench::ReportTable::BlockColumn, cell, 256);
     EXPECT_EQ(text::utf8(cell), table.cell(0, workbench::ReportTable::BlockColumn));
 
-    const std::string wanted = table.cell(table.rowCount() - 1, workbench::ReportTable::TargetColumn);
+    const std::string wanted =
+        table.cell(table.rowCount() - 1, workbench::ReportTable::TargetColumn);
     report->setFilter(wanted);
     EXPECT_EQ(report->shownRows(), table.filter(wanted));
     EXPECT_EQ(ListView_GetItemCount(report->list()), static_cast<int>(table.filter(wanted).size()));
@@ -418,15 +426,17 @@ TEST(Settings, IniFileKeepsEachTypeAndAnyFileName) {
         EXPECT_FALSE(store.value("lineNumbers"));
         store.setValue("lineNumbers", false);
         store.setValue("lastFolder", std::string("C:\\Anlagen\\\xC5\x81\xC3\xB3\x64\xC5\xBA"));
-        store.setValue("recentFiles", std::vector<std::string>{"C:\\a.awl", "C:\\b \xE2\x82\xAC.awl", "C:\\c.awl"});
-        store.setValue("recentFiles", std::vector<std::string>{"C:\\b \xE2\x82\xAC.awl", "C:\\a.awl"});
+        store.setValue("recentFiles", std::vector<std::string>{
+                                          "C:\\a.awl", "C:\\b \xE2\x82\xAC.awl", "C:\\c.awl"});
+        store.setValue("recentFiles",
+                       std::vector<std::string>{"C:\\b \xE2\x82\xAC.awl", "C:\\a.awl"});
     }
     IniSettingsStore again(path);
     EXPECT_EQ(again.value("lineNumbers"), workbench::SettingValue(false));
     EXPECT_EQ(again.value("lastFolder"),
               workbench::SettingValue(std::string("C:\\Anlagen\\\xC5\x81\xC3\xB3\x64\xC5\xBA")));
-    EXPECT_EQ(again.value("recentFiles"),
-              workbench::SettingValue(std::vector<std::string>{"C:\\b \xE2\x82\xAC.awl", "C:\\a.awl"}));
+    EXPECT_EQ(again.value("recentFiles"), workbench::SettingValue(std::vector<std::string>{
+                                              "C:\\b \xE2\x82\xAC.awl", "C:\\a.awl"}));
     EXPECT_FALSE(again.value("missing"));
     DeleteFileW(path.c_str());
 }

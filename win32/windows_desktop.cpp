@@ -3,17 +3,17 @@
 #include "platform_io.h"
 #include "text.h"
 
-#include <shellapi.h>
-#include <shlobj.h>
-#include <shlwapi.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 
 workbench::ReadResult WindowsDesktop::readFile(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openForReading(path), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openForReading(path),
+                                                         &std::fclose);
     if (!file) {
         return {false, {}, std::strerror(errno)};
     }
@@ -107,11 +107,10 @@ std::vector<std::string> WindowsDesktop::helpFolders() {
 
 bool WindowsDesktop::pdfViewerKnown() {
     DWORD size = 0;
-    const HRESULT found =
-        AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE, L".pdf", L"open", nullptr, &size);
+    const HRESULT found = AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE, L".pdf",
+                                            L"open", nullptr, &size);
     // S_FALSE: found, the size given. Anything else but "no association" cannot tell.
-    return found == S_OK || found == S_FALSE ||
-           found != HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION);
+    return found == S_OK || found == S_FALSE || found != HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION);
 }
 
 bool WindowsDesktop::openDocument(const std::string& path) {

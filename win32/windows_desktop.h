@@ -12,7 +12,8 @@ class WindowsDesktop : public workbench::Desktop {
     HWND owner = nullptr;
 
     workbench::ReadResult readFile(const std::string& path) override;
-    workbench::WriteResult writeFileAtomically(const std::string& path, const std::string& bytes) override;
+    workbench::WriteResult writeFileAtomically(const std::string& path,
+                                               const std::string& bytes) override;
     bool exists(const std::string& path) override;
     bool sameFile(const std::string& first, const std::string& second) override;
     std::string absolutePath(const std::string& path) override;
