@@ -192,16 +192,7 @@ INT_PTR TfrmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         RECT panelBounds = design::scale(panel, dpi);
         DrawEdge(dc, &panelBounds, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
         // Shape1: a one-pixel outline around the three labels at the top of the panel.
-        const RECT bounds = design::scale({12 + panel.left, 16 + panel.top, 313, 65}, dpi);
-        const int pen = std::max(1, design::scale(1, dpi));
-        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        const RECT edges[] = {{bounds.left, bounds.top, bounds.right, bounds.top + pen},
-                              {bounds.left, bounds.bottom - pen, bounds.right, bounds.bottom},
-                              {bounds.left, bounds.top, bounds.left + pen, bounds.bottom},
-                              {bounds.right - pen, bounds.top, bounds.right, bounds.bottom}};
-        for (const RECT& edge : edges) {
-            FillRect(dc, &edge, black);
-        }
+        design::drawOutline(dc, {12 + panel.left, 16 + panel.top, 313, 65}, dpi);
         EndPaint(dialog, &paint);
         return TRUE;
     }

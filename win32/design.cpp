@@ -1,5 +1,7 @@
 #include "design.h"
 
+#include <algorithm>
+
 namespace design {
 
 int scale(int pixels, int dpi) {
@@ -116,6 +118,37 @@ int textWidth(HFONT font, const std::wstring& text) {
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     return size.cx;
+}
+
+void drawOutline(HDC dc, const Rect& rect, int dpi) {
+    const RECT bounds = scale(rect, dpi);
+    const int pen = std::max(1, scale(1, dpi));
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT edges[] = {{bounds.left, bounds.top, bounds.right, bounds.top + pen},
+                          {bounds.left, bounds.bottom - pen, bounds.right, bounds.bottom},
+                          {bounds.left, bounds.top, bounds.left + pen, bounds.bottom},
+                          {bounds.right - pen, bounds.top, bounds.right, bounds.bottom}};
+    for (const RECT& edge : edges) {
+        FillRect(dc, &edge, black);
+    }
+}
+
+bool registerWindowClass(const wchar_t* name, WNDPROC procedure) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    if (GetClassInfoExW(instance, name, &type)) {
+        return true;
+    }
+    type.cbSize = sizeof type;
+    type.lpfnWndProc = procedure;
+    type.hInstance = instance;
+    type.hIcon = LoadIconW(instance, L"IDI_ICON1");
+    type.hIconSm = type.hIcon;
+    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    type.lpszClassName = name;
+    return RegisterClassExW(&type) != 0;
 }
 
 } // namespace design

@@ -44,4 +44,12 @@ std::wstring faceOf(HFONT font);
 // The width of `text` drawn in `font`, in pixels.
 int textWidth(HFONT font, const std::wstring& text);
 
+// A shape of the design: a black outline without fill, one design pixel wide, around the
+// design rectangle.
+void drawOutline(HDC dc, const Rect& rect, int dpi);
+
+// Registers a top-level window class of the program (its icon, the arrow, the button-face
+// background) once; false when it cannot be registered.
+bool registerWindowClass(const wchar_t* name, WNDPROC procedure);
+
 } // namespace design

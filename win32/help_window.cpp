@@ -37,18 +37,7 @@ TfrmHelp::~TfrmHelp() {
 
 void TfrmHelp::create() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    if (!GetClassInfoExW(instance, windowClass, &type)) {
-        type.cbSize = sizeof type;
-        type.lpfnWndProc = windowProc;
-        type.hInstance = instance;
-        type.hIcon = LoadIconW(instance, L"IDI_ICON1");
-        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        type.lpszClassName = windowClass;
-        RegisterClassExW(&type);
-    }
+    design::registerWindowClass(windowClass, windowProc);
     const int dpi = design::dpiOf(owner);
     window = CreateWindowExW(0, windowClass, L"Vardimo Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                              CW_USEDEFAULT, CW_USEDEFAULT, design::scale(760, dpi),

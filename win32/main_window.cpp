@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "clipboard.h"
 #include "control_ids.h"
 #include "design.h"
 #include "help_window.h"
@@ -145,20 +146,8 @@ const std::vector<int>& TfrmMain::tabOrder() {
 
 bool TfrmMain::create() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowType{};
-    windowType.cbSize = sizeof windowType;
-    if (!GetClassInfoExW(instance, windowClass, &windowType)) {
-        windowType.cbSize = sizeof windowType;
-        windowType.lpfnWndProc = windowProc;
-        windowType.hInstance = instance;
-        windowType.hIcon = LoadIconW(instance, L"IDI_ICON1");
-        windowType.hIconSm = windowType.hIcon;
-        windowType.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowType.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowType.lpszClassName = windowClass;
-        if (RegisterClassExW(&windowType) == 0) {
-            return false;
-        }
+    if (!design::registerWindowClass(windowClass, windowProc)) {
+        return false;
     }
     window =
         CreateWindowExW(WS_EX_ACCEPTFILES, windowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -308,20 +297,9 @@ void TfrmMain::fitWindow() {
 }
 
 void TfrmMain::paintShapes(HDC dc) {
-    // A one-pixel black outline without fill, as wide as a pixel of the design.
-    const int pen = std::max(1, design::scale(1, dpi_));
-    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     for (const Control& c : controls) {
-        if (c.kind != Kind::Shape) {
-            continue;
-        }
-        const RECT bounds = design::scale(c.rect, dpi_);
-        const RECT edges[] = {{bounds.left, bounds.top, bounds.right, bounds.top + pen},
-                              {bounds.left, bounds.bottom - pen, bounds.right, bounds.bottom},
-                              {bounds.left, bounds.top, bounds.left + pen, bounds.bottom},
-                              {bounds.right - pen, bounds.top, bounds.right, bounds.bottom}};
-        for (const RECT& edge : edges) {
-            FillRect(dc, &edge, black);
+        if (c.kind == Kind::Shape) {
+            design::drawOutline(dc, c.rect, dpi_);
         }
     }
 }
@@ -731,27 +709,9 @@ void TfrmMain::setTitle(const std::string& title) {
 void TfrmMain::setClipboardText(const std::string& utf8) {
     // Unicode text with CR LF line breaks; Windows makes the ANSI and OEM forms from it for
     // older programs.
-    const std::wstring wide = text::toControl(utf8);
-    if (!OpenClipboard(window)) {
-        throw std::runtime_error("The clipboard is in use by another program. Nothing was copied.");
-    }
-    EmptyClipboard();
-    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    bool placed = false;
-    if (memory != nullptr) {
-        if (void* target = GlobalLock(memory)) {
-            std::memcpy(target, wide.c_str(), bytes);
-            GlobalUnlock(memory);
-            placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-        }
-        if (!placed) {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
-    if (!placed) {
-        throw std::runtime_error("The text could not be put on the clipboard.");
+    if (!clipboard::putText(window, text::toControl(utf8))) {
+        throw std::runtime_error(
+            "The clipboard is in use by another program. Nothing was copied; try again.");
     }
 }
 

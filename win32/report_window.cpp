@@ -1,5 +1,6 @@
 #include "report_window.h"
 
+#include "clipboard.h"
 #include "design.h"
 #include "text.h"
 
@@ -29,18 +30,7 @@ TfrmReport::~TfrmReport() {
 
 void TfrmReport::create() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    if (!GetClassInfoExW(instance, windowClass, &type)) {
-        type.cbSize = sizeof type;
-        type.lpfnWndProc = windowProc;
-        type.hInstance = instance;
-        type.hIcon = LoadIconW(instance, L"IDI_ICON1");
-        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        type.lpszClassName = windowClass;
-        RegisterClassExW(&type);
-    }
+    design::registerWindowClass(windowClass, windowProc);
     const int dpi = design::dpiOf(owner);
     window =
         CreateWindowExW(0, windowClass, L"Vardimo report", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -161,24 +151,7 @@ std::string TfrmReport::selectedText() const {
 }
 
 void TfrmReport::copySelection() {
-    const std::wstring wide = text::toControl(selectedText());
-    if (!OpenClipboard(window)) {
-        return;
-    }
-    EmptyClipboard();
-    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* target = GlobalLock(memory)) {
-            memcpy(target, wide.c_str(), bytes);
-            GlobalUnlock(memory);
-            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-                GlobalFree(memory);
-            }
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
+    clipboard::putText(window, text::toControl(selectedText()));
 }
 
 void TfrmReport::chooseRow(std::size_t shownIndex) {

@@ -1,5 +1,6 @@
 #include "text_pane.h"
 
+#include "clipboard.h"
 #include "design.h"
 #include "text.h"
 
@@ -257,17 +258,7 @@ void TextPane::paintMargin() {
 }
 
 void TextPane::pasteClipboard() {
-    if (!OpenClipboard(edit)) {
-        return;
-    }
-    std::wstring pasted;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            pasted = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
+    const std::wstring pasted = clipboard::text(edit);
     if (!pasted.empty()) {
         paste(pasted);
     }

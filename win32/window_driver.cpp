@@ -1,5 +1,6 @@
 #include "window_driver.h"
 
+#include "clipboard.h"
 #include "control_ids.h"
 #include "help_window.h"
 #include "text.h"
@@ -91,39 +92,16 @@ std::string objectNameOf(int controlId) {
 }
 
 std::string clipboardText() {
-    std::wstring got;
-    for (int attempt = 0; attempt < 20 && !OpenClipboard(nullptr); ++attempt) {
-        Sleep(10);
-    }
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            got = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text::fromControl(got);
+    return text::fromControl(clipboard::text(nullptr));
 }
 
 void setClipboardText(const std::wstring& wide) {
-    for (int attempt = 0; attempt < 20 && !OpenClipboard(nullptr); ++attempt) {
-        Sleep(10);
-    }
-    EmptyClipboard();
-    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
+    clipboard::putText(nullptr, wide);
 }
 
 WindowDriver::WindowDriver() : folder(newRowFolder()) {
     // Each row starts with an empty clipboard, as the fake window's does.
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    clipboard::clear(nullptr);
     desktop.folders = {folder + "\\help"};
     main = std::make_unique<TfrmMain>(desktop, settings);
     main->create();
@@ -256,9 +234,8 @@ void WindowDriver::paste(workbench::Pane pane, const std::string& pasted) {
     SendMessageW(edit, WM_PASTE, 0, 0);
     if (hadText) {
         setClipboardText(text::toControl(before));
-    } else if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
+    } else {
+        clipboard::clear(nullptr);
     }
     pump();
 }
