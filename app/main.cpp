@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
@@ -41,58 +42,9 @@ constexpr int designBottom = 553;
 
 const QColor navy{0, 0, 128};
 
-// The panes' designed character height, and how far the zoom takes it either way.
-constexpr int paneFontPixels = 11;
-constexpr int smallestPaneFont = 6;
-constexpr int largestPaneFont = 40;
-
-// Sets the panes' font at a character height; tab stops stay eight characters apart, so that
-// tab-aligned comments line up as exported.
-void setPaneFont(TextPane* pane, int pixels) {
-    pane->setFont(design::font(QStringLiteral("Courier New"), pixels));
-    pane->setTabStopDistance(8 * QFontMetricsF(pane->font()).horizontalAdvance(QLatin1Char(' ')));
-}
-
-// A text pane as in the PLC editor: fixed-pitch font, long lines scroll instead of
-// wrapping, and Tab moves the focus, so tab characters come in only by pasting.
-TextPane* textPane(QWidget* parent, const QString& objectName, const QRect& geometry) {
-    auto* pane = new TextPane(parent);
-    pane->setObjectName(objectName);
-    pane->setGeometry(geometry);
-    setPaneFont(pane, paneFontPixels);
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
-    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setTabChangesFocus(true);
-    return pane;
-}
-
-QStringList localFiles(const QMimeData* data) {
-    QStringList paths;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
-        }
-    }
-    return paths;
-}
-
 std::size_t indexOf(workbench::Pane pane) {
     return pane == workbench::Pane::Source ? 0 : 1;
 }
-
-// Marks the workbench's own changes of the panes, which are no edits of the user's.
-class Quiet {
-  public:
-    explicit Quiet(bool& flag) : flag(flag), was(flag) { flag = true; }
-    ~Quiet() { flag = was; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-  private:
-    bool& flag;
-    bool was;
-};
 
 } // namespace
 
@@ -151,8 +103,8 @@ void TfrmMain::buildControls() {
         design::widenToText(label);
     }
 
-    Memo1 = textPane(client, QStringLiteral("Memo1"), {8, 72, 473, 449});
-    Memo2 = textPane(client, QStringLiteral("Memo2"), {488, 72, 473, 449});
+    Memo1 = TextPane::designed(client, QStringLiteral("Memo1"), {8, 72, 473, 449});
+    Memo2 = TextPane::designed(client, QStringLiteral("Memo2"), {488, 72, 473, 449});
     QPalette white = Memo2->palette();
     white.setColor(QPalette::Base, Qt::white);
     Memo2->setPalette(white);
@@ -301,18 +253,6 @@ void TfrmMain::FormCreate() {
            designBottom + designMargin + MainMenu1->sizeHint().height());
 }
 
-void TfrmMain::setHelpFolders(QStringList folders) {
-    desktop.setHelpFolders(std::move(folders));
-}
-
-void TfrmMain::setUrlOpener(std::function<bool(const QUrl&)> opener) {
-    desktop.setUrlOpener(std::move(opener));
-}
-
-void TfrmMain::setPdfViewerCheck(std::function<bool()> check) {
-    desktop.setPdfViewerCheck(std::move(check));
-}
-
 void TfrmMain::setOpenFileChooser(std::function<QString(const QString&)> chooser) {
     chooseOpenFile = std::move(chooser);
 }
@@ -416,23 +356,24 @@ void TfrmMain::setLineNumbersVisible(bool visible) {
 }
 
 void TfrmMain::zoom(int steps) {
-    zoomSteps = std::clamp(zoomSteps + steps, smallestPaneFont - paneFontPixels,
-                           largestPaneFont - paneFontPixels);
+    zoomSteps =
+        std::clamp(zoomSteps + steps, TextPane::smallestFontPixels - TextPane::designFontPixels,
+                   TextPane::largestFontPixels - TextPane::designFontPixels);
     for (TextPane* pane : {Memo1, Memo2}) {
-        setPaneFont(pane, paneFontPixels + zoomSteps);
+        pane->setFontPixels(TextPane::designFontPixels + zoomSteps);
         // Once the lines are laid out again in the new font.
         QTimer::singleShot(0, pane, [pane] { pane->ensureCursorVisible(); });
     }
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (!localFiles(event->mimeData()).isEmpty()) {
+    if (!localFilesOf(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
-    const QStringList files = localFiles(event->mimeData());
+    const QStringList files = localFilesOf(event->mimeData());
     if (!files.isEmpty()) {
         event->acceptProposedAction();
         openDroppedFiles(files);
@@ -452,7 +393,7 @@ std::string TfrmMain::paneText(workbench::Pane pane) const {
 }
 
 void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {
-    const Quiet quiet(changingPanes);
+    const QScopedValueRollback quiet(changingPanes, true);
     TextPane* editor = paneOf(pane);
     marked[indexOf(pane)].clear(); // the text's formats go with it
     if (undo == workbench::Undo::Reset) {
@@ -472,7 +413,7 @@ void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbenc
 }
 
 void TfrmMain::markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) {
-    const Quiet quiet(changingPanes);
+    const QScopedValueRollback quiet(changingPanes, true);
     std::vector<std::size_t>& shown = marked[indexOf(pane)];
     report_view::markLines(*paneOf(pane), shown, lines);
     shown = lines;

@@ -39,11 +39,15 @@ class TfrmMain : public QMainWindow, public workbench::View {
     ~TfrmMain() override;
 
     // Replaces the folders searched for the help document (by default help::defaultFolders()).
-    void setHelpFolders(QStringList folders);
+    void setHelpFolders(QStringList folders) { desktop.setHelpFolders(std::move(folders)); }
     // Replaces the function that hands a document to the desktop's viewer.
-    void setUrlOpener(std::function<bool(const QUrl&)> opener);
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) {
+        desktop.setUrlOpener(std::move(opener));
+    }
     // Replaces the question whether the desktop knows a program for PDF files.
-    void setPdfViewerCheck(std::function<bool()> check);
+    void setPdfViewerCheck(std::function<bool()> check) {
+        desktop.setPdfViewerCheck(std::move(check));
+    }
     // Replace the file dialogs: each gets the folder or suggested name and returns the
     // chosen file name, or an empty string when the user cancels.
     void setOpenFileChooser(std::function<QString(const QString& folder)> chooser);

@@ -1,7 +1,9 @@
 #include "text_pane.h"
 
+#include "design.h"
 #include "wait_cursor.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -17,18 +19,6 @@ const QColor marginNumbers{120, 120, 120};
 const QColor chosenLineBackground{204, 232, 255};
 constexpr int marginPadding = 4; // pixels each side of the numbers
 
-QStringList localFiles(const QMimeData* source) {
-    QStringList paths;
-    if (source->hasUrls()) {
-        for (const QUrl& url : source->urls()) {
-            if (url.isLocalFile()) {
-                paths.append(url.toLocalFile());
-            }
-        }
-    }
-    return paths;
-}
-
 // The text a drop or paste brings: plain text, or the text of an HTML-only drag (as a
 // browser or word processor may offer).
 QString textOf(const QMimeData* source) {
@@ -42,6 +32,35 @@ QString textOf(const QMimeData* source) {
 }
 
 } // namespace
+
+QStringList localFilesOf(const QMimeData* data) {
+    QStringList paths;
+    if (data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                paths.append(url.toLocalFile());
+            }
+        }
+    }
+    return paths;
+}
+
+TextPane* TextPane::designed(QWidget* parent, const QString& objectName, const QRect& geometry) {
+    auto* pane = new TextPane(parent);
+    pane->setObjectName(objectName);
+    pane->setGeometry(geometry);
+    pane->setFontPixels(designFontPixels);
+    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setTabChangesFocus(true);
+    return pane;
+}
+
+void TextPane::setFontPixels(int pixels) {
+    setFont(design::font(QStringLiteral("Courier New"), pixels));
+    setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
+}
 
 // The left margin that shows the line numbers; the pane paints it.
 class LineNumberMargin : public QWidget {
@@ -147,11 +166,11 @@ void TextPane::changeEvent(QEvent* event) {
 }
 
 bool TextPane::canInsertFromMimeData(const QMimeData* source) const {
-    return !localFiles(source).isEmpty() || source->hasText() || source->hasHtml();
+    return !localFilesOf(source).isEmpty() || source->hasText() || source->hasHtml();
 }
 
 void TextPane::insertFromMimeData(const QMimeData* source) {
-    const QStringList files = localFiles(source);
+    const QStringList files = localFilesOf(source);
     if (!files.isEmpty()) {
         emit filesDropped(files);
         return;

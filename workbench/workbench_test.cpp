@@ -1,0 +1,81 @@
+// What the table of user actions does not show: the settings, the recent list and the names
+// the save dialog suggests.
+#include "fake_window.h"
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+namespace workbench {
+namespace {
+
+TEST(Settings, EachKeyHasItsDefaultAndAValueOfTheWrongTypeCountsAsMissing) {
+    MemorySettingsStore store;
+    Settings settings(store);
+    EXPECT_TRUE(settings.get(settings::lineNumbers));
+    EXPECT_FALSE(settings.get(settings::carryAll));
+    EXPECT_EQ(settings.get(settings::lastFolder), "");
+    EXPECT_TRUE(settings.get(settings::recentFiles).empty());
+
+    settings.set(settings::carryAll, true);
+    EXPECT_TRUE(settings.get(settings::carryAll));
+    store.setValue(settings::lineNumbers.name, std::string("no"));
+    EXPECT_TRUE(settings.get(settings::lineNumbers));
+}
+
+TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
+    testing::FakeDriver driver;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string name = "DB" + std::to_string(i) + ".awl";
+        driver.makeFile(name, "DATA_BLOCK DB " + std::to_string(i) + "\n");
+        driver.drop(driver.pathOf(name));
+    }
+    driver.makeLink("link.awl", "DB3.awl");
+    driver.drop(driver.pathOf("link.awl"));
+    EXPECT_EQ(driver.view.recent,
+              (std::vector<std::string>{driver.pathOf("link.awl"), driver.pathOf("DB6.awl"),
+                                        driver.pathOf("DB5.awl"), driver.pathOf("DB4.awl"),
+                                        driver.pathOf("DB2.awl")}));
+    // Kept for the next start.
+    testing::FakeView next;
+    Workbench again(next, driver.desktop, driver.store);
+    again.start();
+    EXPECT_EQ(next.recent, driver.view.recent);
+
+    // A file that is gone leaves the list when it is chosen.
+    driver.desktop.files.erase(driver.pathOf("DB6.awl"));
+    driver.openRecent(1);
+    EXPECT_EQ(driver.view.recent.size(), 4u);
+    EXPECT_EQ(driver.view.seen.size(), 1u);
+}
+
+TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtension) {
+    const struct {
+        std::string source;
+        std::string suggested;
+    } cases[] = {
+        {"Conveyor.awl", "Conveyor.processed.awl"},
+        {"Conveyor", "Conveyor.processed"},
+        {"db.v2.AWL", "db.v2.processed.AWL"},
+        {".hidden", ".hidden.processed"},
+    };
+    for (const auto& c : cases) {
+        testing::FakeDriver driver;
+        driver.makeFile(c.source, "DATA_BLOCK DB 1\n");
+        driver.drop(driver.pathOf(c.source));
+        driver.command(actions::Command::Process);
+        driver.chooseNext(std::nullopt);
+        driver.command(actions::Command::Save);
+        ASSERT_EQ(driver.view.suggestions.size(), 1u);
+        EXPECT_EQ(driver.view.suggestions[0], driver.pathOf(c.suggested));
+    }
+    // Pasted text: in the last folder a file was opened from, else at home.
+    testing::FakeDriver driver;
+    driver.paste(Pane::Source, "x");
+    driver.command(actions::Command::Process);
+    driver.chooseNext(std::nullopt);
+    driver.command(actions::Command::Save);
+    EXPECT_EQ(driver.view.suggestions.at(0), "/home/processed.awl");
+}
+
+} // namespace
+} // namespace workbench
