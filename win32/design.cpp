@@ -40,8 +40,17 @@ int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
     return 0;
 }
 
+// The outline face that stands in for a design face: on Windows "Microsoft Sans Serif" is
+// the outline form of the bitmap "MS Sans Serif"; elsewhere (wine) the Liberation fonts have
+// the metrics of Arial and Courier New and come closest to MS Sans Serif.
 std::wstring metricTwin(const std::wstring& family) {
-    return family == L"Courier New" ? L"Liberation Mono" : L"Liberation Sans";
+    if (family == L"Courier New") {
+        return L"Liberation Mono";
+    }
+    if (family == L"MS Sans Serif" && fontInstalled(L"Microsoft Sans Serif")) {
+        return L"Microsoft Sans Serif";
+    }
+    return L"Liberation Sans";
 }
 
 } // namespace

@@ -29,8 +29,9 @@ int dpiOf(HWND window);
 enum class Weight { Normal, Bold };
 enum class Pitch { Any, Fixed };
 
-// A font of the design: `family` where it is installed, else its metric twin (Liberation
-// Mono for "Courier New", Liberation Sans for the others); `pixelHeight` is the character
+// A font of the design: `family` where it is installed, else its outline twin ("Microsoft
+// Sans Serif" or Liberation Sans for "MS Sans Serif", Liberation Mono for "Courier New",
+// Liberation Sans for "Arial"); `pixelHeight` is the character
 // height in pixels at 96 DPI.
 HFONT createFont(const std::wstring& family, int pixelHeight, int dpi,
                  Weight weight = Weight::Normal, Pitch pitch = Pitch::Any);

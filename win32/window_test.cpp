@@ -179,7 +179,9 @@ TEST(Fonts, DesignFacesOrTheirMetricTwinsAtTheirHeights) {
         wchar_t face[LF_FACESIZE] = {};
         GetTextFaceW(dc, LF_FACESIZE, face);
         SelectObject(dc, old);
-        EXPECT_TRUE(face == e.face || face == e.twin) << text::utf8(face);
+        EXPECT_TRUE(face == e.face || face == e.twin ||
+                    (e.face == L"MS Sans Serif" && std::wstring(face) == L"Microsoft Sans Serif"))
+            << text::utf8(face);
         // A bitmap face (wine's and Windows' "MS Sans Serif") comes in a few sizes only and is
         // taken only when one is within a pixel; an outline face has the height asked for.
         const bool outline = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
