@@ -392,6 +392,11 @@ std::string TfrmMain::paneText(workbench::Pane pane) const {
     return toUtf8(::paneText(*paneOf(pane)));
 }
 
+std::optional<std::size_t> TfrmMain::paneLength(workbench::Pane pane) const {
+    // Kept by the document as it changes: no walk over the text.
+    return static_cast<std::size_t>(paneOf(pane)->document()->characterCount());
+}
+
 void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {
     const QScopedValueRollback quiet(changingPanes, true);
     TextPane* editor = paneOf(pane);

@@ -63,6 +63,9 @@ class FakeView : public View {
     const PaneState& pane(Pane p) const { return panes[p == Pane::Source ? 0 : 1]; }
 
     std::string paneText(Pane pane) const override { return this->pane(pane).text; }
+    std::optional<std::size_t> paneLength(Pane pane) const override {
+        return this->pane(pane).text.size();
+    }
     void setPaneText(Pane pane, std::string_view text, Undo undo) override;
     void markLines(Pane pane, const std::vector<std::size_t>& lines) override {
         this->pane(pane).marked = lines;

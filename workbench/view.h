@@ -54,6 +54,14 @@ class View {
 
     // The pane's text: lines joined by '\n', every character as typed or pasted.
     virtual std::string paneText(Pane pane) const = 0;
+    // The length of the pane's text in the view's own measure, told without reading the
+    // text: equal texts have equal lengths. Nothing from a view that cannot tell it cheaply.
+    // The workbench then reads a large pane only when an edit may have made it equal to a
+    // text it is compared with (the opened file, the processed source, the result).
+    virtual std::optional<std::size_t> paneLength(Pane pane) const {
+        (void)pane;
+        return std::nullopt;
+    }
     // Replaces the pane's text. The view tells the workbench of no edit for this change.
     virtual void setPaneText(Pane pane, std::string_view text, Undo undo) = 0;
     // Marks these 0-based lines of the pane (the lines that took a value), in place of the

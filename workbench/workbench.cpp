@@ -140,6 +140,7 @@ void Workbench::process() {
     Result made;
     made.carriedAll = carryAll_;
     made.sourceText = view.paneText(Pane::Source);
+    made.sourceLength = view.paneLength(Pane::Source);
     if (opened && !sourceEdited) {
         // The file's own bytes, as the filter reads them: the result is the filter's output.
         std::string bytes = datablock::processText(opened->bytes, &report, options);
@@ -158,6 +159,7 @@ void Workbench::process() {
     }
     made.marked = rewrittenLines(report);
     view.setPaneText(Pane::Result, made.text, Undo::Reset);
+    made.length = view.paneLength(Pane::Result);
     view.markLines(Pane::Result, made.marked);
     report_ = ReportTable(std::move(report));
     result_ = std::move(made);
@@ -171,7 +173,7 @@ void Workbench::process() {
 
 void Workbench::clearSource() {
     view.setPaneText(Pane::Source, "", Undo::Kept);
-    sourceChanged({});
+    paneEdited(Pane::Source);
 }
 
 void Workbench::clearResult() {
@@ -194,36 +196,46 @@ void Workbench::emptyResult() {
 }
 
 void Workbench::paneEdited(Pane pane) {
-    const std::string text = view.paneText(pane);
+    const std::optional<std::size_t> length = view.paneLength(pane);
+    std::optional<std::string> text;
+    const SameText sameAs = [&](const std::string& other, std::optional<std::size_t> otherLength) {
+        if (length && otherLength && *length != *otherLength) {
+            return false;
+        }
+        if (!text) {
+            text = view.paneText(pane);
+        }
+        return *text == other;
+    };
     if (pane == Pane::Source) {
-        sourceChanged(text);
+        sourceChanged(sameAs);
     } else {
-        resultChanged(text);
+        resultChanged(sameAs);
     }
 }
 
-void Workbench::sourceChanged(const std::string& text) {
+void Workbench::sourceChanged(const SameText& sameAs) {
     const bool wasEdited = sourceEdited;
-    sourceEdited = opened && text != opened->text.text;
+    sourceEdited = opened && !sameAs(opened->text.text, opened->length);
     if (sourceEdited != wasEdited) {
         showTitle();
     }
     if (result_) {
-        sourceDiffers = text != result_->sourceText;
+        sourceDiffers = !sameAs(result_->sourceText, result_->sourceLength);
         showResultState();
     }
 }
 
-void Workbench::resultChanged(const std::string& text) {
+void Workbench::resultChanged(const SameText& sameAs) {
     if (result_) {
-        resultEdited = text != result_->text;
+        resultEdited = !sameAs(result_->text, result_->length);
         if (resultEdited) {
             savedAs.clear();
             showResultState();
         }
         return;
     }
-    if (cleared && text == cleared->text) {
+    if (cleared && sameAs(cleared->text, cleared->length)) {
         // Undo brought the cleared result back: its marks, summary and report come with it.
         result_ = std::move(cleared);
         cleared.reset();
@@ -398,7 +410,8 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
     FileText text = readFileText(read.bytes);
     view.setPaneText(Pane::Source, text.text, Undo::Reset);
     view.busy(false);
-    opened = OpenedFile{path, std::move(read.bytes), std::move(text)};
+    opened =
+        OpenedFile{path, std::move(read.bytes), std::move(text), view.paneLength(Pane::Source)};
     sourceEdited = false;
     // The result belongs to the text it was made from: it goes, and undo brings it back.
     if (result_ || !view.paneText(Pane::Result).empty()) {

@@ -13,6 +13,7 @@
 #include "view.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ class Workbench {
         std::string path;
         std::string bytes; // as read: processed as they are while the pane is unedited
         FileText text;     // as the pane was loaded
+        std::optional<std::size_t> length; // the view's length of the pane's text then
     };
     // What a run made, kept while it is shown and, once cleared, for undo to bring back.
     struct Result {
@@ -88,7 +90,12 @@ class Workbench {
         std::optional<std::string> fileBytes; // the filter's output, for an unedited file
         bool carriedAll = false;
         ReportTable report;
+        std::optional<std::size_t> sourceLength; // the view's lengths of the two texts
+        std::optional<std::size_t> length;
     };
+    // Whether the pane's text equals a text of the given view's length; reads the pane
+    // only when the lengths leave it open.
+    using SameText = std::function<bool(const std::string&, std::optional<std::size_t>)>;
     enum class Opening { Opened, Unreadable, Declined };
 
     Opening openPath(const std::string& path);
@@ -99,8 +106,8 @@ class Workbench {
     std::string startFolder() const;
     void addRecentFile(const std::string& path);
     void forgetRecentFile(const std::string& path);
-    void sourceChanged(const std::string& text);
-    void resultChanged(const std::string& text);
+    void sourceChanged(const SameText& sameAs);
+    void resultChanged(const SameText& sameAs);
     void emptyResult();
     void showResultState();
     void showTitle();
