@@ -675,6 +675,12 @@ std::string TfrmMain::paneText(workbench::Pane which) const {
     return (which == workbench::Pane::Source ? *Memo1 : *Memo2).text();
 }
 
+std::optional<std::size_t> TfrmMain::paneLength(workbench::Pane which) const {
+    // The EDIT keeps its length (UTF-16 units, CR LF breaks): equal texts, equal lengths.
+    HWND edit = (which == workbench::Pane::Source ? *Memo1 : *Memo2).handle();
+    return static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
+}
+
 void TfrmMain::setPaneText(workbench::Pane which, std::string_view utf8, workbench::Undo undo) {
     pane(which).setText(utf8, undo == workbench::Undo::Kept);
 }
