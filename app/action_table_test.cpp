@@ -5,6 +5,7 @@
 #include "main.h"
 #include "pane_text.h"
 #include "qt_text.h"
+#include "report_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,15 +14,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -183,6 +188,42 @@ class QtDriver : public workbench::actions::Driver {
         }
         return true;
     }
+    bool pressKeys(const std::string& keys) override {
+        const QKeySequence sequence = QKeySequence::fromString(fromUtf8(keys));
+        if (sequence.isEmpty()) {
+            return false;
+        }
+        QWidget* target = front != nullptr && front->isVisible() ? front.data() : window.get();
+        // The offscreen platform leaves the first window active: the user's last window is.
+        QApplication::setActiveWindow(target);
+        QWidget* focused = target->focusWidget() != nullptr ? target->focusWidget() : target;
+        const std::vector<QWidget*> before = sideWindowsShown();
+        QTest::keyClick(focused, sequence[0].key(), sequence[0].keyboardModifiers());
+        for (QWidget* side : sideWindowsShown()) {
+            if (std::find(before.begin(), before.end(), side) == before.end()) {
+                front = side;
+            }
+        }
+        return true;
+    }
+    bool clickReportHeading(int column) override {
+        auto* grid = window->findChild<QTableView*>("gridReport");
+        if (grid == nullptr || !grid->isVisible()) {
+            return false;
+        }
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        return true;
+    }
+    std::optional<std::string> reportWindowText() override {
+        auto* report = window->findChild<TfrmReport*>("frmReport");
+        if (report == nullptr || !report->isVisible()) {
+            return std::string();
+        }
+        return toUtf8(report->shownText());
+    }
     void drop(const std::string& path) override {
         window->openFile(fromUtf8(path));
     }
@@ -251,6 +292,16 @@ class QtDriver : public workbench::actions::Driver {
     }
 
   private:
+    std::vector<QWidget*> sideWindowsShown() {
+        std::vector<QWidget*> shown;
+        for (const char* name : {"frmReport", "frmHelp"}) {
+            auto* side = window->findChild<QWidget*>(QString::fromLatin1(name));
+            if (side != nullptr && side->isVisible()) {
+                shown.push_back(side);
+            }
+        }
+        return shown;
+    }
     QString nextFile() {
         if (files.empty()) {
             ++unanswered;
@@ -267,6 +318,7 @@ class QtDriver : public workbench::actions::Driver {
     std::deque<std::optional<std::string>> files;
     std::size_t unanswered = 0;
     std::vector<std::string> opened;
+    QPointer<QWidget> front; // the report or help window the keys go to
 };
 
 qint64 tableMilliseconds = 0;

@@ -748,33 +748,6 @@ void MainWindowTest::lineNumbersShowAndHide() {
     QVERIFY(memo1->findChild<QWidget*>("lineNumbers")->isVisible());
 }
 
-void MainWindowTest::f1OpensHelpAndEscapeOrCtrlWCloseTheSideWindows() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    QTemporaryDir empty;
-    window->setHelpFolders({empty.path()}); // no PDF: the help window opens
-    const AnsweredMessages messages;
-    memo1->setFocus();
-    QTest::keyClick(memo1, Qt::Key_F1);
-    auto* help = window->findChild<QWidget*>("frmHelp");
-    QVERIFY2(help != nullptr && help->isVisible(), "F1 opened no help");
-    QVERIFY(QTest::qWaitForWindowActive(help));
-    QApplication::setActiveWindow(help); // the offscreen platform keeps the main window active
-    QTest::keyClick(help, Qt::Key_Escape);
-    QVERIFY(!help->isVisible());
-
-    QTest::keyClick(memo1, Qt::Key_F6);
-    auto* report = window->findChild<QWidget*>("frmReport");
-    QVERIFY2(report != nullptr && report->isVisible(), "F6 opened no report");
-    QApplication::setActiveWindow(report);
-    QTest::keyClick(report, Qt::Key_W, Qt::ControlModifier);
-    QVERIFY(!report->isVisible());
-    QTest::keyClick(memo1, Qt::Key_F6);
-    QApplication::setActiveWindow(report);
-    QTest::keyClick(report, Qt::Key_Escape);
-    QVERIFY(!report->isVisible());
-    QVERIFY(messages.seen.empty());
-}
-
 void MainWindowTest::zoomKeepsTheCursorInView() {
     FIND(memo1, QPlainTextEdit, "Memo1");
     QString lines;

@@ -34,7 +34,6 @@ class MainWindowTest : public QObject {
     void zoomChangesBothPanes();
     void carryOptionIsRemembered();
     void lineNumbersShowAndHide();
-    void f1OpensHelpAndEscapeOrCtrlWCloseTheSideWindows();
     void zoomKeepsTheCursorInView();
 
     void exitAndClosingEndTheEventLoop_data();

@@ -1,6 +1,7 @@
 #include "action_table.h"
 
 #include "datablock.h"
+#include "report_table.h"
 #include "workbench.h"
 
 #include <sstream>
@@ -60,6 +61,18 @@ Step keyboard(Command command) {
     Step s;
     s.kind = Step::Kind::Keyboard;
     s.command = command;
+    return s;
+}
+Step keys(std::string keys) {
+    Step s;
+    s.kind = Step::Kind::Keys;
+    s.text = std::move(keys);
+    return s;
+}
+Step heading(int column) {
+    Step s;
+    s.kind = Step::Kind::Heading;
+    s.index = static_cast<std::size_t>(column);
     return s;
 }
 Step drop(std::string name) {
@@ -167,6 +180,12 @@ Effect helpNoteIs(std::string text) {
     e.text = std::move(text);
     return e;
 }
+Effect reportShows(std::string text) {
+    Effect e;
+    e.kind = Effect::Kind::Report;
+    e.text = std::move(text);
+    return e;
+}
 Effect focusIs(std::string control) {
     Effect e;
     e.kind = Effect::Kind::Focus;
@@ -266,6 +285,23 @@ SeenMessage editsBox(const std::string& what, const std::string& name, Button an
                 "}\nin its place? The text cannot be brought back.",
             answer};
 }
+
+// The report window's text of `pasted`.
+const std::string reportHeading = "Line\tBlock\tTarget\tWhat happened\n";
+const std::string blockRow = "1\tDB 1\t\t" + summary.substr(6) + "\n";
+const std::string keptTab1 = "10\tDB 1\tTab[1]\tkept as declared (array element)\n";
+const std::string keptTab2 = "11\tDB 1\tTab[2]\tkept as declared (array element)\n";
+const std::string reportText = reportHeading + blockRow + keptTab1 + keptTab2;
+// A block whose kept assignments are not in the order of their targets.
+const std::string unsortedBlock = "DATA_BLOCK DB 2\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
+                                  "BEGIN\n   A := 1;\n   Zeta := 2;\n   Alpha := 3;\n"
+                                  "END_DATA_BLOCK\n";
+const std::string unsortedBlockRow = "1\tDB 2\t\t1 value applied; 2 assignments kept as "
+                                     "declared (2 without declaration)\n";
+const std::string keptZeta =
+    "7\tDB 2\tZeta\tkept as declared (no top-level declaration of that name)\n";
+const std::string keptAlpha =
+    "8\tDB 2\tAlpha\tkept as declared (no top-level declaration of that name)\n";
 
 std::vector<Row> makeRows() {
     const std::string savedAs = "Saved as out.awl. ";
@@ -465,6 +501,27 @@ std::vector<Row> makeRows() {
         {"process DB by keyboard keeps the focus on the button",
          {paste(source, pasted), keyboard(Command::Process)},
          {paneIs(result, processed), focusIs("Button1")}},
+        {"F1 opens help",
+         {helpStep(HelpSetup::NoDocument), keys("F1")},
+         {helpNoteIs("The help document \"vardimo.pdf\" was not found, so the guide is shown "
+                     "here. Looked in:\n    {help}")}},
+        {"Escape closes the help window",
+         {helpStep(HelpSetup::NoDocument), keys("F1"), keys("Escape")},
+         {helpNoteIs("")}},
+        {"F6 opens the report, Ctrl+W closes it",
+         {paste(source, pasted), click(Command::Process), keys("F6"), keys("Ctrl+W")},
+         {reportShows("")}},
+        {"the report lists every block and every assignment kept as declared",
+         {paste(source, pasted), click(Command::Process), keys("F6")},
+         {reportShows(reportText)}},
+        {"clicking a report heading sorts by that column",
+         {paste(source, unsortedBlock), click(Command::Process), keys("F6"),
+          heading(ReportTable::TargetColumn)},
+         {reportShows(reportHeading + unsortedBlockRow + keptAlpha + keptZeta)}},
+        {"a second click on the heading sorts the other way round",
+         {paste(source, pasted), click(Command::Process), keys("F6"),
+          heading(ReportTable::LineColumn), heading(ReportTable::LineColumn)},
+         {reportShows(reportHeading + keptTab2 + keptTab1 + blockRow)}},
         {"help opens the guide with the desktop's viewer",
          {helpStep(HelpSetup::DocumentAndViewer), click(Command::Help)},
          {documentsAre({"help/vardimo.pdf"}), helpNoteIs("")}},
@@ -609,6 +666,18 @@ Outcome run(const Row& row, Driver& driver) {
                 return outcome;
             }
             break;
+        case Step::Kind::Keys:
+            if (!driver.pressKeys(step.text)) {
+                outcome.skipped = true;
+                return outcome;
+            }
+            break;
+        case Step::Kind::Heading:
+            if (!driver.clickReportHeading(static_cast<int>(step.index))) {
+                outcome.skipped = true;
+                return outcome;
+            }
+            break;
         case Step::Kind::Drop:
             driver.drop(driver.pathOf(step.name));
             break;
@@ -705,6 +774,15 @@ Outcome run(const Row& row, Driver& driver) {
             differ("help window", shown(withPaths(effect.text, driver)),
                    shown(driver.helpWindowNote()));
             break;
+        case Effect::Kind::Report: {
+            const std::optional<std::string> shownReport = driver.reportWindowText();
+            if (!shownReport) {
+                outcome.skipped = true;
+                return outcome;
+            }
+            differ("report window", shown(effect.text), shown(*shownReport));
+            break;
+        }
         case Effect::Kind::Focus: {
             const std::optional<std::string> focus = driver.focus();
             if (focus) {

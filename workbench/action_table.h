@@ -75,6 +75,18 @@ class Driver {
         (void)command;
         return false;
     }
+    // Presses keys, written as "F1", "Escape", "Ctrl+W", in the window that came up last (the
+    // report or help window while one is open, else the main window). False from a view
+    // without a keyboard (the row is then skipped).
+    virtual bool pressKeys(const std::string& keys) {
+        (void)keys;
+        return false;
+    }
+    // Clicks the heading of a column of the report window. False where there is none.
+    virtual bool clickReportHeading(int column) {
+        (void)column;
+        return false;
+    }
     // Opens a file as dropping it on the window (or starting the program with it) does.
     virtual void drop(const std::string& path) = 0;
     // File > Recent files, the entry at the 0-based place.
@@ -99,6 +111,10 @@ class Driver {
     // while it is not shown).
     virtual std::vector<std::string> documentsOpened() = 0;
     virtual std::string helpWindowNote() = 0;
+    // The report window's rows as it shows them, in its order: a heading line, then a line
+    // per row, cells separated by tabs; empty while it is not open. Nothing from a view
+    // without a report window.
+    virtual std::optional<std::string> reportWindowText() { return std::nullopt; }
     // The object name of the control that has the focus; nothing from a view without focus.
     virtual std::optional<std::string> focus() = 0;
 };
@@ -117,7 +133,9 @@ struct Step {
         Recent,
         Answer,
         Choose,
-        Keyboard
+        Keyboard,
+        Keys,    // text: the keys
+        Heading, // index: the report column whose heading is clicked
     };
     Kind kind = Kind::Command;
     Pane pane = Pane::Source;
@@ -145,6 +163,7 @@ struct Effect {
         HelpNote,
         Focus,
         Processed, // the row's file `name` holds what the filter makes of the file `source`
+        Report,    // text: the report window's text (see Driver::reportWindowText)
     };
     Kind kind = Kind::Summary;
     Pane pane = Pane::Result;
