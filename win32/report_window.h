@@ -30,6 +30,7 @@ class TfrmReport {
     bool preTranslate(MSG& message);
 
     // For the tests: the list view, the filter, the rows shown (indexes into the table).
+    HWND windowHandle() const { return window; }
     HWND list() const { return listView; }
     HWND filterBox() const { return filterEdit; }
     const std::vector<std::size_t>& shownRows() const { return shown; }

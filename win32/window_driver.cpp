@@ -3,8 +3,10 @@
 #include "clipboard.h"
 #include "control_ids.h"
 #include "help_window.h"
+#include "report_window.h"
 #include "text.h"
 
+#include <commctrl.h>
 #include <cstring>
 #include <fstream>
 #include <shellapi.h>
@@ -168,6 +170,124 @@ void WindowDriver::press(UINT key) {
         SendMessageW(now, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
     }
     pump();
+}
+
+void WindowDriver::press(HWND target, UINT key, bool ctrl, bool shift) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    HWND focused = GetFocus();
+    if (focused == nullptr || (focused != target && !IsChild(target, focused))) {
+        focused = target;
+    }
+    MSG down{focused, WM_KEYDOWN, key, 1, GetTickCount(), {}};
+    if (!main->preTranslate(down)) {
+        TranslateMessage(&down);
+        DispatchMessageW(&down);
+    }
+    MSG up{focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u), GetTickCount(), {}};
+    if (!main->preTranslate(up)) {
+        DispatchMessageW(&up);
+    }
+    state[VK_CONTROL] = 0;
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+    pump();
+}
+
+bool WindowDriver::pressKeys(const std::string& keys) {
+    // "F1", "Escape", "Ctrl+W", "Ctrl+Shift+C"
+    bool ctrl = false;
+    bool shift = false;
+    std::string name = keys;
+    for (;;) {
+        if (name.rfind("Ctrl+", 0) == 0) {
+            ctrl = true;
+            name.erase(0, 5);
+        } else if (name.rfind("Shift+", 0) == 0) {
+            shift = true;
+            name.erase(0, 6);
+        } else {
+            break;
+        }
+    }
+    UINT key = 0;
+    if (name == "Escape") {
+        key = VK_ESCAPE;
+    } else if (name == "Return") {
+        key = VK_RETURN;
+    } else if (name.size() >= 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        key = VK_F1 + static_cast<UINT>(std::stoi(name.substr(1)) - 1);
+    } else if (name.size() == 1 &&
+               ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+        key = static_cast<UINT>(name[0]);
+    } else {
+        return false;
+    }
+    // The window that came up last: the report or help window while one is in front.
+    HWND target = main->handle();
+    HWND front = GetForegroundWindow();
+    TfrmHelp* help = main->helpWindow();
+    TfrmReport* report = main->reportWindow();
+    if (help != nullptr && help->visible() && front == help->handle()) {
+        target = help->handle();
+    } else if (report != nullptr && report->visible() && front == report->windowHandle()) {
+        target = report->windowHandle();
+    }
+    press(target, key, ctrl, shift);
+    return true;
+}
+
+bool WindowDriver::clickReportHeading(int column) {
+    TfrmReport* report = main->reportWindow();
+    if (report == nullptr || !report->visible()) {
+        return false;
+    }
+    // A click in the middle of the column's heading, as the mouse makes it.
+    HWND header = ListView_GetHeader(report->list());
+    RECT item{};
+    if (!Header_GetItemRect(header, column, &item)) {
+        return false;
+    }
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(header, WM_MOUSEMOVE, 0, at);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(header, WM_LBUTTONUP, 0, at);
+    pump();
+    return true;
+}
+
+std::optional<std::string> WindowDriver::reportWindowText() {
+    TfrmReport* report = main->reportWindow();
+    if (report == nullptr || !report->visible()) {
+        return std::string();
+    }
+    // Read back from the list view as it shows the rows.
+    HWND list = report->list();
+    const int columns = Header_GetItemCount(ListView_GetHeader(list));
+    std::string shown;
+    for (int column = 0; column < columns; ++column) {
+        wchar_t heading[256] = {};
+        LVCOLUMNW info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = heading;
+        info.cchTextMax = 256;
+        ListView_GetColumn(list, column, &info);
+        shown += (column > 0 ? "\t" : "") + text::utf8(heading);
+    }
+    shown += '\n';
+    const int rows = ListView_GetItemCount(list);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            wchar_t cell[1024] = {};
+            ListView_GetItemText(list, row, column, cell, 1024);
+            shown += (column > 0 ? "\t" : "") + text::utf8(cell);
+        }
+        shown += '\n';
+    }
+    return shown;
 }
 
 void WindowDriver::makeFile(const std::string& name, const std::string& bytes) {

@@ -43,6 +43,9 @@ class WindowDriver : public workbench::actions::Driver {
     void pump();
     // A key pressed and released on the focused control, through the window's key filter.
     void press(UINT key);
+    // A key pressed and released on the focused control of `target` (or on `target`), with
+    // Ctrl and Shift held as given, through the window's key filter.
+    void press(HWND target, UINT key, bool ctrl, bool shift);
 
     void makeFile(const std::string& name, const std::string& bytes) override;
     bool makeLink(const std::string& name, const std::string& target) override;
@@ -56,6 +59,8 @@ class WindowDriver : public workbench::actions::Driver {
     void undo(workbench::Pane pane) override;
     void command(workbench::actions::Command command) override;
     bool pressByKeyboard(workbench::actions::Command command) override;
+    bool pressKeys(const std::string& keys) override;
+    bool clickReportHeading(int column) override;
     void drop(const std::string& path) override;
     void openRecent(std::size_t index) override;
     void answerNext(workbench::Button button) override { answers.push_back(button); }
@@ -71,6 +76,7 @@ class WindowDriver : public workbench::actions::Driver {
     std::size_t unusedAnswers() override { return answers.size() + files.size(); }
     std::vector<std::string> documentsOpened() override { return desktop.opened; }
     std::string helpWindowNote() override;
+    std::optional<std::string> reportWindowText() override;
     std::optional<std::string> focus() override;
 
   private:
