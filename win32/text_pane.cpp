@@ -289,6 +289,10 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == 0x19) { // Ctrl+Y: no redo
             return 0;
         }
+        if (wParam == 0x01) { // Ctrl+A, which older EDITs do not know
+            selectAll();
+            return 0;
+        }
         if ((wParam >= 0x20 || wParam == L'\r' || wParam == L'\b') &&
             (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) == 0) {
             rememberBefore(true);

@@ -274,6 +274,25 @@ TEST(Panes, EveryLineBreakReachesTheControlAsCrLf) {
               L"one\r\ntwo\r\nthree\r\nfour");
 }
 
+TEST(Panes, CtrlASelectsTheWholeTextAndCtrlZUndoesTypingStepByStep) {
+    WindowDriver driver;
+    driver.paste(Pane::Source, "first\nsecond");
+    HWND source = driver.window().pane(Pane::Source).handle();
+    SendMessageW(source, WM_CHAR, 0x01, 1);
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(source, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(source)));
+    // Typing after the paste is a step of its own: the EDIT's own undo would take both.
+    driver.type(Pane::Source, "!");
+    SendMessageW(source, WM_CHAR, 0x1A, 1); // Ctrl+Z
+    EXPECT_EQ(driver.paneText(Pane::Source), "first\nsecond");
+    SendMessageW(source, WM_CHAR, 0x1A, 1);
+    EXPECT_EQ(driver.paneText(Pane::Source), "");
+}
+
 TEST(Panes, CopyPutsUnicodeTextWithCrLfOnTheClipboard) {
     WindowDriver driver;
     driver.paste(Pane::Source, readSource("examples/all_types.awl"));
