@@ -27,8 +27,12 @@ GENERATOR := $(BUILD)/bench/vardimo-gen/vardimo-gen
 # 64-bit Windows with mingw-w64, against a GoogleTest built from Debian's sources with the same
 # toolchain, and runs the tests under wine in a wine prefix of the build folder's own.
 WINDOWS_BUILD ?= build-windows
-# Nothing of Qt or Google Benchmark: the cross build turns the window and the benchmarks off.
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix googletest wine wine64
+# Nothing of Qt or Google Benchmark: the cross build turns the Qt window and the benchmarks
+# off and builds the Windows window (win32/) instead. Its tests run it under wine on Xvfb with
+# wine's own fonts and the Liberation fonts, and drive it by the X keyboard (xdotool) and
+# clipboard (xclip); NSIS makes the setup program.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 \
+  xvfb xauth xdotool xclip fonts-wine fonts-liberation nsis
 WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
 WINDOWS_GTEST := $(abspath $(WINDOWS_BUILD))/googletest
 WINDOWS_GTEST_CONFIG := $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake
@@ -154,9 +158,24 @@ windows-test: windows-build
 	$(WINE) wineserver -p && $(WINE) wineboot && \
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
-# $(WINDOWS_BUILD)/vardimo-<version>-win64.zip: vardimo-cli.exe, the README and the user guide.
-windows-package: windows-build
+# $(WINDOWS_BUILD)/vardimo-<version>-win64.zip (vardimo.exe, vardimo-cli.exe, the guide
+# vardimo.pdf as the Linux build renders it, README.txt) and the setup program
+# $(WINDOWS_BUILD)/vardimo-<version>-setup.exe, which is then installed, started and
+# uninstalled under wine (packaging/windows/setup_check.sh).
+VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_STAGE := $(abspath $(WINDOWS_BUILD))/stage
+WINDOWS_SETUP := $(abspath $(WINDOWS_BUILD))/vardimo-$(VERSION)-setup.exe
+windows-package: windows-build configure
+	cmake --build $(BUILD) -j $(JOBS) --target vardimo_help
+	cmake -S . -B $(WINDOWS_BUILD) -DVARDIMO_WINDOWS_GUIDE=$(abspath $(BUILD))/app/vardimo.pdf
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
+	rm -rf $(WINDOWS_STAGE)
+	cmake --install $(WINDOWS_BUILD) --prefix $(WINDOWS_STAGE) --strip
+	makensis -V2 -DVERSION=$(VERSION) -DSTAGE=$(WINDOWS_STAGE) -DICON=$(CURDIR)/app/vardimo.ico \
+	  -DOUTFILE=$(WINDOWS_SETUP) packaging/windows/vardimo.nsi
+	sh cmake/wine-gui-run $(abspath $(WINDOWS_BUILD))/wineprefix-setup 96 \
+	  sh packaging/windows/setup_check.sh $(WINDOWS_SETUP) $(CURDIR)/examples/all_types.awl
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -1,0 +1,15 @@
+# vardimo_version_resource(TARGET DESCRIPTION): the version of the project in the file
+# properties of a Windows program (Explorer's "Details"), with its description.
+function(vardimo_version_resource target description)
+    if(NOT WIN32)
+        return()
+    endif()
+    set(VARDIMO_FILE_DESCRIPTION "${description}")
+    get_target_property(VARDIMO_INTERNAL_NAME ${target} OUTPUT_NAME)
+    if(NOT VARDIMO_INTERNAL_NAME)
+        set(VARDIMO_INTERNAL_NAME ${target})
+    endif()
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${script} @ONLY)
+    target_sources(${target} PRIVATE ${script})
+endfunction()

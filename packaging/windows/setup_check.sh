@@ -1,0 +1,60 @@
+#!/bin/sh
+# setup_check.sh SETUP_EXE SOURCE: installs Vardimo silently with its setup program, as a
+# user without administrator rights, starts the installed vardimo.exe once with SOURCE (as
+# dropping it on the program's icon does) and closes it,
+# uninstalls silently, and checks that nothing is left behind: the program folder, the Start
+# menu entry, the uninstall entry and the settings are gone.
+# Runs inside cmake/wine-gui-run (a wine prefix and an X server of its own).
+set -u
+setup=$1
+source=$2
+export DISPLAY="$VARDIMO_DISPLAY"
+fail() {
+    echo "setup check: $*"
+    exit 1
+}
+users="$WINEPREFIX/drive_c/users/$(whoami)"
+installed="$users/AppData/Local/Programs/Vardimo"
+menu="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vardimo"
+settings="$users/AppData/Roaming/Vardimo"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vardimo'
+
+wine "$setup" /S || fail "the setup program failed"
+wineserver -w
+for file in vardimo.exe vardimo-cli.exe vardimo.pdf README.txt uninstall.exe; do
+    [ -f "$installed/$file" ] || fail "not installed: $file"
+done
+[ -f "$menu/Vardimo.lnk" ] || fail "no Start menu entry"
+wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry"
+echo "installed into $installed, with a Start menu entry and an uninstall entry"
+
+# The installed program starts with the file, shows it in its window, and ends when it is
+# closed.
+name=$(basename "$source")
+wine "$installed/vardimo.exe" "$source" &
+pid=$!
+i=0
+until xdotool search --name "^QUENLOW Vardimo - $name " >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ "$i" -gt 300 ] && fail "the installed vardimo.exe shows no window with $name"
+    sleep 0.1
+done
+window=$(xdotool search --name "^QUENLOW Vardimo - $name " | head -n 1)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
+wait "$pid" || fail "the installed vardimo.exe failed"
+echo "the installed vardimo.exe started with $name and closed"
+# Opening the file put it in the recent files, in the settings file.
+grep -qa "recentFiles" "$settings/vardimo.ini" 2>/dev/null ||
+    iconv -f UTF-16LE -t UTF-8 "$settings/vardimo.ini" 2>/dev/null | grep -q "recentFiles" ||
+    fail "no settings in $settings"
+printf '%s\n' 'the settings are in %APPDATA%\Vardimo\vardimo.ini'
+
+wine "$installed/uninstall.exe" /S || fail "the uninstaller failed"
+wineserver -w
+[ -e "$installed" ] && fail "left behind: $(ls -A "$installed")"
+[ -e "$menu" ] && fail "left behind: the Start menu folder"
+[ -e "$settings" ] && fail "left behind: the settings"
+wine reg query "$key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
+echo "uninstalled, nothing left behind"

@@ -1,0 +1,131 @@
+#include "help_window.h"
+
+#include "design.h"
+#include "text.h"
+
+namespace {
+
+constexpr wchar_t windowClass[] = L"TfrmHelp";
+
+// The guide's Markdown, compiled into the program as a resource.
+std::string guideText() {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, L"VARDIMO_GUIDE", MAKEINTRESOURCEW(10)); // RT_RCDATA
+    if (resource == nullptr) {
+        return "The guide is not part of this program.";
+    }
+    HGLOBAL loaded = LoadResource(module, resource);
+    const auto* bytes = static_cast<const char*>(LockResource(loaded));
+    return bytes != nullptr ? std::string(bytes, SizeofResource(module, resource)) : std::string();
+}
+
+} // namespace
+
+TfrmHelp::TfrmHelp(HWND owner) : owner(owner) {}
+
+TfrmHelp::~TfrmHelp() {
+    if (window != nullptr) {
+        DestroyWindow(window);
+    }
+    if (font != nullptr) {
+        DeleteObject(font);
+    }
+    if (guideFont != nullptr) {
+        DeleteObject(guideFont);
+    }
+}
+
+void TfrmHelp::create() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    design::registerWindowClass(windowClass, windowProc);
+    const int dpi = design::dpiOf(owner);
+    window = CreateWindowExW(0, windowClass, L"Vardimo Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CW_USEDEFAULT, CW_USEDEFAULT, design::scale(760, dpi),
+                             design::scale(620, dpi), owner, nullptr, instance, this);
+    font = design::createFont(L"MS Sans Serif", 11, dpi);
+    guideFont =
+        design::createFont(L"Courier New", 13, dpi, design::Weight::Normal, design::Pitch::Fixed);
+    noteLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
+                                window, nullptr, instance, nullptr);
+    guide = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                            0, 0, 0, 0, window, nullptr, instance, nullptr);
+    SendMessageW(guide, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(noteLabel, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(guide, WM_SETFONT, reinterpret_cast<WPARAM>(guideFont), FALSE);
+    SetWindowTextW(guide, text::toControl(guideText()).c_str());
+}
+
+void TfrmHelp::layOut() {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int dpi = design::dpiOf(window);
+    const int margin = design::scale(8, dpi);
+    const int noteHeight = design::scale(60, dpi);
+    MoveWindow(noteLabel, margin, margin, client.right - 2 * margin, noteHeight, TRUE);
+    MoveWindow(guide, margin, 2 * margin + noteHeight, client.right - 2 * margin,
+               client.bottom - 3 * margin - noteHeight, TRUE);
+}
+
+void TfrmHelp::showWithNote(const std::string& note) {
+    if (window == nullptr) {
+        create();
+    }
+    noteText = note;
+    SetWindowTextW(noteLabel, text::toControl(note).c_str());
+    layOut();
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(guide);
+}
+
+void TfrmHelp::hide() {
+    if (window != nullptr) {
+        ShowWindow(window, SW_HIDE);
+    }
+    noteText.clear();
+}
+
+bool TfrmHelp::preTranslate(MSG& message) {
+    if (window == nullptr || (message.hwnd != window && !IsChild(window, message.hwnd))) {
+        return false;
+    }
+    if (message.message == WM_KEYDOWN &&
+        (message.wParam == VK_ESCAPE ||
+         (message.wParam == 'W' && (GetKeyState(VK_CONTROL) & 0x8000) != 0))) {
+        hide();
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK TfrmHelp::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TfrmHelp*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_SIZE:
+        if (self != nullptr && self->guide != nullptr) {
+            self->layOut();
+        }
+        return 0;
+    case WM_CLOSE:
+        if (self != nullptr) {
+            self->hide();
+        }
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        if (self != nullptr && reinterpret_cast<HWND>(lParam) == self->guide) {
+            return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+        }
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

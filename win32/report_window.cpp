@@ -1,0 +1,272 @@
+#include "report_window.h"
+
+#include "clipboard.h"
+#include "design.h"
+#include "text.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr wchar_t windowClass[] = L"TfrmReport";
+constexpr int filterId = 3001;
+constexpr int listId = 3002;
+constexpr int columnWidths[workbench::ReportTable::ColumnCount] = {60, 180, 220, 420};
+
+} // namespace
+
+TfrmReport::TfrmReport(HWND owner) : owner(owner) {}
+
+TfrmReport::~TfrmReport() {
+    if (window != nullptr) {
+        DestroyWindow(window);
+    }
+    for (HFONT f : {font, boldFont}) {
+        if (f != nullptr) {
+            DeleteObject(f);
+        }
+    }
+}
+
+void TfrmReport::create() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    design::registerWindowClass(windowClass, windowProc);
+    const int dpi = design::dpiOf(owner);
+    window =
+        CreateWindowExW(0, windowClass, L"Vardimo report", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, design::scale(900, dpi),
+                        design::scale(480, dpi), owner, nullptr, instance, this);
+    font = design::createFont(L"MS Sans Serif", 11, dpi);
+    boldFont = design::createFont(L"MS Sans Serif", 11, dpi, design::Weight::Bold);
+    filterEdit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
+        0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(filterId)), instance, nullptr);
+    SendMessageW(filterEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Filter"));
+    summaryLabel = CreateWindowExW(
+        0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
+        0, 0, 0, 0, window, nullptr, instance, nullptr);
+    listView = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0, 0,
+        0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(listId)), instance, nullptr);
+    ListView_SetExtendedListViewStyle(listView, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
+                                                    LVS_EX_DOUBLEBUFFER);
+    for (HWND control : {filterEdit, summaryLabel, listView}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    for (int column = 0; column < workbench::ReportTable::ColumnCount; ++column) {
+        std::wstring heading = text::wide(workbench::ReportTable::heading(column));
+        LVCOLUMNW item{};
+        item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
+        item.fmt = column == workbench::ReportTable::LineColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        item.cx = design::scale(columnWidths[column], dpi);
+        item.pszText = heading.data();
+        item.iSubItem = column;
+        ListView_InsertColumn(listView, column, &item);
+    }
+    layOut();
+}
+
+void TfrmReport::layOut() {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int dpi = design::dpiOf(window);
+    const int margin = design::scale(8, dpi);
+    const int row = design::scale(22, dpi);
+    const int filterWidth = design::scale(220, dpi);
+    MoveWindow(filterEdit, margin, margin, filterWidth, row, TRUE);
+    MoveWindow(summaryLabel, 2 * margin + filterWidth, margin + design::scale(4, dpi),
+               client.right - 3 * margin - filterWidth, row, TRUE);
+    MoveWindow(listView, margin, 2 * margin + row, client.right - 2 * margin,
+               client.bottom - 3 * margin - row, TRUE);
+}
+
+void TfrmReport::setReport(const workbench::ReportTable& report) {
+    table = report;
+    refresh();
+}
+
+void TfrmReport::setSummary(const std::string& text) {
+    summary = text;
+    if (summaryLabel != nullptr) {
+        SetWindowTextW(summaryLabel, text::wide(summary).c_str());
+    }
+}
+
+void TfrmReport::setFilter(const std::string& text) {
+    filter = text;
+    if (filterEdit != nullptr && text::utf8(text::windowText(filterEdit)) != text) {
+        SetWindowTextW(filterEdit, text::wide(text).c_str());
+    }
+    refresh();
+}
+
+void TfrmReport::sortBy(int column) {
+    ascending = column == sortColumn ? !ascending : true;
+    sortColumn = column;
+    refresh();
+}
+
+void TfrmReport::refresh() {
+    shown = table.filter(filter);
+    if (sortColumn >= 0) {
+        table.sort(shown, sortColumn, ascending);
+    }
+    if (listView != nullptr) {
+        ListView_SetItemCountEx(listView, static_cast<int>(shown.size()), 0);
+        InvalidateRect(listView, nullptr, TRUE);
+    }
+}
+
+void TfrmReport::show() {
+    if (window == nullptr) {
+        create();
+        refresh();
+        setSummary(summary);
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(listView);
+}
+
+void TfrmReport::hide() {
+    if (window != nullptr) {
+        ShowWindow(window, SW_HIDE);
+    }
+}
+
+std::string TfrmReport::selectedText() const {
+    std::vector<std::size_t> rows;
+    int item = -1;
+    while (listView != nullptr &&
+           (item = ListView_GetNextItem(listView, item, LVNI_SELECTED)) >= 0) {
+        if (static_cast<std::size_t>(item) < shown.size()) {
+            rows.push_back(shown[static_cast<std::size_t>(item)]);
+        }
+    }
+    if (rows.empty()) {
+        rows = shown; // nothing chosen: the whole list as shown
+    }
+    return table.textOf(rows);
+}
+
+void TfrmReport::copySelection() {
+    clipboard::putText(window, text::toControl(selectedText()));
+}
+
+void TfrmReport::chooseRow(std::size_t shownIndex) {
+    if (shownIndex < shown.size() && onLineChosen) {
+        onLineChosen(table.lineOf(shown[shownIndex]));
+    }
+}
+
+bool TfrmReport::preTranslate(MSG& message) {
+    if (window == nullptr || (message.hwnd != window && !IsChild(window, message.hwnd))) {
+        return false;
+    }
+    if (message.message != WM_KEYDOWN) {
+        return false;
+    }
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (message.wParam == VK_ESCAPE || (ctrl && message.wParam == 'W')) {
+        hide();
+        return true;
+    }
+    if (message.hwnd == listView && ctrl && message.wParam == 'C') {
+        copySelection();
+        return true;
+    }
+    if (message.hwnd == listView && message.wParam == VK_RETURN) {
+        const int item = ListView_GetNextItem(listView, -1, LVNI_FOCUSED);
+        if (item >= 0) {
+            chooseRow(static_cast<std::size_t>(item));
+        }
+        return true;
+    }
+    if (message.wParam == VK_TAB) {
+        SetFocus(GetFocus() == listView ? filterEdit : listView);
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK TfrmReport::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created =
+            static_cast<TfrmReport*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        created->window = window;
+    }
+    auto* self = reinterpret_cast<TfrmReport*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (listView != nullptr) {
+            layOut();
+        }
+        return 0;
+    case WM_CLOSE:
+        hide();
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == filterId && HIWORD(wParam) == EN_CHANGE) {
+            filter = text::utf8(text::windowText(filterEdit));
+            refresh();
+        }
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom != listId) {
+            break;
+        }
+        switch (header->code) {
+        case LVN_GETDISPINFOW: {
+            auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+            const auto item = static_cast<std::size_t>(info->item.iItem);
+            if ((info->item.mask & LVIF_TEXT) != 0 && item < shown.size()) {
+                cellBuffer = text::wide(table.cell(shown[item], info->item.iSubItem));
+                lstrcpynW(info->item.pszText, cellBuffer.c_str(), info->item.cchTextMax);
+            }
+            return 0;
+        }
+        case LVN_COLUMNCLICK:
+            sortBy(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
+            return 0;
+        case NM_DBLCLK: {
+            const int item = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+            if (item >= 0) {
+                chooseRow(static_cast<std::size_t>(item));
+            }
+            return 0;
+        }
+        case NM_CUSTOMDRAW: {
+            // A block's own row in bold.
+            auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+                return CDRF_NOTIFYITEMDRAW;
+            }
+            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+                const auto item = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
+                if (item < shown.size() && table.isBlockRow(shown[item])) {
+                    SelectObject(draw->nmcd.hdc, boldFont);
+                    return CDRF_NEWFONT;
+                }
+            }
+            return CDRF_DODEFAULT;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

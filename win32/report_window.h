@@ -1,0 +1,65 @@
+// The report window: the last run's report as a virtual list view (one row for each data
+// block, then its assignments kept as declared), with a filter, sorting by a column header,
+// Ctrl+C to copy the chosen rows as tab-separated text, and Enter or a double click to show
+// the row's line in the source pane. Esc and Ctrl+W close it.
+#pragma once
+
+#include "report_table.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+class TfrmReport {
+  public:
+    explicit TfrmReport(HWND owner);
+    ~TfrmReport();
+    TfrmReport(const TfrmReport&) = delete;
+    TfrmReport& operator=(const TfrmReport&) = delete;
+
+    // The 1-based line of the source that the user chose to see.
+    std::function<void(std::size_t line)> onLineChosen;
+
+    void setReport(const workbench::ReportTable& table);
+    void setSummary(const std::string& summary);
+    void show();
+    void hide();
+    bool visible() const { return window != nullptr && IsWindowVisible(window); }
+    bool preTranslate(MSG& message);
+
+    // For the tests: the list view, the filter, the rows shown (indexes into the table).
+    HWND windowHandle() const { return window; }
+    HWND list() const { return listView; }
+    HWND filterBox() const { return filterEdit; }
+    const std::vector<std::size_t>& shownRows() const { return shown; }
+    void setFilter(const std::string& text);
+    void sortBy(int column);
+    // The shown rows' text, heading first, as Ctrl+C copies it.
+    std::string selectedText() const;
+    void chooseRow(std::size_t shownIndex);
+
+  private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void create();
+    void layOut();
+    void refresh();
+    void copySelection();
+
+    HWND owner = nullptr;
+    HWND window = nullptr;
+    HWND filterEdit = nullptr;
+    HWND summaryLabel = nullptr;
+    HWND listView = nullptr;
+    HFONT font = nullptr;
+    HFONT boldFont = nullptr;
+    workbench::ReportTable table;
+    std::vector<std::size_t> shown;
+    std::wstring cellBuffer;
+    std::string summary;
+    std::string filter;
+    int sortColumn = -1;
+    bool ascending = true;
+};

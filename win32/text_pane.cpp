@@ -1,0 +1,366 @@
+#include "text_pane.h"
+
+#include "clipboard.h"
+#include "design.h"
+#include "text.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace {
+
+// The colours of the Qt window's panes: the margin, its numbers, and a line that took a value.
+constexpr COLORREF marginBackground = RGB(240, 240, 240);
+constexpr COLORREF marginNumbers = RGB(120, 120, 120);
+constexpr COLORREF markedLine = RGB(255, 244, 190);
+
+int digitsOf(long long count) {
+    int digits = 1;
+    for (long long n = count; n >= 10; n /= 10) {
+        ++digits;
+    }
+    return std::max(digits, 3);
+}
+
+} // namespace
+
+TextPane::TextPane(HWND parent, int id, const RECT& bounds) {
+    // No ES_AUTOVSCROLL-less wrapping: ES_AUTOHSCROLL with the horizontal scroll bar keeps
+    // long lines on one line.
+    edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS |
+            ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+        bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    // Without this a paste is cut at 30,000 characters, silently.
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(edit, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+std::string TextPane::text() const {
+    return text::fromControl(text::windowText(edit));
+}
+
+void TextPane::setText(std::string_view utf8, bool undoable) {
+    const std::wstring wide = text::toControl(utf8);
+    settingText = true;
+    if (undoable) {
+        rememberBefore(false);
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+    } else {
+        SetWindowTextW(edit, wide.c_str());
+        history.clear();
+        historyChars = 0;
+        typingRun = false;
+    }
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    settingText = false;
+    updateMargin();
+}
+
+void TextPane::paste(std::wstring_view pasted) {
+    const std::wstring wide = text::withCrLf(pasted);
+    rememberBefore(false);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void TextPane::setMarks(std::vector<std::size_t> lines) {
+    marked = std::move(lines);
+    std::sort(marked.begin(), marked.end());
+    shownFirst = -1;
+    // Lines that were tinted and are no longer marked are drawn afresh.
+    InvalidateRect(edit, nullptr, TRUE);
+    updateMargin();
+}
+
+void TextPane::setLineNumbers(bool visible) {
+    lineNumbers = visible;
+    shownCount = -1;
+    updateMargin();
+}
+
+void TextPane::setFont(HFONT newFont) {
+    font = newFont;
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    shownCount = -1;
+    updateMargin();
+}
+
+void TextPane::setBounds(const RECT& bounds) {
+    MoveWindow(edit, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, TRUE);
+    shownCount = -1;
+    updateMargin();
+}
+
+void TextPane::goToLine(std::size_t line) {
+    const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    const auto index =
+        static_cast<WPARAM>(std::clamp<long long>(static_cast<long long>(line) - 1, 0, count - 1));
+    const auto start = SendMessageW(edit, EM_LINEINDEX, index, 0);
+    const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    // Scroll the line to the middle of the pane, then select it, so that it shows.
+    const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FIXED_FONT));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    const long long visible =
+        std::max<long long>(1, (format.bottom - format.top) / std::max<long>(1, metrics.tmHeight));
+    const long long wantedFirst =
+        std::max<long long>(0, static_cast<long long>(index) - visible / 2);
+    SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(wantedFirst - first));
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    SetFocus(edit);
+    updateMargin();
+}
+
+void TextPane::selectAll() {
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void TextPane::rememberBefore(bool typing) {
+    if (typing && typingRun) {
+        return;
+    }
+    typingRun = typing;
+    history.push_back(text::windowText(edit));
+    historyChars += history.back().size();
+    // The oldest steps go once the history holds much more than a few large sources.
+    constexpr std::size_t mostChars = 64u << 20;
+    constexpr std::size_t mostSteps = 200;
+    while (history.size() > 1 && (historyChars > mostChars || history.size() > mostSteps)) {
+        historyChars -= history.front().size();
+        history.erase(history.begin());
+    }
+}
+
+void TextPane::undo() {
+    typingRun = false;
+    if (history.empty()) {
+        return;
+    }
+    std::wstring before = std::move(history.back());
+    history.pop_back();
+    historyChars -= before.size();
+    // The caret goes where the texts start to differ.
+    const std::wstring now = text::windowText(edit);
+    std::size_t common = 0;
+    while (common < now.size() && common < before.size() && now[common] == before[common]) {
+        ++common;
+    }
+    SetWindowTextW(edit, before.c_str());
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+    // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
+    // EN_CHANGE for WM_SETTEXT.
+    SendMessageW(GetParent(edit), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE),
+                 reinterpret_cast<LPARAM>(edit));
+    SendMessageW(edit, EM_SETSEL, common, common);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    updateMargin();
+}
+
+void TextPane::updateMargin() {
+    const long long count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    int wanted = 0;
+    if (lineNumbers) {
+        HDC dc = GetDC(edit);
+        HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FIXED_FONT));
+        SIZE digit{};
+        GetTextExtentPoint32W(dc, L"0", 1, &digit);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        wanted = digitsOf(count) * digit.cx + digit.cx;
+    }
+    if (wanted != margin) {
+        margin = wanted;
+        // The text starts right of the margin, with a few pixels of space.
+        SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN,
+                     MAKELPARAM(margin + (margin > 0 ? 3 : 1), 0));
+        InvalidateRect(edit, nullptr, TRUE);
+    }
+    const long long first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (first != shownFirst || count != shownCount) {
+        shownFirst = first;
+        shownCount = count;
+        paintMargin();
+    }
+}
+
+void TextPane::paintMargin() {
+    if (margin == 0 && marked.empty()) {
+        return;
+    }
+    RECT client{};
+    GetClientRect(edit, &client);
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FIXED_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = std::max<int>(1, metrics.tmHeight);
+    RECT strip{0, 0, margin, client.bottom};
+    HBRUSH background = CreateSolidBrush(marginBackground);
+    if (margin > 0) {
+        FillRect(dc, &strip, background);
+    }
+    HBRUSH shade = CreateSolidBrush(markedLine);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, marginNumbers);
+    const long long count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    const long long first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    for (long long line = first; margin > 0 && line < count; ++line) {
+        const int top = format.top + static_cast<int>(line - first) * lineHeight;
+        if (top >= client.bottom) {
+            break;
+        }
+        RECT cell{0, top, margin, top + lineHeight};
+        if (std::binary_search(marked.begin(), marked.end(), static_cast<std::size_t>(line))) {
+            FillRect(dc, &cell, shade);
+        }
+        const std::wstring number = std::to_wstring(line + 1);
+        RECT textCell{0, top, margin - metrics.tmAveCharWidth / 2, top + lineHeight};
+        DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &textCell,
+                  DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_TOP);
+    }
+    // The marked lines themselves: their background tinted where the EDIT drew it, the text
+    // left as drawn. Dest AND the colour turns white into the colour and keeps black black,
+    // and tinting twice is tinting once, so a part the EDIT did not redraw stays as it was.
+    RECT text = format;
+    IntersectRect(&text, &text, &client);
+    HGDIOBJ oldBrush = SelectObject(dc, shade);
+    for (long long line = first; line < count; ++line) {
+        const int top = format.top + static_cast<int>(line - first) * lineHeight;
+        if (top >= text.bottom) {
+            break;
+        }
+        if (std::binary_search(marked.begin(), marked.end(), static_cast<std::size_t>(line))) {
+            const int bottom = std::min<int>(top + lineHeight, text.bottom);
+            constexpr DWORD patternAnd = 0x00A000C9; // DPa
+            PatBlt(dc, text.left, top, text.right - text.left, bottom - top, patternAnd);
+        }
+    }
+    SelectObject(dc, oldBrush);
+    DeleteObject(shade);
+    DeleteObject(background);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+}
+
+void TextPane::pasteClipboard() {
+    const std::wstring pasted = clipboard::text(edit);
+    if (!pasted.empty()) {
+        paste(pasted);
+    }
+}
+
+LRESULT CALLBACK TextPane::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR self) {
+    (void)window;
+    return reinterpret_cast<TextPane*>(self)->handle(message, wParam, lParam);
+}
+
+LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PASTE:
+        pasteClipboard();
+        return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+        undo();
+        return TRUE;
+    case EM_CANUNDO:
+        return history.empty() ? FALSE : TRUE;
+    case WM_CHAR:
+        if (wParam == 0x1A) { // Ctrl+Z
+            undo();
+            return 0;
+        }
+        if (wParam == 0x19) { // Ctrl+Y: no redo
+            return 0;
+        }
+        if (wParam == 0x01) { // Ctrl+A, which older EDITs do not know
+            selectAll();
+            return 0;
+        }
+        if ((wParam >= 0x20 || wParam == L'\r' || wParam == L'\b') &&
+            (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) == 0) {
+            rememberBefore(true);
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_DELETE) {
+            rememberBefore(true);
+        } else if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_BACK) {
+            typingRun = false; // the caret moves: the next typing is a step of its own
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        typingRun = false;
+        break;
+    case WM_CUT:
+    case WM_CLEAR:
+        rememberBefore(false);
+        break;
+    case WM_MOUSEWHEEL:
+        if ((GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0) {
+            wheelDelta += GET_WHEEL_DELTA_WPARAM(wParam);
+            const int steps = wheelDelta / WHEEL_DELTA;
+            wheelDelta -= steps * WHEEL_DELTA;
+            if (steps != 0 && onZoom) {
+                onZoom(steps);
+            }
+            return 0;
+        }
+        break;
+    case WM_DROPFILES:
+        // Files dropped on a pane open as a file; the main window takes them.
+        return SendMessageW(GetParent(edit), message, wParam, lParam);
+    case WM_GETDLGCODE: {
+        // Tab moves the focus: the pane does not take it as a character.
+        const LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
+        return code & ~static_cast<LRESULT>(DLGC_WANTTAB);
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(edit, subclassProc, 1);
+        break;
+    default:
+        break;
+    }
+    const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT:
+        paintMargin();
+        break;
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SIZE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case EM_REPLACESEL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case WM_SETTEXT:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        updateMargin();
+        break;
+    case WM_COMMAND:
+        break;
+    default:
+        break;
+    }
+    return result;
+}

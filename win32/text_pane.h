@@ -1,0 +1,73 @@
+// A text pane of the main window: a multi-line EDIT with line numbers in its left margin, the
+// numbers of marked lines shaded, no word wrap, no limit on its length. Text comes in with CR
+// LF line breaks only; a paste is taken as Unicode text, its line breaks made CR LF.
+//
+// The pane keeps an undo history of its own, many steps deep: the EDIT's own undo has one
+// step, which also merges typing with the paste before it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <windows.h>
+
+class TextPane {
+  public:
+    // Ctrl and the wheel over the pane: one step in (positive) or out (negative).
+    std::function<void(int steps)> onZoom;
+
+    TextPane(HWND parent, int id, const RECT& bounds);
+    TextPane(const TextPane&) = delete;
+    TextPane& operator=(const TextPane&) = delete;
+
+    HWND handle() const { return edit; }
+
+    // The text, UTF-8 lines joined by '\n'.
+    std::string text() const;
+    // Replaces the text; `undoable` keeps it on the EDIT's undo (Ctrl+Z brings the old text).
+    void setText(std::string_view utf8, bool undoable);
+    // Replaces the selection as a paste does (line breaks made CR LF), undoably.
+    void paste(std::wstring_view text);
+
+    void setMarks(std::vector<std::size_t> lines);
+    const std::vector<std::size_t>& marks() const { return marked; }
+    void setLineNumbers(bool visible);
+    // The pane's font (the pane does not own it).
+    void setFont(HFONT font);
+    void setBounds(const RECT& bounds);
+    // Puts the caret at the start of the 1-based line and scrolls it into view.
+    void goToLine(std::size_t line);
+    void selectAll();
+    // The width of the line-number margin in pixels (0 while hidden).
+    int marginWidth() const { return margin; }
+    // Whether the text is being set by the program (its EN_CHANGE is no edit of the user's).
+    bool changingText() const { return settingText; }
+
+  private:
+    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void paintMargin();
+    void updateMargin();
+    void pasteClipboard();
+    // Notes the text before a change, so that undo brings it back. Typing, Backspace and
+    // Delete in a row make one step.
+    void rememberBefore(bool typing);
+    void undo();
+
+    HWND edit = nullptr;
+    HFONT font = nullptr;
+    std::vector<std::size_t> marked; // sorted
+    bool lineNumbers = true;
+    int margin = 0;
+    int wheelDelta = 0;
+    // The first visible line and the line count the margin was last drawn for.
+    long long shownFirst = -1;
+    long long shownCount = -1;
+    bool settingText = false;
+    std::vector<std::wstring> history; // earlier texts, the last one first undone
+    std::size_t historyChars = 0;
+    bool typingRun = false;
+};
