@@ -68,11 +68,6 @@ std::string systemMessage(DWORD code) {
     return text;
 }
 
-bool fileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
-           GetFileInformationByHandle(handle, &info);
-}
-
 // NUL, CON, COM1 and the like, or a named pipe: the stat of the C runtime does not tell them
 // from a missing file.
 bool isDeviceOrPipe(const fs::path& path, const fs::file_status&) {
