@@ -62,19 +62,7 @@ TEST_P(ActionTable, OnTheWindowsWindow) {
 }
 
 std::string rowName(const testing::TestParamInfo<workbench::actions::Row>& info) {
-    std::string name = std::to_string(info.index) + "_";
-    bool upper = true;
-    for (const char c : info.param.name) {
-        const bool letter =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter) {
-            upper = true;
-            continue;
-        }
-        name += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        upper = false;
-    }
-    return name;
+    return workbench::actions::identifierOf(info.param, info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ActionTable, testing::ValuesIn(workbench::actions::rows()), rowName);

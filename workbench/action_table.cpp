@@ -802,4 +802,20 @@ Outcome run(const Row& row, Driver& driver) {
     return outcome;
 }
 
+std::string identifierOf(const Row& row, std::size_t place) {
+    std::string name = std::to_string(place) + "_";
+    bool wordStarts = true;
+    for (const char c : row.name) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        wordStarts = false;
+    }
+    return name;
+}
+
 } // namespace workbench::actions

@@ -194,4 +194,8 @@ struct Outcome {
 // Plays the row on the driver and compares the effects.
 Outcome run(const Row& row, Driver& driver);
 
+// The row's name as a test runner's identifier: its place, then its words joined in
+// CamelCase ("3_CopyConfirmsTheResult").
+std::string identifierOf(const Row& row, std::size_t place);
+
 } // namespace workbench::actions
