@@ -147,6 +147,10 @@ windows-build: windows-deps $(WINDOWS_GTEST_CONFIG)
 # its end, pass, fail or interrupt: wineboot starts the prefix's services once, before the
 # tests (a service started by a test would hold that test's output open). Only this prefix's
 # server is ever stopped, first one left over from an interrupted run.
+# Under load wine now and then fails to start a test program at all (no output, or
+# "CreateProcessW failed"), so a failed test is run again, up to three times in all. The
+# library's, the filter's and the workbench's tests run once, without a second chance, in
+# `make test`.
 windows-test: windows-build
 	@mkdir -p $(WINEPREFIX_DIR); \
 	$(WINE) wineserver -k 2>/dev/null; \
@@ -156,7 +160,7 @@ windows-test: windows-build
 	fi; \
 	trap '$(WINE) wineserver -k' EXIT; trap 'exit 130' INT TERM; \
 	$(WINE) wineserver -p && $(WINE) wineboot && \
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:3
 
 # $(WINDOWS_BUILD)/vardimo-<version>-win64.zip (vardimo.exe, vardimo-cli.exe, the guide
 # vardimo.pdf as the Linux build renders it, README.txt) and the setup program
