@@ -414,8 +414,9 @@ std::uint32_t AssignmentReader::nextInOrder(std::uint32_t parent, std::string_vi
         return none;
     }
     const Declaration& declaration = block_.declarations[next];
+    // Exports write a name in BEGIN as it was declared: the byte compare mostly decides.
     return declaration.firstOfName && declaration.parent == parent &&
-                   ascii::equalsIgnoringCase(declaration.name, name)
+                   (declaration.name == name || ascii::equalsIgnoringCase(declaration.name, name))
                ? next
                : none;
 }

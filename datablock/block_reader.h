@@ -16,8 +16,8 @@ class TextStore;
 struct Rewrite {
     std::size_t line = 0;  // 0-based
     std::size_t begin = 0; // offset of the line's first byte in the text
-    std::size_t end = 0;   // offset of its line break, or the text's end
-    std::string_view text; // the new line, without line break
+    std::size_t end = 0;   // one past the part of the line that `text` replaces
+    std::string_view text; // the new start of the line; from `end` on, the line stays as it was
 };
 
 // Hears of each data block once it has been read: first of each line it rewrote, in line

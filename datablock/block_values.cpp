@@ -222,13 +222,13 @@ void addDetails(const Declaration& declaration, KeptAssignment& kept) {
 
 void rewrite(const Declaration& declaration, std::string_view value, std::string_view text,
              BlockListener& listener, std::string& line) {
-    const std::size_t lineEnd =
-        lineEndOf(text, declaration.lineBegin + declaration.span.semicolonEnd);
+    // Only the line's start changes: what follows the ";" (mostly a comment) goes out from
+    // the text as it stands, so the line's end need not be looked for.
     line.clear();
-    appendWithInitialValue(line,
-                           text.substr(declaration.lineBegin, lineEnd - declaration.lineBegin),
-                           declaration.span, value);
-    listener.lineRewritten({declaration.rewriteLine, declaration.lineBegin, lineEnd, line});
+    const std::size_t rest = appendHeadWithInitialValue(line, text.substr(declaration.lineBegin),
+                                                        declaration.span, value);
+    listener.lineRewritten(
+        {declaration.rewriteLine, declaration.lineBegin, declaration.lineBegin + rest, line});
 }
 
 void listKept(Block& block, std::string_view text, TextStore& store, bool list) {

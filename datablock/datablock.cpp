@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "block_reader.h"
+#include "reader_support.h"
 #include "text_store.h"
 
 namespace datablock {
@@ -23,7 +24,10 @@ class ReportBuilder final : public BlockListener {
             written_ = line.end;
         }
         if (keepRewritten_) {
-            report_.rewritten.push_back({line.line, report_.storage->copy(line.text)});
+            const std::size_t lineEnd = lineEndOf(text_, line.end);
+            whole_.assign(line.text);
+            whole_.append(text_.substr(line.end, lineEnd - line.end));
+            report_.rewritten.push_back({line.line, report_.storage->copy(whole_)});
         }
     }
 
@@ -42,6 +46,7 @@ class ReportBuilder final : public BlockListener {
     std::string* processed_;
     bool keepRewritten_;
     std::size_t written_ = 0;
+    std::string whole_; // a rewritten line with the rest that it keeps
 };
 
 Report read(std::string_view text, const Options& options, std::string* processed,

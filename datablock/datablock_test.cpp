@@ -194,6 +194,19 @@ const Case ruleCases[] = {
          "   A : INT := 1; (* after *)\n   B : INT := 2; \t(* b *) // more\n   C : INT ; (* runs\n"
          "   on *)\n",
          "   A := 1;\n   B := 2;\n   C := 3;\n")},
+    // Plain lines one after the other are read on from the bytes: past blank lines, a byte
+    // order mark and comment lines, stopping at a comment before a name and at a keyword.
+    {"PlainDeclarationsLineAfterLine",
+     block("   A : INT ;\n\n   B : INT ;\n\xEF\xBB\xBF   C : INT ;\n   // note\n   D : INT ;\n"
+           "   Retain : INT ;\n   (* h *) H : INT ;\n   S : STRUCT\n    E : INT ;\n"
+           "   END_STRUCT ;\n   F : INT ;\n",
+           "   A := 1;\n   B := 2;\n   C := 3;\n   D := 4;\n   Retain := 5;\n   H := 8;\n"
+           "   S.E := 6;\n   F := 7;\n"),
+     block("   A : INT := 1; \n\n   B : INT := 2; \n\xEF\xBB\xBF   C : INT := 3; \n   // note\n"
+           "   D : INT := 4; \n   Retain : INT := 5; \n   (* h *) H : INT ;\n   S : STRUCT\n"
+           "    E : INT ;\n   END_STRUCT ;\n   F : INT := 7; \n",
+           "   A := 1;\n   B := 2;\n   C := 3;\n   D := 4;\n   Retain := 5;\n   H := 8;\n"
+           "   S.E := 6;\n   F := 7;\n")},
     {"TightDeclarationAndAssignment", block("A:INT;\nB:STRING[2];\n", "A:=1;B:='x';\n"),
      block("A:INT := 1; \nB:STRING[2] := 'x'; \n", "A:=1;B:='x';\n")},
     {"OtherTypesAreKept",

@@ -31,17 +31,23 @@ void appendClosingSpaces(std::string& out, std::string_view text) {
 
 } // namespace
 
-void appendWithInitialValue(std::string& out, std::string_view line, const DeclarationSpan& span,
-                            std::string_view value) {
-    std::string_view rest = line.substr(span.semicolonEnd);
-    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-
+std::size_t appendHeadWithInitialValue(std::string& out, std::string_view line,
+                                       const DeclarationSpan& span, std::string_view value) {
+    std::size_t rest = span.semicolonEnd;
+    while (rest < line.size() && line[rest] == ' ') {
+        ++rest;
+    }
     out.append(line.substr(0, span.nameBegin));
     appendClosingSpaces(out, line.substr(span.nameBegin, span.typeEnd - span.nameBegin));
     out.append(" := ");
     out.append(value);
     out.append("; ");
-    out.append(rest);
+    return rest;
+}
+
+void appendWithInitialValue(std::string& out, std::string_view line, const DeclarationSpan& span,
+                            std::string_view value) {
+    out.append(line.substr(appendHeadWithInitialValue(out, line, span, value)));
 }
 
 } // namespace datablock

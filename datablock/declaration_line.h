@@ -22,6 +22,12 @@ struct DeclarationSpan {
 void appendWithInitialValue(std::string& out, std::string_view line, const DeclarationSpan& span,
                             std::string_view value);
 
+// Appends to `out` the part of that line up to and including "; ", and returns where in
+// `line` the rest that follows it unchanged begins. `line` may run on past the line's end: a
+// caller that copies the rest from the text itself need not look for the line break.
+std::size_t appendHeadWithInitialValue(std::string& out, std::string_view line,
+                                       const DeclarationSpan& span, std::string_view value);
+
 inline std::string withInitialValue(std::string_view line, const DeclarationSpan& span,
                                     std::string_view value) {
     std::string out;

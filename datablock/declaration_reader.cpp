@@ -60,34 +60,89 @@ SectionEnd DeclarationReader::read(const Token& opener) {
     }
 }
 
+namespace {
+
+// The first word of the line after the line break at `lineBreak`, as the lexer would take it
+// there: past blank lines, blanks and a byte order mark. False when it is no member's name or
+// when the text may end inside it; the token reader looks then.
+bool nextLineName(std::string_view text, std::size_t lineBreak, std::size_t& lineBegin,
+                  std::size_t& begin, std::size_t& end, std::size_t& line) {
+    std::size_t i = lineBreak;
+    for (;;) {
+        ++i;
+        ++line;
+        lineBegin = i;
+        i += byteOrderMarkAt(text, i);
+        while (i < text.size() && ascii::isBlank(text[i])) {
+            ++i;
+        }
+        if (i >= text.size() || text[i] != '\n') {
+            break;
+        }
+    }
+    if (i >= text.size() || !ascii::isNameByte(text[i]) || ascii::isDigit(text[i])) {
+        return false;
+    }
+    std::size_t wordEnd = i + 1;
+    while (wordEnd < text.size() && ascii::isNameByte(text[wordEnd])) {
+        ++wordEnd;
+    }
+    if (wordEnd >= text.size()) {
+        return false;
+    }
+    const Keyword keyword = keywordOf(text.substr(i, wordEnd - i));
+    if (keyword != Keyword::None && keyword != Keyword::VarQualifier) {
+        return false;
+    }
+    begin = i;
+    end = wordEnd;
+    return true;
+}
+
+} // namespace
+
 bool DeclarationReader::readPlainDeclaration(Token name) {
     // A name first on its line, in a structure that holds members, as readStatement() would
-    // take it; the rest of the line is the plain form or the token reader's.
+    // take it; the rest of the line is the plain form or the token reader's. The lines after
+    // it are read on from the bytes while they are plain too.
     if (name.kind != TokenKind::Word || !name.firstOnLine || name.commentBefore ||
         (name.keyword != Keyword::None && name.keyword != Keyword::VarQualifier) ||
         !frames_.back().holdsMembers) {
         return false;
     }
     const std::string_view text = lexer_.text();
+    const Frame& frame = frames_.back();
+    std::size_t lineBegin = lineBeginOf(text, name.begin);
+    std::size_t begin = name.begin;
+    std::size_t end = name.end;
+    std::size_t line = name.line;
+    std::size_t readLine = 0;
+    std::size_t readEnd = std::string_view::npos;
     PlainDeclaration plain;
-    if (!datablock::readPlainDeclaration(text, name.end, plain)) {
+    while (datablock::readPlainDeclaration(text, end, plain)) {
+        Declaration declaration;
+        declaration.name = text.substr(begin, end - begin);
+        declaration.line = static_cast<std::uint32_t>(line);
+        declaration.parent = frame.structure;
+        declaration.inArrayOfStructures = frame.inArrayOfStructures;
+        declaration.rewriteLine = declaration.line;
+        declaration.lineBegin = lineBegin;
+        declaration.span = {begin - lineBegin, plain.typeEnd - lineBegin,
+                            plain.semicolonEnd - lineBegin};
+        if (declaration.parent == none || nestedMembers_) {
+            nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
+        }
+        addDeclaration(declaration);
+        readLine = line;
+        readEnd = plain.lineEnd;
+        if (!nextLineName(text, plain.lineEnd, lineBegin, begin, end, line)) {
+            break;
+        }
+    }
+    if (readEnd == std::string_view::npos) {
         return false;
     }
-    const Frame& frame = frames_.back();
-    Declaration declaration;
-    declaration.name = lexer_.text(name);
-    declaration.line = static_cast<std::uint32_t>(name.line);
-    declaration.parent = frame.structure;
-    declaration.inArrayOfStructures = frame.inArrayOfStructures;
-    declaration.rewriteLine = declaration.line;
-    declaration.lineBegin = lineBeginOf(text, name.begin);
-    declaration.span = {name.begin - declaration.lineBegin, plain.typeEnd - declaration.lineBegin,
-                        plain.semicolonEnd - declaration.lineBegin};
-    if (declaration.parent == none || nestedMembers_) {
-        nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
-    }
-    addDeclaration(declaration);
-    lexer_.resumeAt({plain.lineEnd, name.line, true, true});
+    lexer_.resumeAt({readEnd, readLine, true, true});
     return true;
 }
 

@@ -48,8 +48,9 @@ class DeclarationReader {
     };
 
     void readStatement();
-    // Reads a plain declaration line whose name is the next token from the bytes, and leaves
-    // the lexer at the line's end; false, having taken nothing, when the line is not one.
+    // Reads a plain declaration line whose name is the next token from the bytes, and the plain
+    // lines after it, and leaves the lexer at the last one's end; false, having taken nothing,
+    // when the line is not one.
     bool readPlainDeclaration(Token name);
     void readType(Declaration& declaration, const Token& name);
     // An elementary type or STRING [n]; `typeEnd` is where it ends.

@@ -58,16 +58,41 @@ Keyword keywordOf(std::string_view word) {
 }
 
 bool isElementaryType(std::string_view word) {
-    static constexpr std::string_view types[] = {
-        "BOOL", "BYTE", "WORD", "DWORD",       "INT",  "DINT",          "REAL", "S5TIME",
-        "TIME", "DATE", "TOD",  "TIME_OF_DAY", "CHAR", "DATE_AND_TIME", "DT",
-    };
-    for (std::string_view type : types) {
-        if (equalsIgnoringCase(word, type)) {
-            return true;
+    // Sorted out by length and first letter first: nearly every declaration asks.
+    const auto is = [word](std::string_view type) { return equalsIgnoringCase(word, type); };
+    switch (word.size()) {
+    case 2:
+        return is("DT");
+    case 3:
+        return is("INT") || is("TOD");
+    case 4:
+        switch (foldCase(word[0])) {
+        case 'b':
+            return is("BOOL") || is("BYTE");
+        case 'c':
+            return is("CHAR");
+        case 'd':
+            return is("DINT") || is("DATE");
+        case 'r':
+            return is("REAL");
+        case 't':
+            return is("TIME");
+        case 'w':
+            return is("WORD");
+        default:
+            return false;
         }
+    case 5:
+        return is("DWORD");
+    case 6:
+        return is("S5TIME");
+    case 11:
+        return is("TIME_OF_DAY");
+    case 13:
+        return is("DATE_AND_TIME");
+    default:
+        return false;
     }
-    return false;
 }
 
 bool isHeaderLineWord(std::string_view word) {

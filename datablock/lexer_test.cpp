@@ -160,6 +160,20 @@ TEST(Keywords, AreFoundInAnyCaseAndOnlyWhole) {
     }
 }
 
+TEST(Keywords, ElementaryTypesInAnyCaseAndOnlyWhole) {
+    for (std::string_view type :
+         {"BOOL", "byte", "Word", "DWORD", "int", "DInt", "REAL", "s5time", "Time", "DATE", "tod",
+          "Time_Of_Day", "char", "date_and_time", "Dt"}) {
+        EXPECT_TRUE(isElementaryType(type)) << type;
+    }
+    // Near misses, and the types whose declarations take no single value.
+    for (std::string_view word :
+         {"", "D", "DTT", "INTS", "BOOK", "CHAT", "DATA", "TIMER", "DWOR", "S7TIME", "TIME_OF_DAX",
+          "DATE_AND_TIM", "STRING", "LREAL", "UDINT", "ARRAY", "STRUCT"}) {
+        EXPECT_FALSE(isElementaryType(word)) << word;
+    }
+}
+
 TEST(Lexer, NamesKeywordsInAnyCase) {
     Lexer lexer("End_Var data_block Speed");
     EXPECT_EQ(lexer.next().keyword, Keyword::EndVar);
