@@ -109,28 +109,13 @@ WindowDriver::WindowDriver() : folder(newRowFolder()) {
     main->create();
     desktop.owner = main->handle();
     main->answerMessage = [this](const workbench::Message& message) {
-        workbench::Button answer = workbench::Button::Ok;
-        if (!message.choices.empty()) {
-            answer = message.escapeButton;
-            if (answers.empty()) {
-                ++unanswered;
-            } else {
-                answer = answers.front();
-                answers.pop_front();
-            }
+        if (message.choices.empty()) {
+            answers.told(message);
+            return workbench::Button::Ok;
         }
-        seen.push_back({message.title, message.text, answer});
-        return answer;
+        return answers.ask(message);
     };
-    main->answerFileDialog = [this](const std::string&, bool) -> std::optional<std::string> {
-        if (files.empty()) {
-            ++unanswered;
-            return std::nullopt;
-        }
-        std::optional<std::string> chosen = files.front();
-        files.pop_front();
-        return chosen;
-    };
+    main->answerFileDialog = [this](const std::string&, bool) { return answers.choose(); };
     main->show(SW_SHOWNORMAL);
     SetForegroundWindow(main->handle());
     pump();

@@ -10,7 +10,6 @@
 #include "settings.h"
 #include "windows_desktop.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,17 +62,19 @@ class WindowDriver : public workbench::actions::Driver {
     bool clickReportHeading(int column) override;
     void drop(const std::string& path) override;
     void openRecent(std::size_t index) override;
-    void answerNext(workbench::Button button) override { answers.push_back(button); }
-    void chooseNext(std::optional<std::string> path) override { files.push_back(std::move(path)); }
+    void answerNext(workbench::Button button) override { answers.answerNext(button); }
+    void chooseNext(std::optional<std::string> path) override {
+        answers.chooseNext(std::move(path));
+    }
 
     std::string paneText(workbench::Pane pane) override;
     std::vector<std::size_t> markedLines(workbench::Pane pane) override;
     std::string summary() override;
     std::string title() override;
     std::string clipboard() override;
-    std::vector<workbench::actions::SeenMessage> messages() override { return seen; }
-    std::size_t unansweredQuestions() override { return unanswered; }
-    std::size_t unusedAnswers() override { return answers.size() + files.size(); }
+    std::vector<workbench::actions::SeenMessage> messages() override { return answers.seen(); }
+    std::size_t unansweredQuestions() override { return answers.unanswered(); }
+    std::size_t unusedAnswers() override { return answers.unused(); }
     std::vector<std::string> documentsOpened() override { return desktop.opened; }
     std::string helpWindowNote() override;
     std::optional<std::string> reportWindowText() override;
@@ -84,10 +85,7 @@ class WindowDriver : public workbench::actions::Driver {
     RowDesktop desktop;
     workbench::MemorySettingsStore settings;
     std::unique_ptr<TfrmMain> main;
-    std::deque<workbench::Button> answers;
-    std::deque<std::optional<std::string>> files;
-    std::vector<workbench::actions::SeenMessage> seen;
-    std::size_t unanswered = 0;
+    workbench::actions::Answers answers;
 };
 
 // The object name of a control of the main window, from its ID ("" for none).

@@ -802,6 +802,32 @@ Outcome run(const Row& row, Driver& driver) {
     return outcome;
 }
 
+void Answers::told(const Message& message) {
+    seen_.push_back({message.title, message.text, Button::Ok});
+}
+
+Button Answers::ask(const Message& message) {
+    Button answer = message.escapeButton;
+    if (buttons_.empty()) {
+        ++unanswered_;
+    } else {
+        answer = buttons_.front();
+        buttons_.pop_front();
+    }
+    seen_.push_back({message.title, message.text, answer});
+    return answer;
+}
+
+std::optional<std::string> Answers::choose() {
+    if (paths_.empty()) {
+        ++unanswered_;
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen = std::move(paths_.front());
+    paths_.pop_front();
+    return chosen;
+}
+
 std::string identifierOf(const Row& row, std::size_t place) {
     std::string name = std::to_string(place) + "_";
     bool wordStarts = true;

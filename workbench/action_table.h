@@ -13,6 +13,7 @@
 #include "view.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,33 @@ struct SeenMessage {
     std::string title;
     std::string text;
     Button answer = Button::Ok;
+};
+
+// What a driver answers for the user: the buttons and files lined up by answerNext() and
+// chooseNext(), handed out in turn to the questions and file dialogs the row meets, and the
+// message boxes seen. Each view's driver keeps one.
+class Answers {
+  public:
+    void answerNext(Button button) { buttons_.push_back(button); }
+    void chooseNext(std::optional<std::string> path) { paths_.push_back(std::move(path)); }
+
+    // A message box with a single OK button.
+    void told(const Message& message);
+    // The button lined up next; a question that finds none gets its Esc button.
+    Button ask(const Message& message);
+    // The file lined up next; a dialog that finds none is cancelled.
+    std::optional<std::string> choose();
+
+    const std::vector<SeenMessage>& seen() const { return seen_; }
+    // Questions and dialogs that found no answer waiting, and answers left over.
+    std::size_t unanswered() const { return unanswered_; }
+    std::size_t unused() const { return buttons_.size() + paths_.size(); }
+
+  private:
+    std::deque<Button> buttons_;
+    std::deque<std::optional<std::string>> paths_;
+    std::vector<SeenMessage> seen_;
+    std::size_t unanswered_ = 0;
 };
 
 // How the help document is found on the desktop of a row.

@@ -55,29 +55,15 @@ void FakeView::setPaneText(Pane which, std::string_view text, Undo undo) {
 }
 
 void FakeView::tell(const Message& message) {
-    seen.push_back({message.title, message.text, Button::Ok});
+    answers.told(message);
 }
 
 Button FakeView::ask(const Message& message) {
-    Button answer = message.escapeButton;
-    if (answers.empty()) {
-        ++unanswered;
-    } else {
-        answer = answers.front();
-        answers.pop_front();
-    }
-    seen.push_back({message.title, message.text, answer});
-    return answer;
+    return answers.ask(message);
 }
 
 std::optional<std::string> FakeView::chooseFileToOpen(const std::string&) {
-    if (files.empty()) {
-        ++unanswered;
-        return std::nullopt;
-    }
-    std::optional<std::string> chosen = files.front();
-    files.pop_front();
-    return chosen;
+    return answers.choose();
 }
 
 std::optional<std::string> FakeView::chooseFileToSave(const std::string& suggested) {

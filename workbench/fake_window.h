@@ -7,7 +7,6 @@
 #include "view.h"
 #include "workbench.h"
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,10 +52,7 @@ class FakeView : public View {
     std::string summaryText, toolTip, titleText, clipboard, helpNote;
     bool carryChecked = false;
     std::vector<std::string> recent;
-    std::vector<actions::SeenMessage> seen;
-    std::deque<Button> answers;
-    std::deque<std::optional<std::string>> files;
-    std::size_t unanswered = 0;
+    actions::Answers answers;
     int busyDepth = 0;
 
     PaneState& pane(Pane p) { return panes[p == Pane::Source ? 0 : 1]; }
@@ -113,9 +109,9 @@ class FakeDriver : public actions::Driver {
     void command(actions::Command command) override;
     void drop(const std::string& path) override { bench.openFile(path); }
     void openRecent(std::size_t index) override { bench.openRecent(index); }
-    void answerNext(Button button) override { view.answers.push_back(button); }
+    void answerNext(Button button) override { view.answers.answerNext(button); }
     void chooseNext(std::optional<std::string> path) override {
-        view.files.push_back(std::move(path));
+        view.answers.chooseNext(std::move(path));
     }
 
     std::string paneText(Pane pane) override { return view.paneText(pane); }
@@ -123,9 +119,9 @@ class FakeDriver : public actions::Driver {
     std::string summary() override { return view.summaryText; }
     std::string title() override { return view.titleText; }
     std::string clipboard() override { return view.clipboard; }
-    std::vector<actions::SeenMessage> messages() override { return view.seen; }
-    std::size_t unansweredQuestions() override { return view.unanswered; }
-    std::size_t unusedAnswers() override { return view.answers.size() + view.files.size(); }
+    std::vector<actions::SeenMessage> messages() override { return view.answers.seen(); }
+    std::size_t unansweredQuestions() override { return view.answers.unanswered(); }
+    std::size_t unusedAnswers() override { return view.answers.unused(); }
     std::vector<std::string> documentsOpened() override { return desktop.opened; }
     std::string helpWindowNote() override { return view.helpNote; }
     std::optional<std::string> focus() override { return std::nullopt; }

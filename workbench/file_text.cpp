@@ -1,5 +1,7 @@
 #include "file_text.h"
 
+#include "datablock.h"
+
 #include <algorithm>
 #include <array>
 
@@ -218,30 +220,14 @@ FileText readFileText(std::string_view bytes, Encoding encoding) {
     return file;
 }
 
-namespace {
-
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-         at = text.find('\n', start)) {
-        lines.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
-} // namespace
-
 std::vector<LineEnding> endingsAfterEdit(std::string_view original,
                                          const std::vector<LineEnding>& endings,
                                          std::string_view edited, LineEnding usual) {
     if (original == edited) {
         return endings;
     }
-    const std::vector<std::string_view> before = linesOf(original);
-    const std::vector<std::string_view> after = linesOf(edited);
+    const std::vector<std::string_view> before = datablock::splitLines(original);
+    const std::vector<std::string_view> after = datablock::splitLines(edited);
     const auto endingOf = [&](std::size_t line) {
         return line < endings.size() ? endings[line] : usual;
     };

@@ -1,23 +1,12 @@
 #include "report_table.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 
 namespace workbench {
 
 namespace {
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-    if (part.empty()) {
-        return true;
-    }
-    const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                                   [](char a, char b) { return lower(a) == lower(b); });
-    return found != text.end();
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -123,7 +112,7 @@ std::vector<std::size_t> ReportTable::filter(std::string_view text) const {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         bool holds = text.empty();
         for (int column = 0; !holds && column < ColumnCount; ++column) {
-            holds = containsIgnoringCase(cell(row, column), text);
+            holds = datablock::ascii::containsIgnoringCase(cell(row, column), text);
         }
         if (holds) {
             kept.push_back(row);

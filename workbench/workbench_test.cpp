@@ -45,7 +45,7 @@ TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
     driver.desktop.files.erase(driver.pathOf("DB6.awl"));
     driver.openRecent(1);
     EXPECT_EQ(driver.view.recent.size(), 4u);
-    EXPECT_EQ(driver.view.seen.size(), 1u);
+    EXPECT_EQ(driver.view.answers.seen().size(), 1u);
 }
 
 TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtension) {
