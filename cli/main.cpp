@@ -63,7 +63,7 @@ class ReportPrinter {
 // Feeds the named file (a UTF-8 name), or standard input for "" and "-", to `stream`; on
 // failure prints why and returns false.
 bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
-    const bool standardInput = file.empty() || file == "-";
+    const bool standardInput = readsStandardInput(file);
     std::FILE* input = standardInput ? stdin : platform::openForReading(file);
     if (input == nullptr) {
         std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
@@ -119,7 +119,7 @@ int processInto(const std::string& file, platform::OutputSink& out, const cli::O
     datablock::Options processing;
     processing.carryArraysAndStructures = options.all;
     processing.listKept = options.verbose; // the summary lines need only the counts
-    const bool standardInput = file.empty() || file == "-";
+    const bool standardInput = readsStandardInput(file);
     ReportPrinter printer(standardInput ? "<stdin>" : file, options.verbose);
     datablock::StreamProcessor stream(
         processing, [&](std::string_view bytes) { return out.write(bytes); },

@@ -70,6 +70,21 @@ constexpr bool containsIgnoringCase(std::string_view text, std::string_view part
     return false;
 }
 
+// Where the run of blanks, or of name bytes, that starts at `i` ends.
+constexpr std::size_t skipBlanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+constexpr std::size_t skipName(std::string_view text, std::size_t i) {
+    while (i < text.size() && isNameByte(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
 // Whether the text holds nothing but blanks and line breaks: a text with no data block to
 // look for.
 constexpr bool onlyBlanksAndLineBreaks(std::string_view text) {

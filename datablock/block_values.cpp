@@ -138,18 +138,11 @@ bool initialValueInBrackets(const Declaration& declaration, std::string_view tex
     const std::string_view tail =
         text.substr(declaration.lineBegin + declaration.span.typeEnd,
                     declaration.span.semicolonEnd - declaration.span.typeEnd);
-    std::size_t i = 0;
-    const auto skipBlanks = [&] {
-        while (i < tail.size() && ascii::isBlank(tail[i])) {
-            ++i;
-        }
-    };
-    skipBlanks();
+    std::size_t i = ascii::skipBlanks(tail, 0);
     if (tail.substr(i, 2) != ":=") {
         return false;
     }
-    i += 2;
-    skipBlanks();
+    i = ascii::skipBlanks(tail, i + 2);
     return i < tail.size() && tail[i] == '[';
 }
 

@@ -12,11 +12,9 @@ namespace datablock {
 template <typename T, std::size_t chunkBits = 12> class ChunkedVector {
   public:
     std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
 
     T& operator[](std::size_t i) { return chunks_[i >> chunkBits][i & mask]; }
     const T& operator[](std::size_t i) const { return chunks_[i >> chunkBits][i & mask]; }
-    T& back() { return (*this)[size_ - 1]; }
 
     void push_back(const T& value) {
         if ((size_ >> chunkBits) == chunks_.size()) {

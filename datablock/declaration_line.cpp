@@ -45,9 +45,4 @@ std::size_t appendHeadWithInitialValue(std::string& out, std::string_view line,
     return rest;
 }
 
-void appendWithInitialValue(std::string& out, std::string_view line, const DeclarationSpan& span,
-                            std::string_view value) {
-    out.append(line.substr(appendHeadWithInitialValue(out, line, span, value)));
-}
-
 } // namespace datablock

@@ -72,10 +72,7 @@ bool nextLineName(std::string_view text, std::size_t lineBreak, std::size_t& lin
         ++i;
         ++line;
         lineBegin = i;
-        i += byteOrderMarkAt(text, i);
-        while (i < text.size() && ascii::isBlank(text[i])) {
-            ++i;
-        }
+        i = ascii::skipBlanks(text, i + byteOrderMarkAt(text, i));
         if (i >= text.size() || text[i] != '\n') {
             break;
         }
@@ -83,10 +80,7 @@ bool nextLineName(std::string_view text, std::size_t lineBreak, std::size_t& lin
     if (i >= text.size() || !ascii::isNameByte(text[i]) || ascii::isDigit(text[i])) {
         return false;
     }
-    std::size_t wordEnd = i + 1;
-    while (wordEnd < text.size() && ascii::isNameByte(text[wordEnd])) {
-        ++wordEnd;
-    }
+    const std::size_t wordEnd = ascii::skipName(text, i + 1);
     if (wordEnd >= text.size()) {
         return false;
     }
@@ -129,9 +123,6 @@ bool DeclarationReader::readPlainDeclaration(Token name) {
         declaration.lineBegin = lineBegin;
         declaration.span = {begin - lineBegin, plain.typeEnd - lineBegin,
                             plain.semicolonEnd - lineBegin};
-        if (declaration.parent == none || nestedMembers_) {
-            nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
-        }
         addDeclaration(declaration);
         readLine = line;
         readEnd = plain.lineEnd;
@@ -194,9 +185,6 @@ void DeclarationReader::readStatement() {
     declaration.line = static_cast<std::uint32_t>(first.line);
     declaration.parent = frame.structure;
     declaration.inArrayOfStructures = frame.inArrayOfStructures;
-    if (declaration.parent == none || nestedMembers_) {
-        nameHash_ = block_.names.hashOf(declaration.parent, declaration.name);
-    }
     if (!frame.holdsMembers) {
         // A member of a broken structure: never one that takes a value.
         declaration.form = DeclarationForm::OtherType;
@@ -452,7 +440,8 @@ std::uint32_t DeclarationReader::addDeclaration(const Declaration& declaration) 
     const auto id = static_cast<std::uint32_t>(block_.declarations.size());
     block_.declarations.push_back(declaration);
     // Stored, and a second declaration of the name found, once the section has been read.
-    block_.names.add(declaration.parent, declaration.name, id, nameHash_);
+    block_.names.add(declaration.parent, declaration.name, id,
+                     block_.names.hashOf(declaration.parent, declaration.name));
     return id;
 }
 

@@ -89,7 +89,6 @@ class DeclarationReader {
     std::size_t anchorBegin_ = 0;
     bool oneLine_ = true;
     bool commentInside_ = false;
-    std::uint64_t nameHash_ = 0; // of the member being declared, once its ":" is read
 };
 
 } // namespace datablock

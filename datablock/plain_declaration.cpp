@@ -10,31 +10,17 @@ namespace datablock {
 
 namespace {
 
-std::size_t skipBlanks(std::string_view text, std::size_t i) {
-    while (i < text.size() && ascii::isBlank(text[i])) {
-        ++i;
-    }
-    return i;
-}
-
-std::size_t skipName(std::string_view text, std::size_t i) {
-    while (i < text.size() && ascii::isNameByte(text[i])) {
-        ++i;
-    }
-    return i;
-}
-
 // "STRING", or "STRING [n]" with blanks anywhere between; one past it, or npos.
 std::size_t stringType(std::string_view text, std::size_t wordEnd) {
-    std::size_t i = skipBlanks(text, wordEnd);
+    std::size_t i = ascii::skipBlanks(text, wordEnd);
     if (i >= text.size() || text[i] != '[') {
         return wordEnd;
     }
-    i = skipBlanks(text, i + 1);
+    i = ascii::skipBlanks(text, i + 1);
     if (i >= text.size() || !ascii::isDigit(text[i])) {
         return std::string_view::npos;
     }
-    i = skipBlanks(text, skipName(text, i + 1));
+    i = ascii::skipBlanks(text, ascii::skipName(text, i + 1));
     return i < text.size() && text[i] == ']' ? i + 1 : std::string_view::npos;
 }
 
@@ -58,7 +44,7 @@ std::size_t initialValue(std::string_view text, std::size_t i) {
                 return i;
             }
         } else if (ascii::isNameByte(c)) {
-            const std::size_t end = skipName(text, i);
+            const std::size_t end = ascii::skipName(text, i);
             switch (keywordOf(text.substr(i, end - i))) {
             case Keyword::Struct:
             case Keyword::EndStruct:
@@ -82,15 +68,15 @@ std::size_t initialValue(std::string_view text, std::size_t i) {
 } // namespace
 
 bool readPlainDeclaration(std::string_view text, std::size_t nameEnd, PlainDeclaration& plain) {
-    std::size_t i = skipBlanks(text, nameEnd);
+    std::size_t i = ascii::skipBlanks(text, nameEnd);
     if (i + 1 >= text.size() || text[i] != ':' || text[i + 1] == '=') {
         return false;
     }
-    i = skipBlanks(text, i + 1);
+    i = ascii::skipBlanks(text, i + 1);
     if (i >= text.size() || !ascii::isNameByte(text[i]) || ascii::isDigit(text[i])) {
         return false;
     }
-    const std::size_t wordEnd = skipName(text, i);
+    const std::size_t wordEnd = ascii::skipName(text, i);
     const std::string_view type = text.substr(i, wordEnd - i);
     if (keywordOf(type) == Keyword::String) {
         plain.typeEnd = stringType(text, wordEnd);
@@ -102,7 +88,7 @@ bool readPlainDeclaration(std::string_view text, std::size_t nameEnd, PlainDecla
     } else {
         return false;
     }
-    i = skipBlanks(text, plain.typeEnd);
+    i = ascii::skipBlanks(text, plain.typeEnd);
     if (i + 1 < text.size() && text[i] == ':' && text[i + 1] == '=') {
         i = initialValue(text, i + 2); // a value that a run before carried, say
         if (i == std::string_view::npos) {
@@ -113,7 +99,7 @@ bool readPlainDeclaration(std::string_view text, std::size_t nameEnd, PlainDecla
         return false;
     }
     plain.semicolonEnd = i + 1;
-    i = skipBlanks(text, i + 1);
+    i = ascii::skipBlanks(text, i + 1);
     if (i + 1 < text.size() && text[i] == '/' && text[i + 1] == '/') {
         const void* lineBreak = std::memchr(text.data() + i, '\n', text.size() - i);
         if (lineBreak == nullptr) {

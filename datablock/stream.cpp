@@ -21,22 +21,13 @@ namespace {
 enum class LineRole { None, StartsDataBlock, EndsDataBlock };
 
 LineRole roleOf(std::string_view line) {
-    std::size_t i = 0;
-    if (line.starts_with("\xEF\xBB\xBF")) {
-        i = 3;
-    }
-    while (i < line.size() && ascii::isBlank(line[i])) {
-        ++i;
-    }
+    const std::size_t i = ascii::skipBlanks(line, byteOrderMarkAt(line, 0));
     // DATA_BLOCK, END_DATA_BLOCK, FUNCTION..., ORGANIZATION_BLOCK: most lines start otherwise.
     const char first = i < line.size() ? ascii::foldCase(line[i]) : '\0';
     if (first != 'd' && first != 'e' && first != 'f' && first != 'o') {
         return LineRole::None;
     }
-    std::size_t end = i;
-    while (end < line.size() && ascii::isNameByte(line[end])) {
-        ++end;
-    }
+    const std::size_t end = ascii::skipName(line, i);
     switch (keywordOf(line.substr(i, end - i))) {
     case Keyword::DataBlock:
         return LineRole::StartsDataBlock;

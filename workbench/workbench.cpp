@@ -139,7 +139,8 @@ void Workbench::process() {
     datablock::Report report;
     Result made;
     made.carriedAll = carryAll_;
-    made.sourceText = view.paneText(Pane::Source);
+    // An unedited file shows its text as read: no need to read the pane back.
+    made.sourceText = opened && !sourceEdited ? opened->text.text : view.paneText(Pane::Source);
     made.sourceLength = view.paneLength(Pane::Source);
     if (opened && !sourceEdited) {
         // The file's own bytes, as the filter reads them: the result is the filter's output.
