@@ -802,6 +802,14 @@ Outcome run(const Row& row, Driver& driver) {
     return outcome;
 }
 
+void Answers::answerNext(Button button) {
+    buttons_.push_back(button);
+}
+
+void Answers::chooseNext(std::optional<std::string> path) {
+    paths_.push_back(std::move(path));
+}
+
 void Answers::told(const Message& message) {
     seen_.push_back({message.title, message.text, Button::Ok});
 }

@@ -45,8 +45,8 @@ struct SeenMessage {
 // message boxes seen. Each view's driver keeps one.
 class Answers {
   public:
-    void answerNext(Button button) { buttons_.push_back(button); }
-    void chooseNext(std::optional<std::string> path) { paths_.push_back(std::move(path)); }
+    void answerNext(Button button);
+    void chooseNext(std::optional<std::string> path);
 
     // A message box with a single OK button.
     void told(const Message& message);

@@ -75,6 +75,10 @@ FakeDriver::FakeDriver() : bench(view, desktop, store) {
     bench.start();
 }
 
+void FakeDriver::chooseNext(std::optional<std::string> path) {
+    view.answers.chooseNext(std::move(path));
+}
+
 void FakeDriver::makeFile(const std::string& name, const std::string& bytes) {
     desktop.files[pathOf(name)] = bytes;
 }

@@ -110,9 +110,7 @@ class FakeDriver : public actions::Driver {
     void drop(const std::string& path) override { bench.openFile(path); }
     void openRecent(std::size_t index) override { bench.openRecent(index); }
     void answerNext(Button button) override { view.answers.answerNext(button); }
-    void chooseNext(std::optional<std::string> path) override {
-        view.answers.chooseNext(std::move(path));
-    }
+    void chooseNext(std::optional<std::string> path) override;
 
     std::string paneText(Pane pane) override { return view.paneText(pane); }
     std::vector<std::size_t> markedLines(Pane pane) override { return view.pane(pane).marked; }
