@@ -81,6 +81,12 @@ class ArrayValues {
         return true;
     }
 
+    // Whether the list opens with "[": unbracketed, it would be read again as TIA Portal's
+    // bracketed form, and processing the output again would bracket it once more.
+    bool opensWithBracket(std::string_view text) const {
+        return !last_.empty() && text[elements_[last_.front()].valueBegin] == '[';
+    }
+
     // "v1, v2, ..., vn" in element order, in brackets when `bracketed`.
     void appendList(std::string& out, std::string_view text, bool bracketed) const {
         if (bracketed) {
@@ -282,8 +288,10 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
             values.count();
             if (values.takesList()) {
                 list.clear();
-                values.appendList(
-                    list, text, block.bracketedLists || initialValueInBrackets(declaration, text));
+                values.appendList(list, text,
+                                  block.bracketedLists ||
+                                      initialValueInBrackets(declaration, text) ||
+                                      values.opensWithBracket(text));
                 values.markApplied();
                 rewrite(declaration, list, text, listener, line);
                 ++block.report.valuesApplied;

@@ -163,6 +163,13 @@ const Case carryCases[] = {
          "Bool := [TRUE, FALSE, FALSE, TRUE]; \n",
          "   T[0] := 0.5;\n   T[1] := 1.5;\n   T[2] := 2.5;\n   T[3] := 3.5;\n"
          "   U[1,1] := TRUE;\n   U[1,2] := FALSE;\n   U[2,1] := FALSE;\n   U[2,2] := TRUE;\n")},
+    // A STEP 7 list whose first value opens with "[" would be read again as TIA's bracketed
+    // form: it goes in brackets at once, so that processing the output again keeps it.
+    {"ListOpeningWithABracketIsBracketed",
+     block("   L : ARRAY [1..2] OF WORD ;\n", "   L[1] := [0] 16;\n   L[2] := W#16#0;\n"),
+     block("   L : ARRAY [1..2] OF WORD ;\n", "   L[1] := [0] 16;\n   L[2] := W#16#0;\n"),
+     block("   L : ARRAY [1..2] OF WORD := [[0] 16, W#16#0]; \n",
+           "   L[1] := [0] 16;\n   L[2] := W#16#0;\n")},
     {"OptimizedAccessInTheHeaderMarksATiaBlock",
      "DATA_BLOCK \"DB_Axis\"\n{ S7_Optimized_Access := 'FALSE' }\nVERSION : 0.1\n  STRUCT\n"
      "   Lim : Array[1..2] of Int;\n   Axis : Struct\n    Pos : Array[0..1] of DInt;\n"
