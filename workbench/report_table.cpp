@@ -1,7 +1,5 @@
 #include "report_table.h"
 
-#include "ascii.h"
-
 #include <algorithm>
 
 namespace workbench {
@@ -17,6 +15,34 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// The text with every letter that Windows-1252 holds in both cases in its lower case, for
+// matching regardless of case: S7 sources are written in that code page, so a block's
+// symbolic name may well be "Förderband" or "ÖLPUMPE". The cells are UTF-8; each letter keeps
+// its length.
+std::string foldedCase(std::string_view utf8) {
+    std::string out(utf8);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto& byte = reinterpret_cast<unsigned char&>(out[i]);
+        if (byte >= 'A' && byte <= 'Z') {
+            byte += 'a' - 'A';
+            continue;
+        }
+        if (i + 1 == out.size()) {
+            break;
+        }
+        auto& next = reinterpret_cast<unsigned char&>(out[i + 1]);
+        if (byte == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) { // À..Þ, not ×
+            next += 0x20;
+        } else if (byte == 0xC5 && (next == 0xA0 || next == 0x92 || next == 0xBD)) { // Š Œ Ž
+            next += 1;
+        } else if (byte == 0xC5 && next == 0xB8) { // Ÿ to ÿ
+            byte = 0xC3;
+            next = 0xBF;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -106,13 +132,13 @@ std::string ReportTable::textOf(const std::vector<std::size_t>& chosen) const {
 }
 
 std::vector<std::size_t> ReportTable::filter(std::string_view text) const {
-    text = trimmed(text);
+    const std::string wanted = foldedCase(trimmed(text));
     std::vector<std::size_t> kept;
-    kept.reserve(text.empty() ? rows.size() : 0);
+    kept.reserve(wanted.empty() ? rows.size() : 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        bool holds = text.empty();
+        bool holds = wanted.empty();
         for (int column = 0; !holds && column < ColumnCount; ++column) {
-            holds = datablock::ascii::containsIgnoringCase(cell(row, column), text);
+            holds = foldedCase(cell(row, column)).find(wanted) != std::string::npos;
         }
         if (holds) {
             kept.push_back(row);

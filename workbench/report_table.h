@@ -38,8 +38,8 @@ class ReportTable {
     // A heading line, then one line per row; each line ends in '\n'.
     std::string textOf(const std::vector<std::size_t>& rows) const;
 
-    // The rows that hold `text` in any cell, regardless of letter case (ASCII), in order;
-    // every row for a blank filter.
+    // The rows that hold `text` in any cell, regardless of the case of the letters that
+    // Windows-1252 holds, in order; every row for a blank filter.
     std::vector<std::size_t> filter(std::string_view text) const;
     // `rows` ordered by a column: lines as numbers, the other columns as text; ties keep
     // their order.

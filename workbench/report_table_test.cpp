@@ -45,6 +45,26 @@ TEST(ReportTable, FiltersAnyCellRegardlessOfCaseAndCopiesAsTabSeparatedLines) {
               "element)\n");
 }
 
+TEST(ReportTable, FilterIgnoresTheCaseOfTheLettersOfTheCodePage) {
+    datablock::Report report;
+    datablock::processText("DATA_BLOCK \"Förderband\"\nBEGIN\nEND_DATA_BLOCK\n"
+                           "DATA_BLOCK \"ÖLPUMPE_Œ\"\nBEGIN\nEND_DATA_BLOCK\n"
+                           "DATA_BLOCK \"Maß×2\"\nBEGIN\nEND_DATA_BLOCK\n",
+                           &report);
+    const ReportTable t(std::move(report));
+    ASSERT_EQ(t.rowCount(), 3u);
+    const struct {
+        const char* filter;
+        std::vector<std::size_t> rows;
+    } cases[] = {
+        {"FÖRDER", {0}}, {"ölpumpe_œ", {1}}, {"MASS", {}}, // ß has no upper case of its own
+        {"maß×", {2}},   {"maß÷", {}},       {"ö", {0, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.filter(c.filter), c.rows) << c.filter;
+    }
+}
+
 TEST(ReportTable, SortsLinesAsNumbersAndTheRestAsText) {
     const ReportTable t = table();
     std::vector<std::size_t> rows = t.filter("");
