@@ -397,6 +397,10 @@ std::optional<std::size_t> TfrmMain::paneLength(workbench::Pane pane) const {
     return static_cast<std::size_t>(paneOf(pane)->document()->characterCount());
 }
 
+bool TfrmMain::paneEmpty(workbench::Pane pane) const {
+    return paneOf(pane)->document()->isEmpty();
+}
+
 void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {
     const QScopedValueRollback quiet(changingPanes, true);
     TextPane* editor = paneOf(pane);

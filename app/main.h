@@ -80,6 +80,7 @@ class TfrmMain : public QMainWindow, public workbench::View {
     // The view of the workbench.
     std::string paneText(workbench::Pane pane) const override;
     std::optional<std::size_t> paneLength(workbench::Pane pane) const override;
+    bool paneEmpty(workbench::Pane pane) const override;
     void setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) override;
     void markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) override;
     void selectAll(workbench::Pane pane) override;

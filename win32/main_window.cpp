@@ -681,6 +681,10 @@ std::optional<std::size_t> TfrmMain::paneLength(workbench::Pane which) const {
     return static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
 }
 
+bool TfrmMain::paneEmpty(workbench::Pane which) const {
+    return paneLength(which) == 0u;
+}
+
 void TfrmMain::setPaneText(workbench::Pane which, std::string_view utf8, workbench::Undo undo) {
     pane(which).setText(utf8, undo == workbench::Undo::Kept);
 }

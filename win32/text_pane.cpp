@@ -54,6 +54,7 @@ void TextPane::setText(std::string_view utf8, bool undoable) {
         SetWindowTextW(edit, wide.c_str());
         history.clear();
         historyChars = 0;
+        undone.clear();
         typingRun = false;
     }
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
@@ -133,6 +134,7 @@ void TextPane::rememberBefore(bool typing) {
         return;
     }
     typingRun = typing;
+    undone.clear();
     history.push_back(text::windowText(edit));
     historyChars += history.back().size();
     // The oldest steps go once the history holds much more than a few large sources.
@@ -152,13 +154,29 @@ void TextPane::undo() {
     std::wstring before = std::move(history.back());
     history.pop_back();
     historyChars -= before.size();
-    // The caret goes where the texts start to differ.
+    undone.push_back(text::windowText(edit));
+    restore(before);
+}
+
+void TextPane::redo() {
+    typingRun = false;
+    if (undone.empty()) {
+        return;
+    }
+    std::wstring after = std::move(undone.back());
+    undone.pop_back();
+    history.push_back(text::windowText(edit));
+    historyChars += history.back().size();
+    restore(after);
+}
+
+void TextPane::restore(const std::wstring& text) {
     const std::wstring now = text::windowText(edit);
     std::size_t common = 0;
-    while (common < now.size() && common < before.size() && now[common] == before[common]) {
+    while (common < now.size() && common < text.size() && now[common] == text[common]) {
         ++common;
     }
-    SetWindowTextW(edit, before.c_str());
+    SetWindowTextW(edit, text.c_str());
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
     // EN_CHANGE for WM_SETTEXT.
@@ -282,11 +300,16 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_CANUNDO:
         return history.empty() ? FALSE : TRUE;
     case WM_CHAR:
-        if (wParam == 0x1A) { // Ctrl+Z
-            undo();
+        if (wParam == 0x1A) { // Ctrl+Z, with Shift Ctrl+Shift+Z
+            if (GetKeyState(VK_SHIFT) < 0) {
+                redo();
+            } else {
+                undo();
+            }
             return 0;
         }
-        if (wParam == 0x19) { // Ctrl+Y: no redo
+        if (wParam == 0x19) { // Ctrl+Y
+            redo();
             return 0;
         }
         if (wParam == 0x01) { // Ctrl+A, which older EDITs do not know

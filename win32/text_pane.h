@@ -2,8 +2,9 @@
 // numbers of marked lines shaded, no word wrap, no limit on its length. Text comes in with CR
 // LF line breaks only; a paste is taken as Unicode text, its line breaks made CR LF.
 //
-// The pane keeps an undo history of its own, many steps deep: the EDIT's own undo has one
-// step, which also merges typing with the paste before it.
+// The pane keeps an undo history of its own, many steps deep, and a redo history (Ctrl+Y or
+// Ctrl+Shift+Z): the EDIT's own undo has one step, which also merges typing with the paste
+// before it, and no redo.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +57,10 @@ class TextPane {
     // Delete in a row make one step.
     void rememberBefore(bool typing);
     void undo();
+    void redo();
+    // Puts `text` into the EDIT as the user's own change, the caret where it starts to differ
+    // from the text it replaces.
+    void restore(const std::wstring& text);
 
     HWND edit = nullptr;
     HFONT font = nullptr;
@@ -69,5 +74,7 @@ class TextPane {
     bool settingText = false;
     std::vector<std::wstring> history; // earlier texts, the last one first undone
     std::size_t historyChars = 0;
+    std::vector<std::wstring> undone; // texts undo left, the last one first redone; a new
+                                      // change forgets them
     bool typingRun = false;
 };

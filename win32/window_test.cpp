@@ -262,7 +262,7 @@ TEST(Panes, EveryLineBreakReachesTheControlAsCrLf) {
               L"one\r\ntwo\r\nthree\r\nfour");
 }
 
-TEST(Panes, CtrlASelectsTheWholeTextAndCtrlZUndoesTypingStepByStep) {
+TEST(Panes, CtrlASelectsTheWholeTextCtrlZUndoesTypingStepByStepAndCtrlYRedoes) {
     WindowDriver driver;
     driver.paste(Pane::Source, "first\nsecond");
     HWND source = driver.window().pane(Pane::Source).handle();
@@ -279,6 +279,25 @@ TEST(Panes, CtrlASelectsTheWholeTextAndCtrlZUndoesTypingStepByStep) {
     EXPECT_EQ(driver.paneText(Pane::Source), "first\nsecond");
     SendMessageW(source, WM_CHAR, 0x1A, 1);
     EXPECT_EQ(driver.paneText(Pane::Source), "");
+    // Ctrl+Y redoes step by step; a new change forgets what was left to redo.
+    SendMessageW(source, WM_CHAR, 0x19, 1);
+    EXPECT_EQ(driver.paneText(Pane::Source), "first\nsecond");
+    SendMessageW(source, WM_CHAR, 0x19, 1);
+    EXPECT_EQ(driver.paneText(Pane::Source), "first\nsecond!");
+    SendMessageW(source, WM_CHAR, 0x1A, 1);
+    driver.type(Pane::Source, "?");
+    SendMessageW(source, WM_CHAR, 0x19, 1);
+    EXPECT_EQ(driver.paneText(Pane::Source), "first\nsecond?");
+    // Ctrl+Shift+Z redoes as well: the same character as Ctrl+Z, with Shift held.
+    SendMessageW(source, WM_CHAR, 0x1A, 1);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(source, WM_CHAR, 0x1A, 1);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(driver.paneText(Pane::Source), "first\nsecond?");
 }
 
 TEST(Panes, CopyPutsUnicodeTextWithCrLfOnTheClipboard) {

@@ -62,6 +62,8 @@ class View {
         (void)pane;
         return std::nullopt;
     }
+    // Whether the pane holds no text; a view that can tell it without reading the text says so.
+    virtual bool paneEmpty(Pane pane) const { return paneText(pane).empty(); }
     // Replaces the pane's text. The view tells the workbench of no edit for this change.
     virtual void setPaneText(Pane pane, std::string_view text, Undo undo) = 0;
     // Marks these 0-based lines of the pane (the lines that took a value), in place of the

@@ -228,6 +228,12 @@ void Workbench::sourceChanged(const SameText& sameAs) {
 }
 
 void Workbench::resultChanged(const SameText& sameAs) {
+    if (result_ && !result_->text.empty() && view.paneEmpty(Pane::Result)) {
+        // Emptied by hand, or by redoing "clear text" after its undo: a cleared result, which
+        // undo brings back with its marks.
+        emptyResult();
+        return;
+    }
     if (result_) {
         resultEdited = !sameAs(result_->text, result_->length);
         if (resultEdited) {

@@ -1,5 +1,5 @@
-// What the table of user actions does not show: the settings, the recent list and the names
-// the save dialog suggests.
+// What the table of user actions does not show: the settings, the recent list, the names
+// the save dialog suggests and a result emptied by hand.
 #include "fake_window.h"
 #include "settings.h"
 
@@ -75,6 +75,30 @@ TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtensio
     driver.chooseNext(std::nullopt);
     driver.command(actions::Command::Save);
     EXPECT_EQ(driver.view.suggestions.at(0), "/home/processed.awl");
+}
+
+TEST(Workbench, AResultEmptiedByHandIsClearedAndUndoBringsItBackWithItsMarks) {
+    // Deleting the whole result, or redoing "clear text" after undoing it, is a clear:
+    // nothing is left to save or copy, and no marks stay on lines that are gone.
+    testing::FakeDriver driver;
+    driver.paste(Pane::Source, "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
+                               "BEGIN\n   A := 5;\nEND_DATA_BLOCK\n");
+    driver.command(actions::Command::Process);
+    const std::string result = driver.view.pane(Pane::Result).text;
+    const std::string summary = driver.view.summaryText;
+    ASSERT_EQ(driver.view.pane(Pane::Result).marked, (std::vector<std::size_t>{2}));
+    ASSERT_NE(summary, "");
+
+    driver.paste(Pane::Result, "");
+    EXPECT_TRUE(driver.view.pane(Pane::Result).marked.empty());
+    EXPECT_EQ(driver.view.summaryText, "");
+    driver.command(actions::Command::Copy);
+    EXPECT_EQ(driver.view.clipboard, "");
+
+    driver.undo(Pane::Result);
+    EXPECT_EQ(driver.view.pane(Pane::Result).text, result);
+    EXPECT_EQ(driver.view.pane(Pane::Result).marked, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(driver.view.summaryText, summary);
 }
 
 } // namespace
