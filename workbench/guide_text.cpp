@@ -24,6 +24,11 @@ bool isPunctuation(char c) {
            (c >= '{' && c <= '~');
 }
 
+// A table row wraps its last cell to stay within this many characters, but that cell keeps at
+// least the second number, however wide the columns before it are.
+constexpr std::size_t tableWidth = 100;
+constexpr std::size_t tableLastColumnWidth = 40;
+
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) {
         s.remove_prefix(1);
@@ -361,6 +366,36 @@ std::vector<std::string> cellsOf(std::string_view row) {
     return cells;
 }
 
+// The byte where the code point `count` of UTF-8 text starts (its size when it holds fewer).
+std::size_t byteOfCodePoint(std::string_view utf8, std::size_t count) {
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && count-- == 0) {
+            return at;
+        }
+    }
+    return utf8.size();
+}
+
+// Text broken at blanks into lines of at most `width` characters; a word longer than that
+// stands on a line of its own. Only the blank at a break goes, so code keeps its spacing.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    while (codePointCount(text) > width) {
+        const std::size_t limit = byteOfCodePoint(text, width);
+        std::size_t split = text.rfind(' ', limit);
+        if (split == std::string_view::npos || split == 0) {
+            split = text.find(' ', limit);
+            if (split == std::string_view::npos) {
+                break;
+            }
+        }
+        lines.emplace_back(text.substr(0, split));
+        text.remove_prefix(split + 1);
+    }
+    lines.emplace_back(text);
+    return lines;
+}
+
 void appendTable(const std::vector<std::vector<std::string>>& rows, std::vector<std::string>& out) {
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
@@ -369,25 +404,38 @@ void appendTable(const std::vector<std::vector<std::string>>& rows, std::vector<
             widths[column] = std::max(widths[column], codePointCount(row[column]));
         }
     }
-    const auto lineOf = [&](const std::vector<std::string>& cells) {
+    // The last column, where the guide's tables explain, wraps so that a row fits a window.
+    std::size_t lastStart = 0;
+    for (std::size_t column = 0; column + 1 < widths.size(); ++column) {
+        lastStart += widths[column] + 2;
+    }
+    widths.back() = std::min(widths.back(), std::max(tableLastColumnWidth,
+                                                     tableWidth - std::min(tableWidth, lastStart)));
+    const auto append = [&](const std::vector<std::string>& cells) {
         std::string line;
-        for (std::size_t column = 0; column < widths.size(); ++column) {
+        for (std::size_t column = 0; column + 1 < widths.size(); ++column) {
             const std::string cell = column < cells.size() ? cells[column] : std::string();
             line += cell;
-            if (column + 1 < widths.size()) {
-                line.append(widths[column] - codePointCount(cell) + 2, ' ');
-            }
+            line.append(widths[column] - codePointCount(cell) + 2, ' ');
         }
-        return std::string(line.substr(0, line.find_last_not_of(' ') + 1));
+        const std::string last = cells.size() == widths.size() ? cells.back() : std::string();
+        const std::vector<std::string> parts = wrapped(last, widths.back());
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            if (part > 0) {
+                line.assign(lastStart, ' ');
+            }
+            line += parts[part];
+            out.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+        }
     };
-    out.push_back(lineOf(rows.front()));
+    append(rows.front());
     std::vector<std::string> rule;
     for (const std::size_t width : widths) {
         rule.emplace_back(width, '-');
     }
-    out.push_back(lineOf(rule));
+    append(rule);
     for (std::size_t row = 1; row < rows.size(); ++row) {
-        out.push_back(lineOf(rows[row]));
+        append(rows[row]);
     }
 }
 

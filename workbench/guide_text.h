@@ -17,7 +17,9 @@ namespace workbench {
 //     ![alt](file) reads "[Picture: alt]";
 //   - the lines of a fenced code block stay as they are, indented by four blanks;
 //   - a table loses its |---| row, and its cells stand in columns as wide as their widest
-//     cell, counted in characters, with a rule of '-' under the heading row;
+//     cell, counted in characters, with a rule of '-' under the heading row; the last cell
+//     of a row wraps onto lines of its own under that column when the row would run past
+//     100 characters, keeping at least 40 for that column;
 //   - every other line (paragraphs, lists) stays a line of its own.
 std::string guidePlainText(std::string_view markdown);
 

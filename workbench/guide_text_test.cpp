@@ -123,6 +123,33 @@ TEST(GuideText, TablesStandInColumnsCountedInCharacters) {
     });
 }
 
+TEST(GuideText, ALongLastCellWrapsUnderItsColumn) {
+    std::string words;
+    for (int i = 0; i < 25; ++i) {
+        words += i == 0 ? "word" : " word";
+    }
+    const auto repeated = [](int count, const std::string& s) {
+        std::string r;
+        for (int i = 0; i < count; ++i) {
+            r += (i == 0 ? "" : " ") + s;
+        }
+        return r;
+    };
+    // The row starts its last column at 3 and stays within 100 characters: 19 words of 5.
+    EXPECT_EQ(guidePlainText("| A | B |\n|---|---|\n| x | " + words + " |"),
+              "A  B\n-  " + std::string(97, '-') + "\nx  " + repeated(19, "word") + "\n   " +
+                  repeated(6, "word"));
+    // However wide the columns before it, the last one keeps 40 characters; blanks inside a
+    // line of it stay, and a word wider than the column stands alone.
+    const std::string wide(70, 'w');
+    const std::string code = "`STRING  [24 ]` " + repeated(8, "word") + " " + std::string(45, 'L');
+    EXPECT_EQ(guidePlainText("| " + wide + " | B |\n|---|---|\n| a | " + code + " |"),
+              wide + "  B\n" + std::string(70, '-') + "  " + std::string(40, '-') + "\na" +
+                  std::string(71, ' ') + "STRING  [24 ] " + repeated(5, "word") + "\n" +
+                  std::string(72, ' ') + repeated(3, "word") + "\n" + std::string(72, ' ') +
+                  std::string(45, 'L'));
+}
+
 std::string guideSource() {
     std::ifstream file(VARDIMO_SOURCE_DIR "/docs/vardimo.md", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -204,8 +231,8 @@ TEST(GuideText, TheUserGuideKeepsItsHeadingsAndCodeAndLosesItsMarkup) {
     // What the guide writes in backticks comes through character for character.
     for (const char* kept :
          {"(BEGIN ... END_DATA_BLOCK)", "{ S7_Optimized_Access := 'FALSE' }",
-          "D : INT ; (* rpm *) takes its value", "vardimo-cli.exe -i (Get-ChildItem export\\*.awl)",
-          "shown as \\x and two hex digits",
+          "a // comment, or a (* ... *) comment that closes",
+          "vardimo-cli.exe -i (Get-ChildItem export\\*.awl)", "shown as \\x and two hex digits",
           "[Picture: The Vardimo window with a source opened "
           "and processed]"}) {
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
