@@ -1,13 +1,17 @@
 #include "help_window.h"
 
 #include "design.h"
+#include "guide_text.h"
 #include "text.h"
+
+#include <string_view>
 
 namespace {
 
 constexpr wchar_t windowClass[] = L"TfrmHelp";
 
-// The guide's Markdown, compiled into the program as a resource.
+// The guide's Markdown, compiled into the program as a resource, as plain text: the EDIT shows
+// it in a fixed-width font, where the tables stand in their columns.
 std::string guideText() {
     HMODULE module = GetModuleHandleW(nullptr);
     HRSRC resource = FindResourceW(module, L"VARDIMO_GUIDE", MAKEINTRESOURCEW(10)); // RT_RCDATA
@@ -16,7 +20,9 @@ std::string guideText() {
     }
     HGLOBAL loaded = LoadResource(module, resource);
     const auto* bytes = static_cast<const char*>(LockResource(loaded));
-    return bytes != nullptr ? std::string(bytes, SizeofResource(module, resource)) : std::string();
+    return bytes != nullptr ? workbench::guidePlainText(
+                                  std::string_view(bytes, SizeofResource(module, resource)))
+                            : std::string();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The Windows window, in process under wine: the table of user actions by control ID, and
 // what only the toolkit can show: the layout at the monitor's DPI, captions and fonts, the
-// tab order, the panes' line breaks and length, the menu, the About box, the report window
-// and the settings file.
+// tab order, the panes' line breaks and length, the menu, the About box, the help and report
+// windows and the settings file.
 #include "about_box.h"
 #include "action_table.h"
 #include "control_ids.h"
 #include "design.h"
+#include "guide_text.h"
+#include "help_window.h"
 #include "ini_settings.h"
 #include "report_window.h"
 #include "text.h"
@@ -394,6 +396,32 @@ TEST(AboutBox, OwnDialogWithItsLayoutAndTextsClosedByEnterOrEsc) {
         EXPECT_EQ(about->handle(), nullptr); // closed, the main window takes input again
         EXPECT_TRUE(IsWindowEnabled(driver.window().handle()));
     }
+}
+
+// ---- Help window ----
+
+TEST(HelpWindow, ShowsTheGuideAsPlainTextInAFixedWidthFont) {
+    WindowDriver driver;
+    driver.setHelp(workbench::actions::HelpSetup::NoDocument);
+    driver.command(workbench::actions::Command::Help);
+    driver.pump();
+    TfrmHelp* help = driver.window().helpWindow();
+    ASSERT_TRUE(help != nullptr && help->visible());
+    HWND guide = FindWindowExW(help->handle(), nullptr, L"EDIT", nullptr);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(GetWindowLongPtrW(guide, GWL_STYLE) & ES_READONLY);
+    // The guide compiled into the program, as the converter makes it, line for line.
+    const std::string shown = text::fromControl(text::windowText(guide));
+    EXPECT_EQ(shown, workbench::guidePlainText(readSource("docs/vardimo.md")));
+    EXPECT_EQ(shown.rfind("Vardimo user guide\n==================\n", 0), 0u);
+    // Its tables stand in columns only in a font whose characters are all as wide.
+    HDC dc = GetDC(guide);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(guide, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(guide, dc);
+    EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "a variable pitch";
 }
 
 // ---- Report window ----

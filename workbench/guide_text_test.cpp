@@ -1,0 +1,252 @@
+#include "guide_text.h"
+
+#include <cctype>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace workbench {
+namespace {
+
+struct Case {
+    const char* markdown;
+    const char* text;
+};
+
+void expectConverted(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        EXPECT_EQ(guidePlainText(c.markdown), c.text) << c.markdown;
+    }
+}
+
+TEST(GuideText, DropsEmphasisAndCodeMarkersButNoCharacterThatIsNoMarker) {
+    expectConverted({
+        {"Press **process DB** (F5).", "Press process DB (F5)."},
+        {"the *initial value* and the _actual value_", "the initial value and the actual value"},
+        {"***both*** and __strong__", "both and strong"},
+        {"**File > Open...** or **Options > Carry**", "File > Open... or Options > Carry"},
+        // Underscores inside names, asterisks of S7 comments and of arithmetic are text.
+        {"END_DATA_BLOCK, DB_Tia and S7_Optimized_Access", "END_DATA_BLOCK, DB_Tia and "
+                                                           "S7_Optimized_Access"},
+        {"snake_case_name and _em_.", "snake_case_name and em."},
+        {"DB_Tia and DB_ alone", "DB_Tia and DB_ alone"},
+        {"a (* comment *) after the ;", "a (* comment *) after the ;"},
+        {"both (* a *) and (* b *) stay", "both (* a *) and (* b *) stay"},
+        {"(see *The summary line*) and (*Files*)", "(see The summary line) and (Files)"},
+        {"export/*.awl and 2 * 3 * 4", "export/*.awl and 2 * 3 * 4"},
+        {"unclosed **bold stays", "unclosed **bold stays"},
+        {"a \\*literal\\* star", "a *literal* star"},
+        // Inside backticks only the backticks go.
+        {"`**not bold** and _x_ (* c *)`", "**not bold** and _x_ (* c *)"},
+        {"then follow ` := `, the value", "then follow  := , the value"},
+        {"``a `tick` b`` and `\\x01`", "a `tick` b and \\x01"},
+        {"**bold with `code **` inside**", "bold with code ** inside"},
+        {"an open ` backtick stays", "an open ` backtick stays"},
+        {"Ctrl++ and Ctrl+- and `<stdin>`", "Ctrl++ and Ctrl+- and <stdin>"},
+    });
+}
+
+TEST(GuideText, MarkupMayRunOverLineBreaksWhichStayWhereTheyAre) {
+    expectConverted({
+        {"(see *Carry\narrays too* below)", "(see Carry\narrays too below)"},
+        {"summary says `\"DB_Line\": 3 (1 structure\nmember)`: so", "summary says \"DB_Line\": 3 "
+                                                                    "(1 structure\nmember): so"},
+        {"**Help >\nAbout** shows", "Help >\nAbout shows"},
+        // A blank line ends a paragraph, and with it an emphasis left open.
+        {"*open\n\nclosed*", "*open\n\nclosed*"},
+        {"1. Start **Vardimo**.\n   Paste (Ctrl+V).\n- a *list*\n  item", "1. Start Vardimo.\n   "
+                                                                          "Paste (Ctrl+V).\n- a "
+                                                                          "list\n  item"},
+    });
+}
+
+TEST(GuideText, LinksShowTheirAddressAndPicturesTheirCaption) {
+    expectConverted({
+        {"see [the site](https://example.com/a_b) here", "see the site (https://example.com/a_b) "
+                                                         "here"},
+        {"[https://example.com](https://example.com)", "https://example.com"},
+        {"[**bold** `code`](u \"title\")", "bold code (u)"},
+        {"[a `]` b](u)", "a ] b (u)"},
+        {"![The Vardimo window](vardimo-window.png)", "[Picture: The Vardimo window]"},
+        {"text ![a *b*](p.png) text", "text [Picture: a b] text"},
+        {"a [bracket] alone, [open and (paren)", "a [bracket] alone, [open and (paren)"},
+    });
+}
+
+TEST(GuideText, HeadingsAreUnderlinedAsLongAsTheirCharacters) {
+    expectConverted({
+        {"# Vardimo user guide\n\ntext", "Vardimo user guide\n==================\n\ntext"},
+        {"## Files ##", "Files\n-----"},
+        {"### On `Windows`", "On Windows\n----------"},
+        {"## F\xC3\xB6rderband", "F\xC3\xB6rderband\n----------"},
+        {"text\n## Right after", "text\nRight after\n-----------"},
+        {"#not a heading", "#not a heading"},
+        {"    # indented four", "    # indented four"},
+        {"# T\r\n\r\ntext\r\n", "T\n=\n\ntext"},
+    });
+}
+
+TEST(GuideText, CodeBlocksKeepTheirLinesIndentedWithoutTheFences) {
+    expectConverted({
+        {"before:\n\n```\n  A : INT ;\t//x\n\n**B** := _c_; \n# not a heading\n```\n\nafter",
+         "before:\n\n      A : INT ;\t//x\n\n    **B** := _c_; \n    # not a heading\n\nafter"},
+        {"```text\n| a | b |\n|---|---|\n```", "    | a | b |\n    |---|---|"},
+        {"~~~~\n```\n~~~~", "    ```"},
+        // In a list item the fence's own indentation is not part of the code.
+        {"1. Run:\n   ```\n   vardimo-cli -i *.awl\n   ```", "1. Run:\n    vardimo-cli -i *.awl"},
+        // A fence that never closes holds the rest of the text.
+        {"```\nEND_DATA_BLOCK\n## no heading", "    END_DATA_BLOCK\n    ## no heading"},
+    });
+}
+
+TEST(GuideText, TablesStandInColumnsCountedInCharacters) {
+    expectConverted({
+        {"| Name | Wert |\n"
+         "|---|:--|\n"
+         "| `F\xC3\xB6rderband` | **1** |\n"
+         "| A | longer value |\n"
+         "\n"
+         "after",
+         "Name        Wert\n"
+         "----------  ------------\n"
+         "F\xC3\xB6rderband  1\n"
+         "A           longer value\n"
+         "\n"
+         "after"},
+        // A short row, a bar inside a cell, and a last bar left out.
+        {"| a | b |\n|---|---|\n| x |\n| `p \\| q` | r\ntext",
+         "a      b\n-----  -\nx\np | q  r\ntext"},
+        // Without the rule under its first row, it is no table.
+        {"| not a table |\nnext", "| not a table |\nnext"},
+    });
+}
+
+TEST(GuideText, ALongLastCellWrapsUnderItsColumn) {
+    std::string words;
+    for (int i = 0; i < 25; ++i) {
+        words += i == 0 ? "word" : " word";
+    }
+    const auto repeated = [](int count, const std::string& s) {
+        std::string r;
+        for (int i = 0; i < count; ++i) {
+            r += (i == 0 ? "" : " ") + s;
+        }
+        return r;
+    };
+    // The row starts its last column at 3 and stays within 100 characters: 19 words of 5.
+    EXPECT_EQ(guidePlainText("| A | B |\n|---|---|\n| x | " + words + " |"),
+              "A  B\n-  " + std::string(97, '-') + "\nx  " + repeated(19, "word") + "\n   " +
+                  repeated(6, "word"));
+    // However wide the columns before it, the last one keeps 40 characters; blanks inside a
+    // line of it stay, and a word wider than the column stands alone.
+    const std::string wide(70, 'w');
+    const std::string code = "`STRING  [24 ]` " + repeated(8, "word") + " " + std::string(45, 'L');
+    EXPECT_EQ(guidePlainText("| " + wide + " | B |\n|---|---|\n| a | " + code + " |"),
+              wide + "  B\n" + std::string(70, '-') + "  " + std::string(40, '-') + "\na" +
+                  std::string(71, ' ') + "STRING  [24 ] " + repeated(5, "word") + "\n" +
+                  std::string(72, ' ') + repeated(3, "word") + "\n" + std::string(72, ' ') +
+                  std::string(45, 'L'));
+}
+
+std::string guideSource() {
+    std::ifstream file(VARDIMO_SOURCE_DIR "/docs/vardimo.md", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A * or _ that opens a word after a blank or a parenthesis, or closes one before them: an
+// emphasis marker left in the text.
+bool holdsEmphasisMarker(const std::string& line) {
+    const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const auto edge = [](char c) { return c == ' ' || c == '(' || c == ')' || c == '\0'; };
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != '*' && line[at] != '_') {
+            continue;
+        }
+        const char before = at > 0 ? line[at - 1] : '\0';
+        const char after = at + 1 < line.size() ? line[at + 1] : '\0';
+        if ((edge(before) && letter(after)) || (letter(before) && edge(after))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(GuideText, TheUserGuideKeepsItsHeadingsAndCodeAndLosesItsMarkup) {
+    const std::string markdown = guideSource();
+    ASSERT_GT(markdown.size(), 1000u) << "docs/vardimo.md not read";
+    const std::string text = guidePlainText(markdown);
+    const std::vector<std::string> lines = linesOf(text);
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool code = line.rfind("    ", 0) == 0;
+        EXPECT_NE(line.rfind('#', 0), 0u) << "line " << i + 1 << ": " << line;
+        for (const char* markup : {"![", "](", "```", "|---"}) {
+            EXPECT_EQ(line.find(markup), std::string::npos) << "line " << i + 1 << ": " << line;
+        }
+        if (!code) {
+            EXPECT_EQ(line.find("**"), std::string::npos) << "line " << i + 1 << ": " << line;
+            EXPECT_FALSE(holdsEmphasisMarker(line)) << "line " << i + 1 << ": " << line;
+        }
+    }
+
+    // Every heading, underlined, and every line of code, in the guide's order.
+    const std::string framed = "\n" + text + "\n";
+    std::size_t from = 0;
+    bool inCode = false;
+    for (const std::string& line : linesOf(markdown)) {
+        std::string expected;
+        if (line.rfind("```", 0) == 0) {
+            inCode = !inCode;
+            continue;
+        }
+        if (inCode) {
+            expected = line.empty() ? "\n\n" : "\n    " + line + "\n";
+        } else if (line.rfind('#', 0) == 0) {
+            const std::size_t hashes = line.find(' ');
+            const std::string heading = line.substr(hashes + 1);
+            expected = "\n" + heading + "\n" +
+                       std::string(codePointCount(heading), hashes == 1 ? '=' : '-') + "\n";
+        } else {
+            continue;
+        }
+        const std::size_t at = framed.find(expected, from);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line;
+        from = at + 1;
+    }
+    EXPECT_FALSE(inCode);
+
+    // What the guide writes in backticks comes through character for character.
+    for (const char* kept :
+         {"(BEGIN ... END_DATA_BLOCK)", "{ S7_Optimized_Access := 'FALSE' }",
+          "a // comment, or a (* ... *) comment that closes",
+          "vardimo-cli.exe -i (Get-ChildItem export\\*.awl)", "shown as \\x and two hex digits",
+          "[Picture: The Vardimo window with a source opened "
+          "and processed]"}) {
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    }
+}
+
+TEST(GuideText, TheUserGuidesTablesStandInColumns) {
+    const std::string text = guidePlainText(guideSource());
+    const std::string exitStatus = "Status  Meaning\n"
+                                   "------  -------";
+    EXPECT_NE(text.find(exitStatus), std::string::npos);
+    EXPECT_NE(text.find("\n0       The text was processed, even if"), std::string::npos);
+    EXPECT_NE(text.find("\n2       Usage error: an unknown option"), std::string::npos);
+}
+
+} // namespace
+} // namespace workbench
