@@ -4,6 +4,8 @@
 #include "guide_text.h"
 #include "text.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -23,6 +25,28 @@ std::string guideText() {
     return bytes != nullptr ? workbench::guidePlainText(
                                   std::string_view(bytes, SizeofResource(module, resource)))
                             : std::string();
+}
+
+// Wide enough for a line of the guide's text, 100 characters at most, without scrolling
+// sideways; never wider than the screen's work area.
+int widthForGuideLines(HFONT guideFont, int dpi) {
+    constexpr int guideColumns = 100;
+    const std::wstring line(guideColumns, L'0');
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, guideFont);
+    SIZE extent{};
+    GetTextExtentPoint32W(screen, line.c_str(), guideColumns, &extent);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    // The EDIT's own margins and frame, the scroll bar and the window's margins.
+    RECT frame{0, 0,
+               extent.cx + 4 * design::scale(8, dpi) + GetSystemMetrics(SM_CXVSCROLL) +
+                   4 * GetSystemMetrics(SM_CXEDGE),
+               0};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    return std::min<int>(frame.right - frame.left, workArea.right - workArea.left);
 }
 
 } // namespace
@@ -45,12 +69,12 @@ void TfrmHelp::create() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     design::registerWindowClass(windowClass, windowProc);
     const int dpi = design::dpiOf(owner);
-    window = CreateWindowExW(0, windowClass, L"Vardimo Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CW_USEDEFAULT, CW_USEDEFAULT, design::scale(760, dpi),
-                             design::scale(620, dpi), owner, nullptr, instance, this);
     font = design::createFont(L"MS Sans Serif", 11, dpi);
     guideFont =
         design::createFont(L"Courier New", 13, dpi, design::Weight::Normal, design::Pitch::Fixed);
+    window = CreateWindowExW(0, windowClass, L"Vardimo Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CW_USEDEFAULT, CW_USEDEFAULT, widthForGuideLines(guideFont, dpi),
+                             design::scale(620, dpi), owner, nullptr, instance, this);
     noteLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
                                 window, nullptr, instance, nullptr);
     guide = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
