@@ -3,6 +3,7 @@
 #include "design.h"
 #include "wait_cursor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -208,13 +210,22 @@ void TextPane::paintMarks(const QRect& area) {
         return;
     }
     QPainter painter(viewport());
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    const int width = viewport()->width();
+    const QPointF offset = contentOffset();
+    qreal top = blockBoundingGeometry(block).translated(offset).top();
+    // As wide as the editor fills a line's own background: the widest line, or the pane,
+    // up to where the editor ends its painting, short of the right-hand document margin.
+    const qreal widest = document()->documentLayout()->documentSize().width();
+    // The editor clips to whole pixels, the one at that edge included.
+    const qreal right = std::floor(offset.x() + std::max<qreal>(viewport()->width(), widest) -
+                                   document()->documentMargin() + cursorWidth()) +
+                        1;
     while (block.isValid() && mark != marked.end() && top <= area.bottom()) {
-        const qreal height = blockBoundingRect(block).height();
+        const QRectF line = blockBoundingRect(block);
+        const qreal height = line.height();
         if (*mark == number) {
             if (block.isVisible() && top + height >= area.top()) {
-                painter.fillRect(QRectF(0, top, width, height), markBackground);
+                const qreal width = std::min(std::max(line.width(), widest), right - offset.x());
+                painter.fillRect(QRectF(offset.x(), top, width, height), markBackground);
             }
             ++mark;
         }
