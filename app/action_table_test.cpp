@@ -6,6 +6,7 @@
 #include "pane_text.h"
 #include "qt_text.h"
 #include "report_window.h"
+#include "text_pane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -244,15 +244,11 @@ class QtDriver : public workbench::actions::Driver {
         return toUtf8(::paneText(*pane(which)));
     }
     std::vector<std::size_t> markedLines(Pane which) override {
-        std::vector<std::size_t> marked;
-        std::size_t number = 0;
-        for (QTextBlock block = pane(which)->document()->begin(); block.isValid();
-             block = block.next(), ++number) {
-            if (block.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) {
-                marked.push_back(number);
-            }
+        const auto* shown = qobject_cast<const TextPane*>(pane(which));
+        if (shown == nullptr) {
+            qFatal("the pane is no text pane");
         }
-        return marked;
+        return shown->markedLines();
     }
     std::string summary() override {
         return toUtf8(find<QLabel>("labSummary")->accessibleName());

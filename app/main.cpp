@@ -42,10 +42,6 @@ constexpr int designBottom = 553;
 
 const QColor navy{0, 0, 128};
 
-std::size_t indexOf(workbench::Pane pane) {
-    return pane == workbench::Pane::Source ? 0 : 1;
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), bench(*this, desktop, settingsStore) {
@@ -404,7 +400,7 @@ bool TfrmMain::paneEmpty(workbench::Pane pane) const {
 void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {
     const QScopedValueRollback quiet(changingPanes, true);
     TextPane* editor = paneOf(pane);
-    marked[indexOf(pane)].clear(); // the text's formats go with it
+    editor->setMarkedLines({}, report_view::rewrittenLineColour); // they were the old text's
     if (undo == workbench::Undo::Reset) {
         editor->setPlainText(fromUtf8(text));
         return;
@@ -422,10 +418,7 @@ void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbenc
 }
 
 void TfrmMain::markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) {
-    const QScopedValueRollback quiet(changingPanes, true);
-    std::vector<std::size_t>& shown = marked[indexOf(pane)];
-    report_view::markLines(*paneOf(pane), shown, lines);
-    shown = lines;
+    paneOf(pane)->setMarkedLines(lines, report_view::rewrittenLineColour);
 }
 
 void TfrmMain::selectAll(workbench::Pane pane) {
@@ -453,7 +446,7 @@ void TfrmMain::setTitle(const std::string& title) {
 }
 
 void TfrmMain::setClipboardText(const std::string& text) {
-    // Plain text only: the pane's own copy would add the line marks as rich text.
+    // Plain text only: nothing of the pane's fonts or marks goes along.
     QGuiApplication::clipboard()->setText(fromUtf8(text));
 }
 

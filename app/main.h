@@ -163,9 +163,8 @@ class TfrmMain : public QMainWindow, public workbench::View {
     QtSettingsStore settingsStore;
     workbench::Workbench bench;
 
-    std::vector<std::size_t> marked[2]; // the lines marked in each pane
-    QString summaryText;                // in full; the label shows what fits
-    bool changingPanes = false;         // the workbench sets a pane: no edit to report
+    QString summaryText;        // in full; the label shows what fits
+    bool changingPanes = false; // the workbench sets a pane: no edit to report
     bool processing = false;
     int zoomSteps = 0;
 

@@ -64,14 +64,20 @@ void pasteInto(QPlainTextEdit* pane, const QString& text) {
 // The 0-based numbers of the pane's lines that carry a background mark.
 QList<int> markedLines(const QPlainTextEdit& pane) {
     QList<int> marked;
-    int number = 0;
-    for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
-        if (block.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) {
-            marked.append(number);
-        }
-        ++number;
+    const auto* textPane = qobject_cast<const TextPane*>(&pane);
+    if (textPane == nullptr) {
+        qFatal("%s is no text pane", qPrintable(pane.objectName()));
+    }
+    for (const std::size_t line : textPane->markedLines()) {
+        marked.append(static_cast<int>(line));
     }
     return marked;
+}
+
+// The colour the pane shades its marked lines with.
+QColor markColourOf(const QPlainTextEdit& pane) {
+    const auto* textPane = qobject_cast<const TextPane*>(&pane);
+    return textPane != nullptr ? textPane->markColour() : QColor();
 }
 
 QList<int> range(int first, int last) {
@@ -361,8 +367,7 @@ void MainWindowTest::pastedReferenceGivesReferenceOutput() {
     QCOMPARE(paneText(*memo2), referenceOutput());
     // Lines 7 to 20 and 28 to 30 take values; nothing else is marked.
     QCOMPARE(markedLines(*memo2), range(6, 19) + range(27, 29));
-    QCOMPARE(memo2->document()->findBlockByNumber(6).blockFormat().background().color(),
-             report_view::rewrittenLineColour);
+    QCOMPARE(markColourOf(*memo2), report_view::rewrittenLineColour);
     QVERIFY(!QApplication::overrideCursor()); // the wait cursor is gone again
 
     const datablock::Report report = reportFor(referenceInput());

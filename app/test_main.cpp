@@ -6,6 +6,7 @@
 #include "file_test.h"
 #include "guide_test.h"
 #include "main_test.h"
+#include "marks_test.h"
 #include "report_test.h"
 
 #include <QSettings>
@@ -24,13 +25,14 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
     MainWindowTest mainWindowTest;
+    MarksTest marksTest;
     FileTest fileTest;
     ReportTest reportTest;
     GuideTest guideTest;
     AboutBoxTest aboutBoxTest;
     ActionTableTest actionTableTest;
-    const QList<QObject*> testClasses{&mainWindowTest, &actionTableTest, &fileTest,
-                                      &reportTest,     &guideTest,       &aboutBoxTest};
+    const QList<QObject*> testClasses{&mainWindowTest, &marksTest, &actionTableTest, &fileTest,
+                                      &reportTest,     &guideTest, &aboutBoxTest};
 
     QString onlyClass;
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {

@@ -3,6 +3,7 @@
 #include "design.h"
 #include "wait_cursor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -11,6 +12,8 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,6 +83,9 @@ class LineNumberMargin : public QWidget {
 TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent), margin(new LineNumberMargin(this)) {
     connect(this, &QPlainTextEdit::blockCountChanged, this, &TextPane::updateMarginWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &TextPane::updateMargin);
+    // Before the edit is told as a change of the text: whoever marks lines anew on that
+    // finds the marks already moved.
+    connect(document(), &QTextDocument::contentsChange, this, &TextPane::followEdit);
     updateMarginWidth();
 }
 
@@ -113,6 +119,120 @@ void TextPane::goToLine(int line) {
     chosen.format.setBackground(chosenLineBackground);
     chosen.format.setProperty(QTextFormat::FullWidthSelection, true);
     setExtraSelections({chosen});
+}
+
+void TextPane::setMarkedLines(std::vector<std::size_t> lines, const QColor& colour) {
+    marked = std::move(lines);
+    if (!std::is_sorted(marked.begin(), marked.end())) {
+        std::sort(marked.begin(), marked.end());
+    }
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+    // No mark on a line the text does not have.
+    const auto beyond = std::lower_bound(marked.begin(), marked.end(),
+                                         static_cast<std::size_t>(document()->blockCount()));
+    marked.erase(beyond, marked.end());
+    markBackground = colour;
+    knownBlocks = document()->blockCount();
+    viewport()->update();
+}
+
+void TextPane::followEdit(int position, int removed, int added) {
+    (void)removed; // the lines it took are told by the line count
+    QTextDocument* text = document();
+    const int lines = text->blockCount();
+    const int gained = lines - knownBlocks;
+    knownBlocks = lines;
+    if (marked.empty()) {
+        return;
+    }
+    // The edit replaced the text from `position` on: the lines before its first line keep
+    // their numbers, the lines after its last line move by the lines it gained.
+    const int end = std::min(position + added, std::max(0, text->characterCount() - 1));
+    const QTextBlock first = text->findBlock(position);
+    const QTextBlock last = text->findBlock(end);
+    if (!first.isValid() || !last.isValid()) {
+        marked.clear();
+        viewport()->update();
+        return;
+    }
+    const auto firstLine = static_cast<std::size_t>(first.blockNumber());
+    const auto newLast = static_cast<std::size_t>(last.blockNumber());
+    if (gained == 0 && newLast == firstLine) {
+        return; // typing within a line
+    }
+    const auto oldLast =
+        firstLine +
+        static_cast<std::size_t>(std::max(0, static_cast<int>(newLast - firstLine) - gained));
+    // A line the edit cut into keeps its mark where its own text went on: the part before
+    // the edit stays on the first line, the part after it ends the last one.
+    const bool headLeft = position > first.position();
+    const bool tailLeft = end < last.position() + last.length() - 1;
+
+    auto at = std::lower_bound(marked.begin(), marked.end(), firstLine);
+    std::vector<std::size_t> moved;
+    for (auto line = at; line != marked.end(); ++line) {
+        std::size_t to = 0;
+        if (*line > oldLast) {
+            to = static_cast<std::size_t>(static_cast<long long>(*line) + gained);
+        } else if (*line == firstLine && firstLine == oldLast) {
+            to = !headLeft && tailLeft ? newLast : firstLine;
+        } else if (*line == firstLine && headLeft) {
+            to = firstLine;
+        } else if (*line == oldLast && tailLeft) {
+            to = newLast;
+        } else {
+            continue; // its whole text is gone
+        }
+        if (moved.empty() || moved.back() != to) {
+            moved.push_back(to);
+        }
+    }
+    marked.erase(at, marked.end());
+    marked.insert(marked.end(), moved.begin(), moved.end());
+    viewport()->update();
+}
+
+void TextPane::paintEvent(QPaintEvent* event) {
+    // Under the text: the editor paints no background of its own over the lines (the
+    // viewport's is filled before), so its text, selection and cursor come on top.
+    paintMarks(event->rect());
+    QPlainTextEdit::paintEvent(event);
+}
+
+void TextPane::paintMarks(const QRect& area) {
+    if (marked.empty()) {
+        return;
+    }
+    QTextBlock block = firstVisibleBlock();
+    auto number = static_cast<std::size_t>(block.blockNumber());
+    auto mark = std::lower_bound(marked.begin(), marked.end(), number);
+    if (mark == marked.end()) {
+        return;
+    }
+    QPainter painter(viewport());
+    const QPointF offset = contentOffset();
+    qreal top = blockBoundingGeometry(block).translated(offset).top();
+    // As wide as the editor fills a line's own background: the widest line, or the pane,
+    // up to where the editor ends its painting, short of the right-hand document margin.
+    const qreal widest = document()->documentLayout()->documentSize().width();
+    // The editor clips to whole pixels, the one at that edge included.
+    const qreal right = std::floor(offset.x() + std::max<qreal>(viewport()->width(), widest) -
+                                   document()->documentMargin() + cursorWidth()) +
+                        1;
+    while (block.isValid() && mark != marked.end() && top <= area.bottom()) {
+        const QRectF line = blockBoundingRect(block);
+        const qreal height = line.height();
+        if (*mark == number) {
+            if (block.isVisible() && top + height >= area.top()) {
+                const qreal width = std::min(std::max(line.width(), widest), right - offset.x());
+                painter.fillRect(QRectF(offset.x(), top, width, height), markBackground);
+            }
+            ++mark;
+        }
+        block = block.next();
+        top += height;
+        ++number;
+    }
 }
 
 void TextPane::keyPressEvent(QKeyEvent* event) {

@@ -1,10 +1,13 @@
-// A text pane of the main window: a plain-text editor with line numbers in its left margin,
-// that types only what a key means as text, takes dropped files and text, and zooms with its
-// neighbour.
+// A text pane of the main window: a plain-text editor with line numbers in its left margin
+// and shaded lines, that types only what a key means as text, takes dropped files and text,
+// and zooms with its neighbour.
 #pragma once
 
+#include <QColor>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <cstddef>
+#include <vector>
 
 class QMimeData;
 
@@ -39,6 +42,15 @@ class TextPane : public QPlainTextEdit {
     // and marks the line, so that it shows while the focus is elsewhere.
     void goToLine(int line);
 
+    // Shades the 0-based lines across the pane, under their text, in place of the lines it
+    // shaded. The shading is the pane's own, not the document's: it leaves the undo history
+    // alone. Lines the user inserts or deletes move the marked lines along; a marked line the
+    // user deletes loses its mark.
+    void setMarkedLines(std::vector<std::size_t> lines, const QColor& colour);
+    // The shaded lines, in line order.
+    const std::vector<std::size_t>& markedLines() const { return marked; }
+    QColor markColour() const { return markBackground; }
+
   signals:
     // Local files were dropped onto the pane; they are not inserted as text.
     void filesDropped(const QStringList& paths);
@@ -46,6 +58,7 @@ class TextPane : public QPlainTextEdit {
     void zoomRequested(int steps);
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -58,8 +71,13 @@ class TextPane : public QPlainTextEdit {
     void paintLineNumbers(QPaintEvent* event);
     void updateMarginWidth();
     void updateMargin(const QRect& rect, int dy);
+    void paintMarks(const QRect& area);
+    void followEdit(int position, int removed, int added);
 
     QWidget* margin = nullptr;
     bool showLineNumbers = true;
-    int wheelAngle = 0; // the wheel's turn not yet spent on a zoom step
+    int wheelAngle = 0;              // the wheel's turn not yet spent on a zoom step
+    std::vector<std::size_t> marked; // sorted, no repeats
+    QColor markBackground;
+    int knownBlocks = 1; // the document's line count before its latest change
 };

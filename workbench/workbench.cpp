@@ -235,10 +235,15 @@ void Workbench::resultChanged(const SameText& sameAs) {
         return;
     }
     if (result_) {
+        const bool wasEdited = resultEdited;
         resultEdited = !sameAs(result_->text, result_->length);
         if (resultEdited) {
             savedAs.clear();
             showResultState();
+        } else if (wasEdited) {
+            // Undone back to the result: its marks in full, a mark the edit deleted with its
+            // line among them.
+            view.markLines(Pane::Result, result_->marked);
         }
         return;
     }

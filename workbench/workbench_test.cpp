@@ -1,5 +1,5 @@
 // What the table of user actions does not show: the settings, the recent list, the names
-// the save dialog suggests and a result emptied by hand.
+// the save dialog suggests, a result emptied by hand and the marks an edit of it took.
 #include "fake_window.h"
 #include "settings.h"
 
@@ -99,6 +99,27 @@ TEST(Workbench, AResultEmptiedByHandIsClearedAndUndoBringsItBackWithItsMarks) {
     EXPECT_EQ(driver.view.pane(Pane::Result).text, result);
     EXPECT_EQ(driver.view.pane(Pane::Result).marked, (std::vector<std::size_t>{2}));
     EXPECT_EQ(driver.view.summaryText, summary);
+}
+
+TEST(Workbench, UndoingAnEditOfTheResultBringsBackEveryMark) {
+    // A window's marks follow the lines the user inserts and deletes, and a deleted line's
+    // mark goes with it; once undo has taken the pane back to the result, all its marks are
+    // right again.
+    testing::FakeDriver driver;
+    driver.paste(Pane::Source, "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n   B : INT ;\n"
+                               "  END_STRUCT ;\nBEGIN\n   A := 5;\n   B := 6;\nEND_DATA_BLOCK\n");
+    driver.command(actions::Command::Process);
+    const std::string result = driver.view.pane(Pane::Result).text;
+    ASSERT_EQ(driver.view.pane(Pane::Result).marked, (std::vector<std::size_t>{2, 3}));
+
+    const std::size_t lineB = result.find("   B :");
+    ASSERT_NE(lineB, std::string::npos);
+    driver.paste(Pane::Result,
+                 result.substr(0, lineB) + result.substr(result.find('\n', lineB) + 1));
+    driver.view.pane(Pane::Result).marked = {2}; // as the window left them
+    driver.undo(Pane::Result);
+    EXPECT_EQ(driver.view.pane(Pane::Result).text, result);
+    EXPECT_EQ(driver.view.pane(Pane::Result).marked, (std::vector<std::size_t>{2, 3}));
 }
 
 } // namespace

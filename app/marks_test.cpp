@@ -1,0 +1,270 @@
+#include "marks_test.h"
+
+#include "pane_text.h"
+#include "report_view.h"
+#include "text_pane.h"
+
+#include <QFile>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#define FIND(variable, Type, name)                                                                 \
+    auto* variable = window->findChild<Type*>(QStringLiteral(name));                               \
+    QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
+
+namespace {
+
+QString readSourceFile(const QString& relativePath) {
+    QFile file(QStringLiteral(VARDIMO_SOURCE_DIR "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read the fixture %s", qPrintable(file.fileName()));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QString referenceInput() {
+    return readSourceFile(QStringLiteral("examples/all_types.awl"));
+}
+QString referenceOutput() {
+    return readSourceFile(QStringLiteral("datablock/testdata/all_types.processed.awl"));
+}
+
+QList<int> range(int first, int last) {
+    QList<int> numbers;
+    for (int n = first; n <= last; ++n) {
+        numbers.append(n);
+    }
+    return numbers;
+}
+
+// The lines of the all-types block that take a value.
+QList<int> referenceMarks() {
+    return range(6, 19) + range(27, 29);
+}
+
+QList<int> marksOf(const TextPane& pane) {
+    QList<int> marked;
+    for (const std::size_t line : pane.markedLines()) {
+        marked.append(static_cast<int>(line));
+    }
+    return marked;
+}
+
+void press(QWidget* widget, const QKeySequence& keys) {
+    for (int i = 0; i < keys.count(); ++i) {
+        QTest::keyClick(widget, keys[i].key(), keys[i].keyboardModifiers());
+    }
+}
+
+// The platform's undo and redo keys, as the editor takes them.
+void undo(TextPane* pane) {
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+}
+void redo(TextPane* pane) {
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    QVERIFY(!keys.isEmpty());
+    QVERIFY(keys.first()[0].keyboardModifiers().testFlag(Qt::ControlModifier));
+    press(pane, keys.first());
+}
+
+} // namespace
+
+void MarksTest::init() {
+    messages = std::make_unique<AnsweredMessages>();
+    window = std::make_unique<TfrmMain>();
+    frmMain = window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void MarksTest::cleanup() {
+    frmMain = nullptr;
+    window.reset();
+    messages.reset();
+}
+
+void MarksTest::processReference() {
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
+    FIND(process, QPushButton, "Button1");
+    memo1->setPlainText(referenceInput());
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(paneText(*memo2), referenceOutput());
+    QCOMPARE(marksOf(*memo2), referenceMarks());
+}
+
+void MarksTest::undoAndRedoOfClearTextKeepTheHistory() {
+    FIND(memo2, TextPane, "Memo2");
+    FIND(clear, QPushButton, "Button3");
+    FIND(summary, QLabel, "labSummary");
+    processReference();
+    const QString processedSummary = summary->text();
+
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(paneText(*memo2), QString());
+    QCOMPARE(marksOf(*memo2), QList<int>());
+
+    memo2->setFocus();
+    undo(memo2);
+    QCOMPARE(paneText(*memo2), referenceOutput());
+    QCOMPARE(marksOf(*memo2), referenceMarks());
+    QCOMPARE(summary->text(), processedSummary);
+
+    // Marking the result again took nothing from the history: the clear can be redone...
+    redo(memo2);
+    QCOMPARE(paneText(*memo2), QString());
+    QCOMPARE(marksOf(*memo2), QList<int>());
+    QCOMPARE(summary->text(), QString());
+
+    // ...and undone once more, as often as the user likes.
+    for (int round = 0; round < 2; ++round) {
+        undo(memo2);
+        QCOMPARE(paneText(*memo2), referenceOutput());
+        QCOMPARE(marksOf(*memo2), referenceMarks());
+        QCOMPARE(summary->text(), processedSummary);
+        redo(memo2);
+        QCOMPARE(paneText(*memo2), QString());
+        QCOMPARE(marksOf(*memo2), QList<int>());
+    }
+}
+
+void MarksTest::resultDeletedByHandComesBackWithUndo() {
+    FIND(memo2, TextPane, "Memo2");
+    FIND(summary, QLabel, "labSummary");
+    processReference();
+    const QString processedSummary = summary->text();
+
+    memo2->setFocus();
+    QTest::keyClick(memo2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo2, Qt::Key_Delete);
+    QCOMPARE(paneText(*memo2), QString());
+    QCOMPARE(marksOf(*memo2), QList<int>());
+    QCOMPARE(summary->text(), QString());
+
+    undo(memo2);
+    QCOMPARE(paneText(*memo2), referenceOutput());
+    QCOMPARE(marksOf(*memo2), referenceMarks());
+    QCOMPARE(summary->text(), processedSummary);
+}
+
+void MarksTest::processingAgainStartsTheHistoryAnew() {
+    // "process DB" replaces the result as a new start: undo does not bring back an older
+    // result, which would show under the summary and marks of the newer one.
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
+    FIND(process, QPushButton, "Button1");
+    FIND(summary, QLabel, "labSummary");
+    processReference();
+
+    const QString fewer =
+        QString(referenceInput()).replace(QStringLiteral("   MyInt := 2; \n"), QString());
+    QVERIFY(fewer != referenceInput());
+    memo1->setPlainText(fewer);
+    QTest::mouseClick(process, Qt::LeftButton);
+    const QString second = paneText(*memo2);
+    const QList<int> secondMarks = marksOf(*memo2);
+    const QString secondSummary = summary->text();
+    QCOMPARE(secondMarks, (QList<int>{6, 7} + range(9, 19) + range(27, 29)));
+
+    memo2->setFocus();
+    undo(memo2);
+    QCOMPARE(paneText(*memo2), second);
+    QCOMPARE(marksOf(*memo2), secondMarks);
+    QCOMPARE(summary->text(), secondSummary);
+}
+
+void MarksTest::marksFollowTheUsersEdits_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QList<int>>("marks");
+
+    const QKeySequence deleteLine(Qt::SHIFT | Qt::Key_Down, QKeyCombination(Qt::Key_Delete));
+    QTest::newRow("a line added above the marks")
+        << 0 << true << QKeySequence(Qt::Key_Return) << range(7, 20) + range(28, 30);
+    QTest::newRow("a line added before a marked line's text")
+        << 6 << false << QKeySequence(Qt::Key_Return) << range(7, 20) + range(28, 30);
+    QTest::newRow("a line added after a marked line's text")
+        << 6 << true << QKeySequence(Qt::Key_Return)
+        << QList<int>{6} + range(8, 20) + range(28, 30);
+    QTest::newRow("a line deleted above the marks")
+        << 2 << false << deleteLine << range(5, 18) + range(26, 28);
+    QTest::newRow("a marked line deleted")
+        << 6 << false << deleteLine << range(6, 18) + range(26, 28);
+    QTest::newRow("a marked line joined to the marked line above")
+        << 7 << false << QKeySequence(Qt::Key_Backspace) << range(6, 18) + range(26, 28);
+    QTest::newRow("a marked line joined to the unmarked line above")
+        << 6 << false << QKeySequence(Qt::Key_Backspace) << range(5, 18) + range(26, 28);
+    QTest::newRow("typing in a marked line")
+        << 6 << true << QKeySequence(Qt::Key_X) << referenceMarks();
+    QTest::newRow("everything from a marked line on deleted")
+        << 27 << false
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_End, QKeyCombination(Qt::Key_Delete))
+        << range(6, 19);
+}
+
+void MarksTest::marksFollowTheUsersEdits() {
+    QFETCH(int, line);
+    QFETCH(bool, atEnd);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QList<int>, marks);
+    FIND(memo2, TextPane, "Memo2");
+    processReference();
+
+    QTextCursor cursor(memo2->document()->findBlockByNumber(line));
+    if (atEnd) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+    }
+    memo2->setFocus();
+    memo2->setTextCursor(cursor);
+    press(memo2, keys);
+    QVERIFY(paneText(*memo2) != referenceOutput());
+    QCOMPARE(marksOf(*memo2), marks);
+
+    // Back to the result as it was made: all its marks, those of deleted lines too.
+    undo(memo2);
+    QCOMPARE(paneText(*memo2), referenceOutput());
+    QCOMPARE(marksOf(*memo2), referenceMarks());
+}
+
+void MarksTest::markedLinesAreShadedUnderTheirText() {
+    FIND(memo2, TextPane, "Memo2");
+    processReference();
+    QCOMPARE(memo2->markColour(), report_view::rewrittenLineColour);
+
+    QWidget* viewport = memo2->viewport();
+    const QImage picture = viewport->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto colourAt = [&](int x, int y) {
+        return picture.pixelColor(qRound(x * ratio), qRound(y * ratio));
+    };
+    const auto rowOf = [&](int number) {
+        return memo2->cursorRect(QTextCursor(memo2->document()->findBlockByNumber(number)))
+            .center()
+            .y();
+    };
+    const int right = viewport->width() - 2; // past the end of the short lines' text
+    const QColor base = memo2->palette().color(QPalette::Base);
+
+    // Line 7 takes a value, line 6 ("STRUCT") does not; both are short.
+    QCOMPARE(colourAt(right, rowOf(6)), report_view::rewrittenLineColour);
+    QCOMPARE(colourAt(1, rowOf(6)), report_view::rewrittenLineColour);
+    QCOMPARE(colourAt(right, rowOf(5)), base);
+    QCOMPARE(colourAt(right, rowOf(20)), base);
+    QCOMPARE(colourAt(right, rowOf(27)), report_view::rewrittenLineColour);
+
+    // The text of a marked line is drawn over the shading, in the text's colour.
+    int dark = 0;
+    for (int x = 0; x < viewport->width(); ++x) {
+        dark += colourAt(x, rowOf(6)).lightness() < 100 ? 1 : 0;
+    }
+    QVERIFY2(dark > 10, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+}
