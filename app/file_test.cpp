@@ -2,6 +2,7 @@
 
 #include "answered_messages.h"
 #include "pane_text.h"
+#include "window_test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,10 +18,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-
-#define FIND(variable, Type, name)                                                                 \
-    auto* variable = window->findChild<Type*>(QStringLiteral(name));                               \
-    QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "pane_text.h"
 #include "report_view.h"
 #include "text_pane.h"
+#include "window_test_support.h"
 #include "workbench.h"
 
 #include <QAction>
@@ -31,28 +32,11 @@
 #include <QWheelEvent>
 #include <stdexcept>
 
-// Finds a control of the window by its objectName, or fails the test naming it.
-#define FIND(variable, Type, name)                                                                 \
-    auto* variable = window->findChild<Type*>(QStringLiteral(name));                               \
-    QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
-
 namespace {
 
-QString readSourceFile(const QString& relativePath) {
-    QFile file(QStringLiteral(VARDIMO_SOURCE_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("cannot read the fixture %s", qPrintable(file.fileName()));
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
-// The all-types data block and its processed form, as the PLC editor exports them.
-QString referenceInput() {
-    return readSourceFile(QStringLiteral("examples/all_types.awl"));
-}
-QString referenceOutput() {
-    return readSourceFile(QStringLiteral("datablock/testdata/all_types.processed.awl"));
-}
+using window_test::readSourceFile;
+using window_test::referenceInput;
+using window_test::referenceOutput;
 
 // Puts the text on the clipboard and pastes it into the pane with Ctrl+V, as a user does.
 void pasteInto(QPlainTextEdit* pane, const QString& text) {

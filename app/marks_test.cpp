@@ -3,6 +3,7 @@
 #include "pane_text.h"
 #include "report_view.h"
 #include "text_pane.h"
+#include "window_test_support.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,26 +15,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#define FIND(variable, Type, name)                                                                 \
-    auto* variable = window->findChild<Type*>(QStringLiteral(name));                               \
-    QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
-
 namespace {
 
-QString readSourceFile(const QString& relativePath) {
-    QFile file(QStringLiteral(VARDIMO_SOURCE_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("cannot read the fixture %s", qPrintable(file.fileName()));
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
-QString referenceInput() {
-    return readSourceFile(QStringLiteral("examples/all_types.awl"));
-}
-QString referenceOutput() {
-    return readSourceFile(QStringLiteral("datablock/testdata/all_types.processed.awl"));
-}
+using window_test::referenceInput;
+using window_test::referenceOutput;
 
 QList<int> range(int first, int last) {
     QList<int> numbers;

@@ -3,6 +3,7 @@
 #include "datablock.h"
 #include "pane_text.h"
 #include "report_model.h"
+#include "window_test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,10 +17,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
-
-#define FIND(variable, Type, name)                                                                 \
-    auto* variable = window->findChild<Type*>(QStringLiteral(name));                               \
-    QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
 
 // The report window's controls, once it is open.
 #define FIND_IN_REPORT(variable, Type, name)                                                       \
