@@ -1,6 +1,7 @@
 #include "text_pane.h"
 
 #include "design.h"
+#include "line_marks.h"
 #include "wait_cursor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -163,32 +164,13 @@ void TextPane::followEdit(int position, int removed, int added) {
     const auto oldLast =
         firstLine +
         static_cast<std::size_t>(std::max(0, static_cast<int>(newLast - firstLine) - gained));
-    // A line the edit cut into keeps its mark where its own text went on: the part before
-    // the edit stays on the first line, the part after it ends the last one.
-    const bool headLeft = position > first.position();
-    const bool tailLeft = end < last.position() + last.length() - 1;
-
-    auto at = std::lower_bound(marked.begin(), marked.end(), firstLine);
-    std::vector<std::size_t> moved;
-    for (auto line = at; line != marked.end(); ++line) {
-        std::size_t to = 0;
-        if (*line > oldLast) {
-            to = static_cast<std::size_t>(static_cast<long long>(*line) + gained);
-        } else if (*line == firstLine && firstLine == oldLast) {
-            to = !headLeft && tailLeft ? newLast : firstLine;
-        } else if (*line == firstLine && headLeft) {
-            to = firstLine;
-        } else if (*line == oldLast && tailLeft) {
-            to = newLast;
-        } else {
-            continue; // its whole text is gone
-        }
-        if (moved.empty() || moved.back() != to) {
-            moved.push_back(to);
-        }
-    }
-    marked.erase(at, marked.end());
-    marked.insert(marked.end(), moved.begin(), moved.end());
+    workbench::LineEdit edit;
+    edit.firstLine = firstLine;
+    edit.oldLastLine = oldLast;
+    edit.newLastLine = newLast;
+    edit.headLeft = position > first.position();
+    edit.tailLeft = end < last.position() + last.length() - 1;
+    workbench::followLineEdit(marked, edit);
     viewport()->update();
 }
 
