@@ -71,6 +71,7 @@ void TextPane::paste(std::wstring_view pasted) {
 }
 
 void TextPane::setMarks(std::vector<std::size_t> lines) {
+    ++marksSet;
     marked = std::move(lines);
     std::sort(marked.begin(), marked.end());
     shownFirst = -1;
@@ -185,6 +186,68 @@ void TextPane::restore(const std::wstring& text) {
     SendMessageW(edit, EM_SETSEL, common, common);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     updateMargin();
+}
+
+std::optional<TextPane::PendingEdit> TextPane::noteEdit(UINT message, WPARAM wParam) const {
+    const bool edits =
+        message == WM_CUT || message == WM_CLEAR || message == EM_REPLACESEL ||
+        (message == WM_KEYDOWN && wParam == VK_DELETE) ||
+        (message == WM_CHAR && (wParam >= 0x20 || wParam == L'\r' || wParam == L'\b'));
+    if (!edits || marked.empty() || settingText ||
+        (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) != 0) {
+        return std::nullopt;
+    }
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto lineOf = [&](DWORD at) {
+        return static_cast<std::size_t>(SendMessageW(edit, EM_LINEFROMCHAR, at, 0));
+    };
+    const auto lineStart = [&](std::size_t line) {
+        return static_cast<DWORD>(SendMessageW(edit, EM_LINEINDEX, line, 0));
+    };
+    const auto lineEnd = [&](std::size_t line) {
+        const DWORD begin = lineStart(line);
+        return begin + static_cast<DWORD>(SendMessageW(edit, EM_LINELENGTH, begin, 0));
+    };
+    PendingEdit pending;
+    pending.linesBefore = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    pending.marksSet = marksSet;
+    if (start == end && message == WM_CHAR && wParam == L'\b') {
+        const std::size_t line = lineOf(start);
+        if (line == 0 || start != lineStart(line)) {
+            return std::nullopt; // within the line, or nothing before it
+        }
+        start = lineEnd(line - 1); // the line break before the caret
+    } else if (start == end && message == WM_KEYDOWN) {
+        const std::size_t line = lineOf(start);
+        if (static_cast<long long>(line) + 1 >= pending.linesBefore || start != lineEnd(line)) {
+            return std::nullopt;
+        }
+        end = lineStart(line + 1); // the line break after it
+    }
+    workbench::LineEdit& noted = pending.lines;
+    noted.firstLine = lineOf(start);
+    noted.oldLastLine = lineOf(end);
+    noted.headLeft = start > lineStart(noted.firstLine);
+    noted.tailLeft = end < lineEnd(noted.oldLastLine);
+    return pending;
+}
+
+void TextPane::followEdit(const PendingEdit& pending) {
+    if (pending.marksSet != marksSet) {
+        return; // marked afresh while the edit ran (the window hears of it before it returns)
+    }
+    workbench::LineEdit done = pending.lines;
+    const long long gained = SendMessageW(edit, EM_GETLINECOUNT, 0, 0) - pending.linesBefore;
+    done.newLastLine = static_cast<std::size_t>(std::max<long long>(
+        static_cast<long long>(done.firstLine), static_cast<long long>(done.oldLastLine) + gained));
+    if (done.firstLine == done.oldLastLine && done.newLastLine == done.firstLine) {
+        return; // typing within a line
+    }
+    workbench::followLineEdit(marked, done);
+    shownFirst = -1;
+    InvalidateRect(edit, nullptr, TRUE);
 }
 
 void TextPane::updateMargin() {
@@ -360,7 +423,11 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
+    const std::optional<PendingEdit> pending = noteEdit(message, wParam);
     const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+    if (pending) {
+        followEdit(*pending);
+    }
     switch (message) {
     case WM_PAINT:
         paintMargin();

@@ -7,8 +7,11 @@
 // before it, and no redo.
 #pragma once
 
+#include "line_marks.h"
+
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,7 @@ class TextPane {
     // Replaces the selection as a paste does (line breaks made CR LF), undoably.
     void paste(std::wstring_view text);
 
+    // Marks these 0-based lines, shaded; lines the user inserts or deletes move them along.
     void setMarks(std::vector<std::size_t> lines);
     const std::vector<std::size_t>& marks() const { return marked; }
     void setLineNumbers(bool visible);
@@ -58,6 +62,18 @@ class TextPane {
     void rememberBefore(bool typing);
     void undo();
     void redo();
+    // An edit of the text that a message is about to make, as far as it is known before.
+    struct PendingEdit {
+        workbench::LineEdit lines; // its new last line still unknown
+        long long linesBefore = 0;
+        unsigned marksSet = 0; // marksSet when it was noted
+    };
+    // Before a message that may change the text: the lines it will replace, from the
+    // selection (or the line break that Backspace or Delete takes); nothing when no marked
+    // line can move.
+    std::optional<PendingEdit> noteEdit(UINT message, WPARAM wParam) const;
+    // After it: moves the marks as the edit moved their lines.
+    void followEdit(const PendingEdit& pending);
     // Puts `text` into the EDIT as the user's own change, the caret where it starts to differ
     // from the text it replaces.
     void restore(const std::wstring& text);
@@ -65,6 +81,7 @@ class TextPane {
     HWND edit = nullptr;
     HFONT font = nullptr;
     std::vector<std::size_t> marked; // sorted
+    unsigned marksSet = 0;           // how many times setMarks() was called
     bool lineNumbers = true;
     int margin = 0;
     int wheelDelta = 0;

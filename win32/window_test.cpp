@@ -302,6 +302,34 @@ TEST(Panes, CtrlASelectsTheWholeTextCtrlZUndoesTypingStepByStepAndCtrlYRedoes) {
     EXPECT_EQ(driver.paneText(Pane::Source), "first\nsecond?");
 }
 
+TEST(Panes, MarksFollowTheLinesTheUserInsertsAndDeletes) {
+    WindowDriver driver;
+    driver.paste(Pane::Source, "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n   B : INT ;\n"
+                               "   C : INT ;\n  END_STRUCT ;\nBEGIN\n   A := 1;\n   B := 2;\n"
+                               "   C := 3;\nEND_DATA_BLOCK\n");
+    driver.command(workbench::actions::Command::Process);
+    TextPane& result = driver.window().pane(Pane::Result);
+    HWND pane = result.handle();
+    ASSERT_EQ(result.marks(), (std::vector<std::size_t>{2, 3, 4}));
+    const auto lineStart = [&](int line) { return SendMessageW(pane, EM_LINEINDEX, line, 0); };
+    SetFocus(pane);
+
+    SendMessageW(pane, EM_SETSEL, 0, 0);
+    SendMessageW(pane, WM_CHAR, L'\r', 1); // a line above them all
+    EXPECT_EQ(result.marks(), (std::vector<std::size_t>{3, 4, 5}));
+    SendMessageW(pane, EM_SETSEL, lineStart(4), lineStart(5));
+    SendMessageW(pane, WM_KEYDOWN, VK_DELETE, 1); // B's line, with its break
+    EXPECT_EQ(result.marks(), (std::vector<std::size_t>{3, 4}));
+    SendMessageW(pane, EM_SETSEL, lineStart(1), lineStart(1));
+    SendMessageW(pane, WM_CHAR, L'\b', 1); // joins line 1 to line 0 above the marks
+    EXPECT_EQ(result.marks(), (std::vector<std::size_t>{2, 3}));
+    // Undone back to the result, every mark is right again.
+    for (int i = 0; i < 3; ++i) {
+        SendMessageW(pane, WM_CHAR, 0x1A, 1);
+    }
+    EXPECT_EQ(result.marks(), (std::vector<std::size_t>{2, 3, 4}));
+}
+
 TEST(Panes, CopyPutsUnicodeTextWithCrLfOnTheClipboard) {
     WindowDriver driver;
     driver.paste(Pane::Source, readSource("examples/all_types.awl"));
