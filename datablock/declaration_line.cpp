@@ -29,6 +29,25 @@ void appendClosingSpaces(std::string& out, std::string_view text) {
     out.append(text.substr(piece));
 }
 
+// Whether `text` holds a run of two spaces or a quote: most declarations hold neither, and
+// their name and type go out as they stand.
+bool needsClosing(std::string_view text) {
+    bool afterSpace = false;
+    for (const char c : text) {
+        if (c == ' ') {
+            if (afterSpace) {
+                return true;
+            }
+            afterSpace = true;
+        } else if (c == '\'' || c == '"') {
+            return true;
+        } else {
+            afterSpace = false;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::size_t appendHeadWithInitialValue(std::string& out, std::string_view line,
@@ -37,8 +56,13 @@ std::size_t appendHeadWithInitialValue(std::string& out, std::string_view line,
     while (rest < line.size() && line[rest] == ' ') {
         ++rest;
     }
-    out.append(line.substr(0, span.nameBegin));
-    appendClosingSpaces(out, line.substr(span.nameBegin, span.typeEnd - span.nameBegin));
+    const std::string_view head = line.substr(span.nameBegin, span.typeEnd - span.nameBegin);
+    if (needsClosing(head)) {
+        out.append(line.substr(0, span.nameBegin));
+        appendClosingSpaces(out, head);
+    } else {
+        out.append(line.substr(0, span.typeEnd));
+    }
     out.append(" := ");
     out.append(value);
     out.append("; ");

@@ -1,5 +1,6 @@
 #include "siphash.h"
 
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -41,13 +42,34 @@ struct State {
     }
 };
 
-// Eight bytes as a little-endian number, whatever the machine's byte order.
+// Up to eight bytes as a little-endian number, whatever the machine's byte order. Names are
+// short: a whole word is one load, and the bytes after the last word at most three.
 std::uint64_t load(const char* bytes, std::size_t count) {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;
+        if (count == 8) {
+            std::memcpy(&word, bytes, 8);
+        } else if (count >= 4) {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + count - 4, 4);
+            word = low | (static_cast<std::uint64_t>(high) << (8 * (count - 4)));
+        } else if (count > 0) {
+            word = static_cast<unsigned char>(bytes[0]) |
+                   static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[count / 2]))
+                       << (8 * (count / 2)) |
+                   static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[count - 1]))
+                       << (8 * (count - 1));
+        }
+        return word;
+    } else {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        }
+        return word;
     }
-    return word;
 }
 
 // ASCII 'A'..'Z' to 'a'..'z' in all eight bytes at once; other bytes stay as they are.
