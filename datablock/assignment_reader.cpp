@@ -291,9 +291,10 @@ void AssignmentReader::noteAssigned(std::uint32_t id, Statement& statement, cons
     declaration.lastUnreadable = !value.readable();
     declaration.lastStatement =
         listKept_ ? static_cast<std::uint32_t>(block_.statements.size()) : none;
-    declaration.valueUsable = value.readable() && value.onOneLine();
+    declaration.valueUsable =
+        value.readable() && value.onOneLine() && value.end - value.begin <= UINT32_MAX;
     declaration.valueBegin = value.begin;
-    declaration.valueEnd = value.end;
+    declaration.valueSize = static_cast<std::uint32_t>(value.end - value.begin);
     statement.kind = value.readable() ? TargetKind::Plain : TargetKind::Unreadable;
     statement.declaration = id;
 }
@@ -326,18 +327,21 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             return;
         }
         if (segment.indexed) {
-            if (declaration.form != DeclarationForm::Array) {
+            const ArrayShape* shape = declaration.form == DeclarationForm::Array
+                                          ? &block_.arrays[declaration.array]
+                                          : nullptr;
+            if (shape == nullptr) {
                 keep(statement, value, KeptReason::NoMember, none);
-            } else if (declaration.elementType == ElementType::Structures) {
+            } else if (shape->elementType == ElementType::Structures) {
                 keep(statement, value, KeptReason::ArrayOfStructures, id);
-            } else if (declaration.elementType != ElementType::Values) {
+            } else if (shape->elementType != ElementType::Values) {
                 keep(statement, value, KeptReason::UdtMember, id);
             } else if (!last) {
                 keep(statement, value, KeptReason::NoMember, none);
-            } else if (!declaration.literalBounds) {
+            } else if (!shape->literalBounds) {
                 keep(statement, value,
-                     hasReversedBounds(declaration) ? KeptReason::ReversedBounds
-                                                    : KeptReason::UnreadableBounds,
+                     hasReversedBounds(*shape) ? KeptReason::ReversedBounds
+                                               : KeptReason::UnreadableBounds,
                      id);
             } else {
                 noteElement(statement, value, id, segment);
@@ -363,10 +367,11 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
 void AssignmentReader::noteElement(Statement& statement, const Value& value, std::uint32_t array,
                                    const PathSegment& segment) {
     std::uint64_t index = 0;
-    if (!path_.indicesReadable || !elementIndex(block_.declarations[array], segment, index)) {
+    ArrayShape& shape = block_.arrays[block_.declarations[array].array];
+    if (!path_.indicesReadable || !elementIndex(shape, segment, index)) {
         // Values the declaration has no place for: the two may not belong together, so the
         // array keeps its declaration.
-        block_.declarations[array].strayElement = true;
+        shape.strayElement = true;
         keep(statement, value, KeptReason::IndexOutOfBounds, array);
         return;
     }
@@ -421,7 +426,7 @@ std::uint32_t AssignmentReader::nextInOrder(std::uint32_t parent, std::string_vi
                : none;
 }
 
-bool AssignmentReader::hasReversedBounds(const Declaration& array) const {
+bool AssignmentReader::hasReversedBounds(const ArrayShape& array) const {
     // The dimensions read as literals are in Block::bounds, also those of an array whose
     // element count came to nothing.
     for (std::uint32_t d = 0; d < array.dimensions; ++d) {
@@ -433,7 +438,7 @@ bool AssignmentReader::hasReversedBounds(const Declaration& array) const {
     return false;
 }
 
-bool AssignmentReader::elementIndex(const Declaration& array, const PathSegment& segment,
+bool AssignmentReader::elementIndex(const ArrayShape& array, const PathSegment& segment,
                                     std::uint64_t& index) const {
     if (segment.indexCount != array.dimensions) {
         return false;

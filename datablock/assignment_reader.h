@@ -96,10 +96,10 @@ class AssignmentReader {
                      const PathSegment& segment);
     // The element of `array` that the indices of `segment` name, or false when they lie
     // outside its bounds.
-    bool elementIndex(const Declaration& array, const PathSegment& segment,
+    bool elementIndex(const ArrayShape& array, const PathSegment& segment,
                       std::uint64_t& index) const;
     // Whether a dimension of `array` has its upper bound below its lower one.
-    bool hasReversedBounds(const Declaration& array) const;
+    bool hasReversedBounds(const ArrayShape& array) const;
     // names.find() for the segment at `depth` of a path, remembering the last answer.
     std::uint32_t find(std::size_t depth, std::uint32_t parent, std::string_view name);
     // The declaration after the one found last when it is the one the index would give for
