@@ -198,9 +198,10 @@ void AssignmentReader::placeStatement(Statement& statement, TargetKind target, c
 void AssignmentReader::record(const Statement& statement) {
     // A statement whose reason is known already needs keeping only to be listed; one that
     // assigns an array element is decided at the end of the block, and so is one that
-    // assigns a declaration, which notes all that needs.
-    if (!listKept_ && statement.kind != TargetKind::Element) {
-        if (statement.declaration == none || statement.kind == TargetKind::Kept) {
+    // assigns a declaration, which notes all that needs (as the element does).
+    if (!listKept_) {
+        if (statement.kind != TargetKind::Element &&
+            (statement.declaration == none || statement.kind == TargetKind::Kept)) {
             block_.report.keptCounts.add(keptReasonOf(statement));
         }
         return;
@@ -378,11 +379,11 @@ void AssignmentReader::noteElement(Statement& statement, const Value& value, std
     ElementValue element;
     element.index = index;
     element.array = array;
-    element.statement = static_cast<std::uint32_t>(block_.statements.size());
+    element.statement = listKept_ ? static_cast<std::uint32_t>(block_.statements.size()) : none;
     element.valueBegin = value.begin;
-    element.valueEnd = value.end;
+    element.valueSize = static_cast<std::uint32_t>(value.end - value.begin);
     element.readable = value.readable();
-    element.oneLine = value.onOneLine();
+    element.oneLine = value.onOneLine() && value.end - value.begin <= UINT32_MAX;
     statement.kind = TargetKind::Element;
     statement.declaration = array;
     statement.element = static_cast<std::uint32_t>(block_.elements.size());

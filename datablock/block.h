@@ -128,12 +128,15 @@ struct Statement {
 // The value a statement gives one element of an array.
 struct ElementValue {
     std::uint64_t index = 0; // in element order, the last index varying fastest
-    std::uint32_t array = none;
-    std::uint32_t statement = none;
     std::size_t valueBegin = 0;
-    std::size_t valueEnd = 0;
-    bool readable = false; // the statement is `target := value ;`, its value one element
-    bool oneLine = false;  // ... and the value stands on one line
+    std::uint32_t valueSize = 0;
+    std::uint32_t array = none;
+    // Its statement in Block::statements; none when the kept assignments are not listed, and
+    // the element itself tells what came of it.
+    std::uint32_t statement = none;
+    bool readable : 1 = false;   // the statement is `target := value ;`, its value one element
+    bool oneLine : 1 = false;    // ... and the value stands on one line, shorter than 4 GiB
+    bool superseded : 1 = false; // a later statement assigns the same element
 };
 
 struct Block {

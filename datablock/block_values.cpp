@@ -31,18 +31,18 @@ bool takesValue(const Declaration& declaration) {
 // the same sorted by array.
 class ElementRun {
   public:
-    ElementRun(const ChunkedVector<ElementValue>& elements, const std::vector<ElementValue>* sorted,
+    ElementRun(ChunkedVector<ElementValue>& elements, std::vector<ElementValue>* sorted,
                std::uint32_t first, std::uint32_t count)
         : elements_(elements), sorted_(sorted), first_(first), count_(count) {}
 
     std::uint32_t size() const { return count_; }
-    const ElementValue& operator[](std::size_t i) const {
+    ElementValue& operator[](std::size_t i) const {
         return sorted_ != nullptr ? (*sorted_)[first_ + i] : elements_[first_ + i];
     }
 
   private:
-    const ChunkedVector<ElementValue>& elements_;
-    const std::vector<ElementValue>* sorted_;
+    ChunkedVector<ElementValue>& elements_;
+    std::vector<ElementValue>* sorted_;
     std::uint32_t first_;
     std::uint32_t count_;
 };
@@ -63,7 +63,7 @@ class ArrayValues {
             for (std::uint32_t i = 0; i < elements_.size(); ++i) {
                 std::uint32_t& slot = last_[static_cast<std::size_t>(elements_[i].index)];
                 if (slot != none) {
-                    block_.statements[elements_[slot].statement].superseded = true;
+                    supersede(elements_[slot]);
                 } else {
                     ++array_.elementsAssigned;
                 }
@@ -80,7 +80,7 @@ class ArrayValues {
         std::sort(order.begin(), order.end());
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i + 1 < order.size() && order[i + 1].first == order[i].first) {
-                block_.statements[elements_[order[i].second].statement].superseded = true;
+                supersede(elements_[order[i].second]);
             } else {
                 ++array_.elementsAssigned;
             }
@@ -117,7 +117,7 @@ class ArrayValues {
             if (i > 0) {
                 out.append(", ");
             }
-            out.append(text.substr(element.valueBegin, element.valueEnd - element.valueBegin));
+            out.append(text.substr(element.valueBegin, element.valueSize));
         }
         if (bracketed) {
             out.push_back(']');
@@ -126,32 +126,46 @@ class ArrayValues {
 
     void markApplied() {
         for (std::uint32_t i = 0; i < elements_.size(); ++i) {
-            block_.statements[elements_[i].statement].applied = true;
+            if (elements_[i].statement != none) {
+                block_.statements[elements_[i].statement].applied = true;
+            }
         }
     }
 
-    // Gives each element's statement the reason why it stays only in the assignment section.
+    // Gives each element's statement the reason why it stays only in the assignment section;
+    // without statements, counts the reasons of the elements that no later one supersedes.
     void explain() {
         const bool complete = array_.elementsAssigned == array_.elements;
         for (std::uint32_t i = 0; i < elements_.size(); ++i) {
             const ElementValue& element = elements_[i];
-            Statement& statement = block_.statements[element.statement];
-            statement.kind = TargetKind::Kept;
+            KeptReason reason = KeptReason::ArrayKeptWhole;
             if (!element.readable) {
-                statement.reason = KeptReason::NotAnAssignment;
+                reason = KeptReason::NotAnAssignment;
             } else if (!complete) {
-                statement.reason = KeptReason::ElementMissing;
+                reason = KeptReason::ElementMissing;
             } else if (array_.listForm != DeclarationForm::Eligible) {
-                statement.reason = KeptReason::ExcludedDeclaration;
+                reason = KeptReason::ExcludedDeclaration;
             } else if (!element.oneLine) {
-                statement.reason = KeptReason::ValueSpansLines;
-            } else {
-                statement.reason = KeptReason::ArrayKeptWhole;
+                reason = KeptReason::ValueSpansLines;
+            }
+            if (element.statement != none) {
+                Statement& statement = block_.statements[element.statement];
+                statement.kind = TargetKind::Kept;
+                statement.reason = reason;
+            } else if (!element.superseded) {
+                block_.report.keptCounts.add(reason);
             }
         }
     }
 
   private:
+    void supersede(ElementValue& element) {
+        element.superseded = true;
+        if (element.statement != none) {
+            block_.statements[element.statement].superseded = true;
+        }
+    }
+
     Block& block_;
     ArrayShape& array_;
     const ElementRun& elements_;
@@ -300,7 +314,7 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
 void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
                  BlockListener& listener) {
     std::vector<ElementValue> sorted;
-    const std::vector<ElementValue>* grouped = groupByArray(block, sorted) ? &sorted : nullptr;
+    std::vector<ElementValue>* const grouped = groupByArray(block, sorted) ? &sorted : nullptr;
 
     // Every declaration in text order, so that the rewritten lines come in line order.
     std::string line;
