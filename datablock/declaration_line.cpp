@@ -1,5 +1,6 @@
 #include "declaration_line.h"
 
+#include "ascii.h"
 #include "lexer.h"
 
 namespace datablock {
@@ -30,20 +31,17 @@ void appendClosingSpaces(std::string& out, std::string_view text) {
 }
 
 // Whether `text` holds a run of two spaces or a quote: most declarations hold neither, and
-// their name and type go out as they stand.
+// their name and type go out as they stand. Eight bytes at a time.
 bool needsClosing(std::string_view text) {
-    bool afterSpace = false;
-    for (const char c : text) {
-        if (c == ' ') {
-            if (afterSpace) {
-                return true;
-            }
-            afterSpace = true;
-        } else if (c == '\'' || c == '"') {
+    std::uint64_t spaceBefore = 0; // the last byte of the word before was a space
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        const std::uint64_t word = ascii::loadWord(text.data() + i, text.size() - i);
+        const std::uint64_t spaces = ascii::bytesEqualTo(word, ' ');
+        if ((ascii::bytesEqualTo(word, '\'') | ascii::bytesEqualTo(word, '"')) != 0 ||
+            (spaces & (spaces >> 8)) != 0 || (spaceBefore & spaces & 0x80) != 0) {
             return true;
-        } else {
-            afterSpace = false;
         }
+        spaceBefore = spaces >> 56;
     }
     return false;
 }
