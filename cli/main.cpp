@@ -4,6 +4,7 @@
 // largest block.
 
 #include "datablock.h"
+#include "large_memory.h"
 #include "options.h"
 #include "platform_io.h"
 #include "stream.h"
@@ -188,6 +189,8 @@ int programMain(const std::vector<std::string>& arguments) {
     // A text of many blocks gives many report lines: write them in large chunks.
     static char reportBuffer[1 << 16];
     std::setvbuf(stderr, reportBuffer, _IOFBF, sizeof reportBuffer);
+    // A large block is held whole, in fresh memory: large pages fault it in far faster.
+    datablock::setLargeMemoryAdvice(platform::adviseLargePages);
 
     cli::Options options;
     std::string error;

@@ -3,6 +3,7 @@
 #include "ascii.h"
 #include "block_reader.h"
 #include "keywords.h"
+#include "large_memory.h"
 #include "text_store.h"
 
 #include <algorithm>
@@ -70,7 +71,10 @@ class StreamProcessor::Impl final : public BlockListener {
         }
     }
 
-    void expect(std::size_t bytes) { buffer_.reserve(bytes); }
+    void expect(std::size_t bytes) {
+        buffer_.reserve(bytes);
+        adviseLargeMemory(buffer_.data(), buffer_.capacity());
+    }
 
     bool finish() {
         read(buffer_.size(), true);

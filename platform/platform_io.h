@@ -32,6 +32,11 @@ std::string utf8FromPath(const std::filesystem::path& path);
 std::string utf8FromWide(std::wstring_view text);
 #endif
 
+// Asks the system to back a large buffer that has not been written yet with large pages,
+// where it has them for the asking (Linux's transparent huge pages); elsewhere it does
+// nothing. A hint only: the buffer works the same either way.
+void adviseLargePages(void* data, std::size_t bytes);
+
 // Opens the named file for reading bytes; nullptr with errno set when it cannot.
 std::FILE* openForReading(const std::string& name);
 
