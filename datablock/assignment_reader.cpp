@@ -290,8 +290,9 @@ void AssignmentReader::noteAssigned(std::uint32_t id, Statement& statement, cons
     // one meant.
     declaration.assigned = true;
     declaration.lastUnreadable = !value.readable();
-    declaration.lastStatement =
-        listKept_ ? static_cast<std::uint32_t>(block_.statements.size()) : none;
+    if (listKept_) {
+        block_.noteLastStatement(id, static_cast<std::uint32_t>(block_.statements.size()));
+    }
     declaration.valueUsable =
         value.readable() && value.onOneLine() && value.end - value.begin <= UINT32_MAX;
     declaration.valueBegin = value.begin;
@@ -323,7 +324,7 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             return;
         }
         const Declaration& declaration = block_.declarations[id];
-        if (declaration.duplicateLine != none) {
+        if (declaration.duplicated) {
             keep(statement, value, KeptReason::DuplicateDeclaration, id);
             return;
         }

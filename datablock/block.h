@@ -7,9 +7,11 @@
 #include "declaration_line.h"
 #include "name_index.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datablock {
@@ -71,14 +73,10 @@ inline bool fitsALine(const DeclarationSpan& span) {
 // block may hold hundreds of thousands: the fields are packed by size, and what only arrays
 // need is in Block::arrays.
 struct Declaration {
-    std::string_view name;              // as the index compares it: without its quotes
-    std::uint32_t line = 0;             // 0-based line of the name
-    std::uint32_t parent = none;        // the structure it is a member of; none at the top level
-    std::uint32_t duplicateLine = none; // 0-based line of a second declaration of the name
-    // The last plain assignment of the name: it wins. Its statement is kept only when the
-    // kept assignments are listed.
-    std::uint32_t lastStatement = none;
-    std::uint32_t array = none; // with DeclarationForm::Array: its entry in Block::arrays
+    std::string_view name;       // as the index compares it: without its quotes
+    std::uint32_t line = 0;      // 0-based line of the name
+    std::uint32_t parent = none; // the structure it is a member of; none at the top level
+    std::uint32_t array = none;  // with DeclarationForm::Array: its entry in Block::arrays
 
     // Where a declaration that takes a value is rewritten (for an array, the line of its
     // element type): the parts in its line.
@@ -89,6 +87,8 @@ struct Declaration {
     DeclarationForm form = DeclarationForm::Eligible;
     bool declared : 1 = true;    // false: the assignment section names it, nothing declares it
     bool firstOfName : 1 = true; // the index finds it by its name: no earlier one has it
+    // A second declaration has its name: Block::duplicateLineOf() tells its line.
+    bool duplicated : 1 = false;
     bool inArrayOfStructures : 1 = false; // a member of ARRAY [..] OF STRUCT, at any depth below
     bool assigned : 1 = false;
     bool lastUnreadable : 1 = false; // its last assignment is not `target := value ;`
@@ -146,7 +146,13 @@ struct Block {
     ChunkedVector<ArrayShape> arrays;
     ChunkedVector<Statement> statements;
     ChunkedVector<ElementValue> elements;
-    NameIndex names;          // (parent, name) to the first declaration of that name
+    NameIndex names; // (parent, name) to the first declaration of that name
+    // For each declaration whose name is declared again, by its id, the 0-based line of the
+    // second declaration; sorted once the names are settled.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> duplicateLines;
+    // When the kept assignments are listed: for each declaration, the last plain assignment
+    // of its name, which wins (none, or beyond the end, for none).
+    std::vector<std::uint32_t> lastStatements;
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
     // TIA Portal wrote the block (a VAR section, or S7_Optimized_Access in its header): its
     // arrays take their lists in brackets, as TIA reads them back.
@@ -158,10 +164,30 @@ struct Block {
         names.settle([this](std::uint32_t second, std::uint32_t first) {
             declarations[second].firstOfName = false;
             Declaration& earlier = declarations[first];
-            if (earlier.duplicateLine == none) {
-                earlier.duplicateLine = declarations[second].line;
+            if (!earlier.duplicated) {
+                earlier.duplicated = true;
+                duplicateLines.emplace_back(first, declarations[second].line);
             }
         });
+        std::sort(duplicateLines.begin(), duplicateLines.end());
+    }
+
+    // The 0-based line of the second declaration of a name declared twice.
+    std::uint32_t duplicateLineOf(std::uint32_t id) const {
+        const auto found = std::lower_bound(duplicateLines.begin(), duplicateLines.end(),
+                                            std::pair<std::uint32_t, std::uint32_t>{id, 0});
+        return found != duplicateLines.end() && found->first == id ? found->second : none;
+    }
+
+    void noteLastStatement(std::uint32_t id, std::uint32_t statement) {
+        if (id >= lastStatements.size()) {
+            lastStatements.resize(declarations.size(), none);
+        }
+        lastStatements[id] = statement;
+    }
+
+    std::uint32_t lastStatementOf(std::uint32_t id) const {
+        return id < lastStatements.size() ? lastStatements[id] : none;
     }
 
     // Empties it for the next block, keeping the memory.
@@ -173,6 +199,8 @@ struct Block {
         statements.clear();
         elements.clear();
         names.clear();
+        duplicateLines.clear();
+        lastStatements.clear();
         typedBy = {};
         bracketedLists = false;
     }

@@ -23,8 +23,8 @@ std::uint32_t saturated(std::uint64_t count) {
 
 bool takesValue(const Declaration& declaration) {
     return declaration.declared && declaration.form == DeclarationForm::Eligible &&
-           declaration.duplicateLine == none && !declaration.inArrayOfStructures &&
-           declaration.assigned && declaration.valueUsable;
+           !declaration.duplicated && !declaration.inArrayOfStructures && declaration.assigned &&
+           declaration.valueUsable;
 }
 
 // The elements assigned to one array, in statement order: a run of Block::elements, or of
@@ -227,7 +227,7 @@ bool groupByArray(Block& block, std::vector<ElementValue>& sorted) {
 void explainNamed(const Declaration& declaration, KeptAssignment& kept) {
     if (!declaration.declared) {
         kept.reason = KeptReason::NoDeclaration;
-    } else if (declaration.duplicateLine != none) {
+    } else if (declaration.duplicated) {
         kept.reason = KeptReason::DuplicateDeclaration;
     } else if (declaration.form != DeclarationForm::Eligible) {
         kept.reason = KeptReason::ExcludedDeclaration;
@@ -238,11 +238,12 @@ void explainNamed(const Declaration& declaration, KeptAssignment& kept) {
 }
 
 // The details a reason names: the declaration's lines, an array's counts.
-void addDetails(const Block& block, const Declaration& declaration, KeptAssignment& kept) {
+void addDetails(const Block& block, std::uint32_t id, KeptAssignment& kept) {
+    const Declaration& declaration = block.declarations[id];
     switch (kept.reason) {
     case KeptReason::DuplicateDeclaration:
         kept.declarationLine = lineNumber(declaration.line);
-        kept.otherLine = lineNumber(declaration.duplicateLine);
+        kept.otherLine = lineNumber(block.duplicateLineOf(id));
         break;
     case KeptReason::ExcludedDeclaration:
         kept.declarationLine = lineNumber(declaration.line);
@@ -278,7 +279,7 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
         const Declaration* declaration =
             statement.declaration == none ? nullptr : &block.declarations[statement.declaration];
         if (statement.kind != TargetKind::Kept && declaration != nullptr &&
-            declaration->lastStatement != i) {
+            block.lastStatementOf(statement.declaration) != i) {
             continue; // a later assignment of the same name wins
         }
         KeptAssignment entry;
@@ -301,7 +302,7 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
             continue;
         }
         if (declaration != nullptr) {
-            addDetails(block, *declaration, entry);
+            addDetails(block, statement.declaration, entry);
         }
         entry.target = store.copy(
             text.substr(statement.targetBegin, statement.targetEnd - statement.targetBegin));
@@ -343,8 +344,9 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
             rewrite(declaration, declaration.line,
                     text.substr(declaration.valueBegin, declaration.valueSize), text, listener,
                     line);
-            if (declaration.lastStatement != none) {
-                block.statements[declaration.lastStatement].applied = true;
+            if (const std::uint32_t last = block.lastStatementOf(static_cast<std::uint32_t>(id));
+                last != none) {
+                block.statements[last].applied = true;
             }
             ++block.report.valuesApplied;
             continue;
