@@ -57,14 +57,9 @@ std::uint64_t foldedStart(std::string_view word) {
 
 } // namespace
 
-Keyword keywordOf(std::string_view word) {
-    if (word.size() < 2 || word.size() > longestKeyword) {
-        return Keyword::None;
-    }
+Keyword detail::lookUpKeyword(std::string_view word) {
+    // keywordOf() has made sure of the length and that the first byte is a letter.
     const char first = foldCase(word[0]);
-    if (first < 'a' || first > 'z') {
-        return Keyword::None;
-    }
     const Candidates& entry = candidates[word.size()][first - 'a'];
     if (entry.count == 0) {
         return Keyword::None;
