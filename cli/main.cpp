@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,15 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
             stream.expect(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxExpected)));
         }
     }
+    // Read in pieces straight into the stream's own memory.
     constexpr std::size_t chunk = std::size_t{1} << 20;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(chunk);
-    std::size_t got;
-    while ((got = std::fread(buffer.get(), 1, chunk, input)) > 0) {
-        stream.feed(std::string_view(buffer.get(), got));
+    for (;;) {
+        const std::span<char> room = stream.room(chunk);
+        const std::size_t got = std::fread(room.data(), 1, room.size(), input);
+        if (got == 0) {
+            break;
+        }
+        stream.feedWritten(got);
     }
     const bool ok = !std::ferror(input);
     const int error = errno;
