@@ -401,7 +401,11 @@ std::uint32_t AssignmentReader::find(std::size_t depth, std::uint32_t parent,
     }
     Lookup& last = lookups_[depth];
     if (last.id != NameIndex::npos && last.parent == parent && last.name == name) {
-        lastFound_ = last.id;
+        // "S.A := ..; S.B := ..": the structure again, and the member after the last one
+        // found is what comes next, not the structure's first.
+        if (lastFound_ == none || last.id > lastFound_) {
+            lastFound_ = last.id;
+        }
         return last.id;
     }
     std::uint32_t id = nextInOrder(parent, name);
