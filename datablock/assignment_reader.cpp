@@ -229,6 +229,12 @@ bool AssignmentReader::readPlainStatements() {
             block_.report.keptCounts.add(plain.target == TargetKind::ArrayElement
                                              ? KeptReason::ArrayElement
                                              : KeptReason::StructureMember);
+        } else if (!resolvePaths_ && !listKept_) {
+            // A plain name whose statement nothing keeps: only its declaration notes the
+            // value, as placePlain() would have it.
+            const std::uint32_t id =
+                declarationNamed(text.substr(at.offset, plain.nameEnd - at.offset), at.line);
+            notePlainValue(block_.declarations[id], plain.valueBegin, plain.valueEnd);
         } else {
             placePlain(plain, at);
         }
@@ -282,6 +288,16 @@ std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::si
         at.tokenOnLine = false;
         i += byteOrderMarkAt(text, i);
     }
+}
+
+void AssignmentReader::notePlainValue(Declaration& declaration, std::size_t begin,
+                                      std::size_t end) {
+    // A plain statement's value is readable and on one line.
+    declaration.assigned = true;
+    declaration.lastUnreadable = false;
+    declaration.valueUsable = end - begin <= UINT32_MAX;
+    declaration.valueBegin = begin;
+    declaration.valueSize = static_cast<std::uint32_t>(end - begin);
 }
 
 void AssignmentReader::noteAssigned(std::uint32_t id, Statement& statement, const Value& value) {

@@ -87,6 +87,8 @@ class AssignmentReader {
     // Notes that `statement` assigns a plain name (or, carrying structures, a member by its
     // path): the last assignment of a declaration wins.
     void noteAssigned(std::uint32_t declaration, Statement& statement, const Value& value);
+    // The same for a plain statement that is not kept, from its value's place in the text.
+    void notePlainValue(Declaration& declaration, std::size_t begin, std::size_t end);
     // Finds what the path read by readTarget() assigns, carrying arrays and structures.
     void resolvePath(Statement& statement, const Value& value);
     void keep(Statement& statement, const Value& value, KeptReason reason,
