@@ -7,6 +7,7 @@
 #include "text_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -40,6 +41,23 @@ LineRole roleOf(std::string_view line) {
     default:
         return LineRole::None;
     }
+}
+
+// Whether a line of more than eight bytes from `line` on surely has no role: within its
+// first eight bytes, after spaces and tabs, a byte that starts no keyword of a role and is no
+// other blank and no byte order mark. Most lines are told so in one step, without a loop
+// over their indentation.
+bool surelyNoRole(const char* line) {
+    const std::uint64_t word = ascii::loadWord(line, 8);
+    const std::uint64_t notSpaceOrTab =
+        ~(ascii::bytesEqualTo(word, ' ') | ascii::bytesEqualTo(word, '\t')) & 0x8080808080808080ull;
+    if (notSpaceOrTab == 0) {
+        return false;
+    }
+    const auto c = static_cast<unsigned char>(line[std::countr_zero(notSpaceOrTab) / 8]);
+    const unsigned char letter = c | 0x20;
+    return letter != 'd' && letter != 'e' && letter != 'f' && letter != 'o' &&
+           !ascii::isBlank(static_cast<char>(c)) && c != 0xEF;
 }
 
 } // namespace
@@ -184,6 +202,9 @@ class StreamProcessor::Impl final : public BlockListener {
     }
 
     void noteLine(std::size_t begin, std::size_t end) {
+        if (end - begin > 8 && surelyNoRole(buffer_.data() + begin)) {
+            return;
+        }
         switch (roleOf(buffer_.view().substr(begin, end - begin))) {
         case LineRole::StartsDataBlock:
             lastStart_ = begin;
