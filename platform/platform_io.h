@@ -1,6 +1,6 @@
 // The one place for the platform calls of the command-line programs (vardimo-cli and
-// vardimo-gen): how a program is entered, how files are named and opened, and how the output
-// reaches its file. Everything else in cli/ is portable C++.
+// vardimo-gen): how a program is entered, how files are named and opened, how the output
+// reaches its file, and the ask for large pages. Everything else in cli/ is portable C++.
 //
 // Names cross this interface as UTF-8. On Windows the programs take their arguments in UTF-16
 // (wmain) and open files with the wide calls, so every file name works whatever the ANSI code
