@@ -4,6 +4,7 @@
 // largest block.
 
 #include "datablock.h"
+#include "large_memory.h"
 #include "options.h"
 #include "platform_io.h"
 #include "stream.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,11 +80,15 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
             stream.expect(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxExpected)));
         }
     }
+    // Read in pieces straight into the stream's own memory.
     constexpr std::size_t chunk = std::size_t{1} << 20;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(chunk);
-    std::size_t got;
-    while ((got = std::fread(buffer.get(), 1, chunk, input)) > 0) {
-        stream.feed(std::string_view(buffer.get(), got));
+    for (;;) {
+        const std::span<char> room = stream.room(chunk);
+        const std::size_t got = std::fread(room.data(), 1, room.size(), input);
+        if (got == 0) {
+            break;
+        }
+        stream.feedWritten(got);
     }
     const bool ok = !std::ferror(input);
     const int error = errno;
@@ -188,6 +194,8 @@ int programMain(const std::vector<std::string>& arguments) {
     // A text of many blocks gives many report lines: write them in large chunks.
     static char reportBuffer[1 << 16];
     std::setvbuf(stderr, reportBuffer, _IOFBF, sizeof reportBuffer);
+    // A large block is held whole, in fresh memory: large pages fault it in far faster.
+    datablock::setLargeMemoryAdvice(platform::adviseLargePages);
 
     cli::Options options;
     std::string error;

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace datablock::ascii {
 
@@ -49,12 +53,82 @@ constexpr char foldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Up to eight bytes from `bytes` as a little-endian number, whatever the machine's byte
+// order, the bytes past `count` zero: names and keywords are short, and a word of one is
+// looked at in one step.
+inline std::uint64_t loadWord(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count >= 8) {
+            std::memcpy(&word, bytes, 8);
+        } else if (count >= 4) {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + count - 4, 4);
+            word = low | (static_cast<std::uint64_t>(high) << (8 * (count - 4)));
+        } else if (count > 0) {
+            word = static_cast<unsigned char>(bytes[0]) |
+                   static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[count / 2]))
+                       << (8 * (count / 2)) |
+                   static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[count - 1]))
+                       << (8 * (count - 1));
+        }
+    } else {
+        for (std::size_t i = 0; i < count && i < 8; ++i) {
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        }
+    }
+    return word;
+}
+
+// foldCase() on all eight bytes of a word at once.
+constexpr std::uint64_t foldWord(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low7 = x & (ones * 0x7F);
+    const std::uint64_t atLeastA = low7 + ones * (0x80 - 'A');
+    const std::uint64_t beyondZ = low7 + ones * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = atLeastA & ~beyondZ & ~x & (ones * 0x80);
+    return x | (upper >> 2);
+}
+
+static_assert(foldWord(0x5A41405B7A61C1ull) == 0x7A61405B7A61C1ull);
+
+// The high bit of each byte of `x` that equals `c`, and nothing else.
+constexpr std::uint64_t bytesEqualTo(std::uint64_t x, char c) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t t = x ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
+    return ~(((t & low7) + low7) | t | low7);
+}
+
+static_assert(bytesEqualTo(0x2020412000002020ull, ' ') == 0x8080008000008080ull);
+
+// The first eight bytes of `text` (fewer, the rest zero) as loadWord() takes them, folded:
+// for comparing words with a keyword known when compiling.
+constexpr std::uint64_t foldedWordOf(std::string_view text) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < text.size() && i < 8; ++i) {
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(foldCase(text[i])))
+                << (8 * i);
+    }
+    return word;
+}
+
 constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i])) {
+    if (std::is_constant_evaluated()) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (foldCase(a[i]) != foldCase(b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i < a.size(); i += 8) {
+        const std::size_t count = a.size() - i;
+        if (foldWord(loadWord(a.data() + i, count)) != foldWord(loadWord(b.data() + i, count))) {
             return false;
         }
     }

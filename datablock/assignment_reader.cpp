@@ -198,9 +198,10 @@ void AssignmentReader::placeStatement(Statement& statement, TargetKind target, c
 void AssignmentReader::record(const Statement& statement) {
     // A statement whose reason is known already needs keeping only to be listed; one that
     // assigns an array element is decided at the end of the block, and so is one that
-    // assigns a declaration, which notes all that needs.
-    if (!listKept_ && statement.kind != TargetKind::Element) {
-        if (statement.declaration == none || statement.kind == TargetKind::Kept) {
+    // assigns a declaration, which notes all that needs (as the element does).
+    if (!listKept_) {
+        if (statement.kind != TargetKind::Element &&
+            (statement.declaration == none || statement.kind == TargetKind::Kept)) {
             block_.report.keptCounts.add(keptReasonOf(statement));
         }
         return;
@@ -228,6 +229,12 @@ bool AssignmentReader::readPlainStatements() {
             block_.report.keptCounts.add(plain.target == TargetKind::ArrayElement
                                              ? KeptReason::ArrayElement
                                              : KeptReason::StructureMember);
+        } else if (!resolvePaths_ && !listKept_) {
+            // A plain name whose statement nothing keeps: only its declaration notes the
+            // value, as placePlain() would have it.
+            const std::uint32_t id =
+                declarationNamed(text.substr(at.offset, plain.nameEnd - at.offset), at.line);
+            notePlainValue(block_.declarations[id], plain.valueBegin, plain.valueEnd);
         } else {
             placePlain(plain, at);
         }
@@ -283,17 +290,29 @@ std::size_t AssignmentReader::skipToNextStatement(std::string_view text, std::si
     }
 }
 
+void AssignmentReader::notePlainValue(Declaration& declaration, std::size_t begin,
+                                      std::size_t end) {
+    // A plain statement's value is readable and on one line.
+    declaration.assigned = true;
+    declaration.lastUnreadable = false;
+    declaration.valueUsable = end - begin <= UINT32_MAX;
+    declaration.valueBegin = begin;
+    declaration.valueSize = static_cast<std::uint32_t>(end - begin);
+}
+
 void AssignmentReader::noteAssigned(std::uint32_t id, Statement& statement, const Value& value) {
     Declaration& declaration = block_.declarations[id];
     // Even an unreadable value supersedes what came before it: the earlier value is not the
     // one meant.
     declaration.assigned = true;
     declaration.lastUnreadable = !value.readable();
-    declaration.lastStatement =
-        listKept_ ? static_cast<std::uint32_t>(block_.statements.size()) : none;
-    declaration.valueUsable = value.readable() && value.onOneLine();
+    if (listKept_) {
+        block_.noteLastStatement(id, static_cast<std::uint32_t>(block_.statements.size()));
+    }
+    declaration.valueUsable =
+        value.readable() && value.onOneLine() && value.end - value.begin <= UINT32_MAX;
     declaration.valueBegin = value.begin;
-    declaration.valueEnd = value.end;
+    declaration.valueSize = static_cast<std::uint32_t>(value.end - value.begin);
     statement.kind = value.readable() ? TargetKind::Plain : TargetKind::Unreadable;
     statement.declaration = id;
 }
@@ -321,23 +340,26 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
             return;
         }
         const Declaration& declaration = block_.declarations[id];
-        if (declaration.duplicateLine != none) {
+        if (declaration.duplicated) {
             keep(statement, value, KeptReason::DuplicateDeclaration, id);
             return;
         }
         if (segment.indexed) {
-            if (declaration.form != DeclarationForm::Array) {
+            const ArrayShape* shape = declaration.form == DeclarationForm::Array
+                                          ? &block_.arrays[declaration.array]
+                                          : nullptr;
+            if (shape == nullptr) {
                 keep(statement, value, KeptReason::NoMember, none);
-            } else if (declaration.elementType == ElementType::Structures) {
+            } else if (shape->elementType == ElementType::Structures) {
                 keep(statement, value, KeptReason::ArrayOfStructures, id);
-            } else if (declaration.elementType != ElementType::Values) {
+            } else if (shape->elementType != ElementType::Values) {
                 keep(statement, value, KeptReason::UdtMember, id);
             } else if (!last) {
                 keep(statement, value, KeptReason::NoMember, none);
-            } else if (!declaration.literalBounds) {
+            } else if (!shape->literalBounds) {
                 keep(statement, value,
-                     hasReversedBounds(declaration) ? KeptReason::ReversedBounds
-                                                    : KeptReason::UnreadableBounds,
+                     hasReversedBounds(*shape) ? KeptReason::ReversedBounds
+                                               : KeptReason::UnreadableBounds,
                      id);
             } else {
                 noteElement(statement, value, id, segment);
@@ -363,21 +385,22 @@ void AssignmentReader::resolvePath(Statement& statement, const Value& value) {
 void AssignmentReader::noteElement(Statement& statement, const Value& value, std::uint32_t array,
                                    const PathSegment& segment) {
     std::uint64_t index = 0;
-    if (!path_.indicesReadable || !elementIndex(block_.declarations[array], segment, index)) {
+    ArrayShape& shape = block_.arrays[block_.declarations[array].array];
+    if (!path_.indicesReadable || !elementIndex(shape, segment, index)) {
         // Values the declaration has no place for: the two may not belong together, so the
         // array keeps its declaration.
-        block_.declarations[array].strayElement = true;
+        shape.strayElement = true;
         keep(statement, value, KeptReason::IndexOutOfBounds, array);
         return;
     }
     ElementValue element;
     element.index = index;
     element.array = array;
-    element.statement = static_cast<std::uint32_t>(block_.statements.size());
+    element.statement = listKept_ ? static_cast<std::uint32_t>(block_.statements.size()) : none;
     element.valueBegin = value.begin;
-    element.valueEnd = value.end;
+    element.valueSize = static_cast<std::uint32_t>(value.end - value.begin);
     element.readable = value.readable();
-    element.oneLine = value.onOneLine();
+    element.oneLine = value.onOneLine() && value.end - value.begin <= UINT32_MAX;
     statement.kind = TargetKind::Element;
     statement.declaration = array;
     statement.element = static_cast<std::uint32_t>(block_.elements.size());
@@ -394,7 +417,11 @@ std::uint32_t AssignmentReader::find(std::size_t depth, std::uint32_t parent,
     }
     Lookup& last = lookups_[depth];
     if (last.id != NameIndex::npos && last.parent == parent && last.name == name) {
-        lastFound_ = last.id;
+        // "S.A := ..; S.B := ..": the structure again, and the member after the last one
+        // found is what comes next, not the structure's first.
+        if (lastFound_ == none || last.id > lastFound_) {
+            lastFound_ = last.id;
+        }
         return last.id;
     }
     std::uint32_t id = nextInOrder(parent, name);
@@ -421,7 +448,7 @@ std::uint32_t AssignmentReader::nextInOrder(std::uint32_t parent, std::string_vi
                : none;
 }
 
-bool AssignmentReader::hasReversedBounds(const Declaration& array) const {
+bool AssignmentReader::hasReversedBounds(const ArrayShape& array) const {
     // The dimensions read as literals are in Block::bounds, also those of an array whose
     // element count came to nothing.
     for (std::uint32_t d = 0; d < array.dimensions; ++d) {
@@ -433,7 +460,7 @@ bool AssignmentReader::hasReversedBounds(const Declaration& array) const {
     return false;
 }
 
-bool AssignmentReader::elementIndex(const Declaration& array, const PathSegment& segment,
+bool AssignmentReader::elementIndex(const ArrayShape& array, const PathSegment& segment,
                                     std::uint64_t& index) const {
     if (segment.indexCount != array.dimensions) {
         return false;

@@ -87,6 +87,8 @@ class AssignmentReader {
     // Notes that `statement` assigns a plain name (or, carrying structures, a member by its
     // path): the last assignment of a declaration wins.
     void noteAssigned(std::uint32_t declaration, Statement& statement, const Value& value);
+    // The same for a plain statement that is not kept, from its value's place in the text.
+    void notePlainValue(Declaration& declaration, std::size_t begin, std::size_t end);
     // Finds what the path read by readTarget() assigns, carrying arrays and structures.
     void resolvePath(Statement& statement, const Value& value);
     void keep(Statement& statement, const Value& value, KeptReason reason,
@@ -96,10 +98,10 @@ class AssignmentReader {
                      const PathSegment& segment);
     // The element of `array` that the indices of `segment` name, or false when they lie
     // outside its bounds.
-    bool elementIndex(const Declaration& array, const PathSegment& segment,
+    bool elementIndex(const ArrayShape& array, const PathSegment& segment,
                       std::uint64_t& index) const;
     // Whether a dimension of `array` has its upper bound below its lower one.
-    bool hasReversedBounds(const Declaration& array) const;
+    bool hasReversedBounds(const ArrayShape& array) const;
     // names.find() for the segment at `depth` of a path, remembering the last answer.
     std::uint32_t find(std::size_t depth, std::uint32_t parent, std::string_view name);
     // The declaration after the one found last when it is the one the index would give for

@@ -7,9 +7,11 @@
 #include "declaration_line.h"
 #include "name_index.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datablock {
@@ -31,51 +33,70 @@ enum class ElementType : std::uint8_t {
     Other,      // a UDT or other declared type
 };
 
-// A member of the declaration section, at any depth, or a name that is only assigned. A
-// block may hold hundreds of thousands: the fields are packed by size.
-struct Declaration {
-    std::string_view name;              // as the index compares it: without its quotes
-    std::uint32_t line = 0;             // 0-based line of the name
-    std::uint32_t parent = none;        // the structure it is a member of; none at the top level
-    std::uint32_t duplicateLine = none; // 0-based line of a second declaration of the name
-    // The line where a declaration that takes a value is rewritten (for an array, the line of
-    // its element type).
+// What only an array declares: its dimensions, element type and the assignments of its
+// elements. Kept apart from Declaration, which most members need without it.
+struct ArrayShape {
+    // The line where its list of values is written: the line of its element type.
     std::uint32_t rewriteLine = 0;
-    // The last plain assignment of the name: it wins. Its statement is kept only when the
-    // kept assignments are listed.
-    std::uint32_t lastStatement = none;
-
-    // An array's dimensions are Block::bounds[firstBounds..]; `literalBounds` when they are
-    // all plain integer literals, low <= high, and `elements` their product.
+    // Its dimensions are Block::bounds[firstBounds..]; `literalBounds` when they are all plain
+    // integer literals, low <= high, and `elements` their product.
     std::uint32_t firstBounds = 0;
     std::uint32_t dimensions = 0;
     std::uint32_t firstElement = 0; // its assigned elements, once grouped at the block's end
     std::uint32_t elementCount = 0;
-
-    DeclarationForm form = DeclarationForm::Eligible;
-    // Whether an array's list of values can be written, or why not (a form like SpansLines).
+    // Whether its list of values can be written, or why not (a form like SpansLines).
     DeclarationForm listForm = DeclarationForm::SpansLines;
     ElementType elementType = ElementType::None;
-    bool declared = true;             // false: the assignment section names it, nothing declares it
-    bool firstOfName = true;          // the index finds it by its name: no earlier one has it
-    bool inArrayOfStructures = false; // a member of ARRAY [..] OF STRUCT, at any depth below
     bool literalBounds = false;
     bool strayElement = false; // an assignment names an element outside the bounds
-    bool assigned = false;
-    bool lastUnreadable = false; // its last assignment is not `target := value ;`
-    bool valueUsable = false;    // on one line, and nothing in it would change how the output reads
-
     std::uint64_t elements = 0;
     std::uint64_t elementsAssigned = 0; // how many of them the assignment section assigns
+};
 
-    // Where a declaration that takes a value is rewritten: the start of its line, and the
-    // parts in it.
+// Where a declaration that takes a value stands in its line, as offsets from the line's
+// start: a line of the text is shorter than 4 GiB (see fitsALine).
+struct LineSpan {
+    std::uint32_t nameBegin = 0;
+    std::uint32_t typeEnd = 0;
+    std::uint32_t semicolonEnd = 0;
+
+    DeclarationSpan wide() const { return {nameBegin, typeEnd, semicolonEnd}; }
+};
+
+// Whether offsets within a line fit a LineSpan. A declaration on a line of 4 GiB or more
+// is kept as declared, as one that shares its line.
+inline bool fitsALine(const DeclarationSpan& span) {
+    return span.semicolonEnd <= UINT32_MAX;
+}
+
+// A member of the declaration section, at any depth, or a name that is only assigned. A
+// block may hold hundreds of thousands: the fields are packed by size, and what only arrays
+// need is in Block::arrays.
+struct Declaration {
+    std::string_view name;       // as the index compares it: without its quotes
+    std::uint32_t line = 0;      // 0-based line of the name
+    std::uint32_t parent = none; // the structure it is a member of; none at the top level
+    std::uint32_t array = none;  // with DeclarationForm::Array: its entry in Block::arrays
+
+    // Where a declaration that takes a value is rewritten (for an array, the line of its
+    // element type): the parts in its line.
+    LineSpan span;
+    // The length of the value of the last assignment, which starts at `valueBegin`; a value
+    // of 4 GiB or more is not usable.
+    std::uint32_t valueSize = 0;
+    DeclarationForm form = DeclarationForm::Eligible;
+    bool declared : 1 = true;    // false: the assignment section names it, nothing declares it
+    bool firstOfName : 1 = true; // the index finds it by its name: no earlier one has it
+    // A second declaration has its name: Block::duplicateLineOf() tells its line.
+    bool duplicated : 1 = false;
+    bool inArrayOfStructures : 1 = false; // a member of ARRAY [..] OF STRUCT, at any depth below
+    bool assigned : 1 = false;
+    bool lastUnreadable : 1 = false; // its last assignment is not `target := value ;`
+    // On one line, and nothing in it would change how the output reads.
+    bool valueUsable : 1 = false;
+    // The start of the line where it is rewritten.
     std::size_t lineBegin = 0;
-    DeclarationSpan span;
-
-    // The value of the last assignment.
     std::size_t valueBegin = 0;
-    std::size_t valueEnd = 0;
 };
 
 // What the target of a statement of the assignment section is.
@@ -107,21 +128,31 @@ struct Statement {
 // The value a statement gives one element of an array.
 struct ElementValue {
     std::uint64_t index = 0; // in element order, the last index varying fastest
-    std::uint32_t array = none;
-    std::uint32_t statement = none;
     std::size_t valueBegin = 0;
-    std::size_t valueEnd = 0;
-    bool readable = false; // the statement is `target := value ;`, its value one element
-    bool oneLine = false;  // ... and the value stands on one line
+    std::uint32_t valueSize = 0;
+    std::uint32_t array = none;
+    // Its statement in Block::statements; none when the kept assignments are not listed, and
+    // the element itself tells what came of it.
+    std::uint32_t statement = none;
+    bool readable : 1 = false;   // the statement is `target := value ;`, its value one element
+    bool oneLine : 1 = false;    // ... and the value stands on one line, shorter than 4 GiB
+    bool superseded : 1 = false; // a later statement assigns the same element
 };
 
 struct Block {
     BlockReport report;
     ChunkedVector<Declaration> declarations;
     std::vector<Bounds> bounds;
+    ChunkedVector<ArrayShape> arrays;
     ChunkedVector<Statement> statements;
-    std::vector<ElementValue> elements;
-    NameIndex names;          // (parent, name) to the first declaration of that name
+    ChunkedVector<ElementValue> elements;
+    NameIndex names; // (parent, name) to the first declaration of that name
+    // For each declaration whose name is declared again, by its id, the 0-based line of the
+    // second declaration; sorted once the names are settled.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> duplicateLines;
+    // When the kept assignments are listed: for each declaration, the last plain assignment
+    // of its name, which wins (none, or beyond the end, for none).
+    std::vector<std::uint32_t> lastStatements;
     std::string_view typedBy; // the instance's type, e.g. "FB 3"; a view into the text
     // TIA Portal wrote the block (a VAR section, or S7_Optimized_Access in its header): its
     // arrays take their lists in brackets, as TIA reads them back.
@@ -133,10 +164,30 @@ struct Block {
         names.settle([this](std::uint32_t second, std::uint32_t first) {
             declarations[second].firstOfName = false;
             Declaration& earlier = declarations[first];
-            if (earlier.duplicateLine == none) {
-                earlier.duplicateLine = declarations[second].line;
+            if (!earlier.duplicated) {
+                earlier.duplicated = true;
+                duplicateLines.emplace_back(first, declarations[second].line);
             }
         });
+        std::sort(duplicateLines.begin(), duplicateLines.end());
+    }
+
+    // The 0-based line of the second declaration of a name declared twice.
+    std::uint32_t duplicateLineOf(std::uint32_t id) const {
+        const auto found = std::lower_bound(duplicateLines.begin(), duplicateLines.end(),
+                                            std::pair<std::uint32_t, std::uint32_t>{id, 0});
+        return found != duplicateLines.end() && found->first == id ? found->second : none;
+    }
+
+    void noteLastStatement(std::uint32_t id, std::uint32_t statement) {
+        if (id >= lastStatements.size()) {
+            lastStatements.resize(declarations.size(), none);
+        }
+        lastStatements[id] = statement;
+    }
+
+    std::uint32_t lastStatementOf(std::uint32_t id) const {
+        return id < lastStatements.size() ? lastStatements[id] : none;
     }
 
     // Empties it for the next block, keeping the memory.
@@ -144,9 +195,12 @@ struct Block {
         report = BlockReport{};
         declarations.clear();
         bounds.clear();
+        arrays.clear();
         statements.clear();
         elements.clear();
         names.clear();
+        duplicateLines.clear();
+        lastStatements.clear();
         typedBy = {};
         bracketedLists = false;
     }

@@ -23,14 +23,34 @@ std::uint32_t saturated(std::uint64_t count) {
 
 bool takesValue(const Declaration& declaration) {
     return declaration.declared && declaration.form == DeclarationForm::Eligible &&
-           declaration.duplicateLine == none && !declaration.inArrayOfStructures &&
-           declaration.assigned && declaration.valueUsable;
+           !declaration.duplicated && !declaration.inArrayOfStructures && declaration.assigned &&
+           declaration.valueUsable;
 }
+
+// The elements assigned to one array, in statement order: a run of Block::elements, or of
+// the same sorted by array.
+class ElementRun {
+  public:
+    ElementRun(ChunkedVector<ElementValue>& elements, std::vector<ElementValue>* sorted,
+               std::uint32_t first, std::uint32_t count)
+        : elements_(elements), sorted_(sorted), first_(first), count_(count) {}
+
+    std::uint32_t size() const { return count_; }
+    ElementValue& operator[](std::size_t i) const {
+        return sorted_ != nullptr ? (*sorted_)[first_ + i] : elements_[first_ + i];
+    }
+
+  private:
+    ChunkedVector<ElementValue>& elements_;
+    std::vector<ElementValue>* sorted_;
+    std::uint32_t first_;
+    std::uint32_t count_;
+};
 
 // The elements assigned to one array, in statement order, and what comes of them.
 class ArrayValues {
   public:
-    ArrayValues(Block& block, Declaration& array, std::span<const ElementValue> elements)
+    ArrayValues(Block& block, ArrayShape& array, const ElementRun& elements)
         : block_(block), array_(array), elements_(elements) {}
 
     // Works out whether every element is assigned; marks the statements of elements that a
@@ -43,7 +63,7 @@ class ArrayValues {
             for (std::uint32_t i = 0; i < elements_.size(); ++i) {
                 std::uint32_t& slot = last_[static_cast<std::size_t>(elements_[i].index)];
                 if (slot != none) {
-                    block_.statements[elements_[slot].statement].superseded = true;
+                    supersede(elements_[slot]);
                 } else {
                     ++array_.elementsAssigned;
                 }
@@ -60,7 +80,7 @@ class ArrayValues {
         std::sort(order.begin(), order.end());
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i + 1 < order.size() && order[i + 1].first == order[i].first) {
-                block_.statements[elements_[order[i].second].statement].superseded = true;
+                supersede(elements_[order[i].second]);
             } else {
                 ++array_.elementsAssigned;
             }
@@ -97,7 +117,7 @@ class ArrayValues {
             if (i > 0) {
                 out.append(", ");
             }
-            out.append(text.substr(element.valueBegin, element.valueEnd - element.valueBegin));
+            out.append(text.substr(element.valueBegin, element.valueSize));
         }
         if (bracketed) {
             out.push_back(']');
@@ -105,35 +125,50 @@ class ArrayValues {
     }
 
     void markApplied() {
-        for (const ElementValue& element : elements_) {
-            block_.statements[element.statement].applied = true;
+        for (std::uint32_t i = 0; i < elements_.size(); ++i) {
+            if (elements_[i].statement != none) {
+                block_.statements[elements_[i].statement].applied = true;
+            }
         }
     }
 
-    // Gives each element's statement the reason why it stays only in the assignment section.
+    // Gives each element's statement the reason why it stays only in the assignment section;
+    // without statements, counts the reasons of the elements that no later one supersedes.
     void explain() {
         const bool complete = array_.elementsAssigned == array_.elements;
-        for (const ElementValue& element : elements_) {
-            Statement& statement = block_.statements[element.statement];
-            statement.kind = TargetKind::Kept;
+        for (std::uint32_t i = 0; i < elements_.size(); ++i) {
+            const ElementValue& element = elements_[i];
+            KeptReason reason = KeptReason::ArrayKeptWhole;
             if (!element.readable) {
-                statement.reason = KeptReason::NotAnAssignment;
+                reason = KeptReason::NotAnAssignment;
             } else if (!complete) {
-                statement.reason = KeptReason::ElementMissing;
+                reason = KeptReason::ElementMissing;
             } else if (array_.listForm != DeclarationForm::Eligible) {
-                statement.reason = KeptReason::ExcludedDeclaration;
+                reason = KeptReason::ExcludedDeclaration;
             } else if (!element.oneLine) {
-                statement.reason = KeptReason::ValueSpansLines;
-            } else {
-                statement.reason = KeptReason::ArrayKeptWhole;
+                reason = KeptReason::ValueSpansLines;
+            }
+            if (element.statement != none) {
+                Statement& statement = block_.statements[element.statement];
+                statement.kind = TargetKind::Kept;
+                statement.reason = reason;
+            } else if (!element.superseded) {
+                block_.report.keptCounts.add(reason);
             }
         }
     }
 
   private:
+    void supersede(ElementValue& element) {
+        element.superseded = true;
+        if (element.statement != none) {
+            block_.statements[element.statement].superseded = true;
+        }
+    }
+
     Block& block_;
-    Declaration& array_;
-    std::span<const ElementValue> elements_;
+    ArrayShape& array_;
+    const ElementRun& elements_;
     std::vector<std::uint32_t> last_; // per element, its last value in elements_
 };
 
@@ -152,13 +187,14 @@ bool initialValueInBrackets(const Declaration& declaration, std::string_view tex
     return i < tail.size() && tail[i] == '[';
 }
 
-// Gives each array the span of `elements` that holds its elements, in statement order.
-// Exports assign an array in one run of statements, and then the spans are runs of
-// block.elements itself; otherwise `sorted` takes the elements sorted by array.
-std::span<const ElementValue> groupByArray(Block& block, std::vector<ElementValue>& sorted) {
+// Gives each array the run of `elements` that holds its elements, in statement order.
+// Exports assign an array in one run of statements, and then the runs are those of
+// block.elements itself; otherwise `sorted` takes the elements sorted by array, and true is
+// returned.
+bool groupByArray(Block& block, std::vector<ElementValue>& sorted) {
     bool inRuns = true;
     for (std::uint32_t i = 0; i < block.elements.size(); ++i) {
-        Declaration& array = block.declarations[block.elements[i].array];
+        ArrayShape& array = block.arrays[block.declarations[block.elements[i].array].array];
         if (array.elementCount == 0) {
             array.firstElement = i;
         } else if (array.firstElement + array.elementCount != i) {
@@ -167,22 +203,23 @@ std::span<const ElementValue> groupByArray(Block& block, std::vector<ElementValu
         ++array.elementCount;
     }
     if (inRuns) {
-        return block.elements;
+        return false;
     }
     // A counting sort by array, stable, so each array's elements keep their order.
-    std::vector<std::uint32_t> next(block.declarations.size(), 0);
+    std::vector<std::uint32_t> next(block.arrays.size(), 0);
     std::uint32_t first = 0;
-    for (std::size_t id = 0; id < block.declarations.size(); ++id) {
-        Declaration& array = block.declarations[id];
+    for (std::size_t id = 0; id < block.arrays.size(); ++id) {
+        ArrayShape& array = block.arrays[id];
         array.firstElement = first;
         next[id] = first;
         first += array.elementCount;
     }
     sorted.resize(block.elements.size());
-    for (const ElementValue& element : block.elements) {
-        sorted[next[element.array]++] = element;
+    for (std::size_t i = 0; i < block.elements.size(); ++i) {
+        const ElementValue& element = block.elements[i];
+        sorted[next[block.declarations[element.array].array]++] = element;
     }
-    return sorted;
+    return true;
 }
 
 // Why a plain assignment, or one of a member by its path, the last of its name, was not
@@ -190,7 +227,7 @@ std::span<const ElementValue> groupByArray(Block& block, std::vector<ElementValu
 void explainNamed(const Declaration& declaration, KeptAssignment& kept) {
     if (!declaration.declared) {
         kept.reason = KeptReason::NoDeclaration;
-    } else if (declaration.duplicateLine != none) {
+    } else if (declaration.duplicated) {
         kept.reason = KeptReason::DuplicateDeclaration;
     } else if (declaration.form != DeclarationForm::Eligible) {
         kept.reason = KeptReason::ExcludedDeclaration;
@@ -201,33 +238,35 @@ void explainNamed(const Declaration& declaration, KeptAssignment& kept) {
 }
 
 // The details a reason names: the declaration's lines, an array's counts.
-void addDetails(const Declaration& declaration, KeptAssignment& kept) {
+void addDetails(const Block& block, std::uint32_t id, KeptAssignment& kept) {
+    const Declaration& declaration = block.declarations[id];
     switch (kept.reason) {
     case KeptReason::DuplicateDeclaration:
         kept.declarationLine = lineNumber(declaration.line);
-        kept.otherLine = lineNumber(declaration.duplicateLine);
+        kept.otherLine = lineNumber(block.duplicateLineOf(id));
         break;
     case KeptReason::ExcludedDeclaration:
         kept.declarationLine = lineNumber(declaration.line);
         break;
-    case KeptReason::ElementMissing:
-        kept.elementsAssigned = saturated(declaration.elementsAssigned);
-        kept.elements = saturated(declaration.elements);
+    case KeptReason::ElementMissing: {
+        const ArrayShape& array = block.arrays[declaration.array];
+        kept.elementsAssigned = saturated(array.elementsAssigned);
+        kept.elements = saturated(array.elements);
         break;
+    }
     default:
         break;
     }
 }
 
-void rewrite(const Declaration& declaration, std::string_view value, std::string_view text,
-             BlockListener& listener, std::string& line) {
+void rewrite(const Declaration& declaration, std::uint32_t lineIndex, std::string_view value,
+             std::string_view text, BlockListener& listener, std::string& line) {
     // Only the line's start changes: what follows the ";" (mostly a comment) goes out from
     // the text as it stands, so the line's end need not be looked for.
     line.clear();
     const std::size_t rest = appendHeadWithInitialValue(line, text.substr(declaration.lineBegin),
-                                                        declaration.span, value);
-    listener.lineRewritten(
-        {declaration.rewriteLine, declaration.lineBegin, declaration.lineBegin + rest, line});
+                                                        declaration.span.wide(), value);
+    listener.lineRewritten({lineIndex, declaration.lineBegin, declaration.lineBegin + rest, line});
 }
 
 void listKept(Block& block, std::string_view text, TextStore& store, bool list) {
@@ -240,7 +279,7 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
         const Declaration* declaration =
             statement.declaration == none ? nullptr : &block.declarations[statement.declaration];
         if (statement.kind != TargetKind::Kept && declaration != nullptr &&
-            declaration->lastStatement != i) {
+            block.lastStatementOf(statement.declaration) != i) {
             continue; // a later assignment of the same name wins
         }
         KeptAssignment entry;
@@ -254,14 +293,16 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
             entry.otherLine = lineNumber(statement.swallowedBy);
         } else if (statement.kind == TargetKind::Kept && declaration != nullptr &&
                    entry.reason == KeptReason::ExcludedDeclaration) {
-            entry.form = declaration->listForm; // an array whose list cannot be written
+            // an array whose list cannot be written
+            entry.form = declaration->array != none ? block.arrays[declaration->array].listForm
+                                                    : DeclarationForm::SpansLines;
         }
         block.report.keptCounts.add(entry.reason);
         if (!list) {
             continue;
         }
         if (declaration != nullptr) {
-            addDetails(*declaration, entry);
+            addDetails(block, statement.declaration, entry);
         }
         entry.target = store.copy(
             text.substr(statement.targetBegin, statement.targetEnd - statement.targetBegin));
@@ -274,17 +315,18 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
 void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
                  BlockListener& listener) {
     std::vector<ElementValue> sorted;
-    const std::span<const ElementValue> elements = groupByArray(block, sorted);
+    std::vector<ElementValue>* const grouped = groupByArray(block, sorted) ? &sorted : nullptr;
 
     // Every declaration in text order, so that the rewritten lines come in line order.
     std::string line;
     std::string list;
     for (std::size_t id = 0; id < block.declarations.size(); ++id) {
         Declaration& declaration = block.declarations[id];
-        if (declaration.elementCount > 0) {
-            ArrayValues values(
-                block, declaration,
-                elements.subspan(declaration.firstElement, declaration.elementCount));
+        ArrayShape* const array =
+            declaration.form == DeclarationForm::Array ? &block.arrays[declaration.array] : nullptr;
+        if (array != nullptr && array->elementCount > 0) {
+            const ElementRun run(block.elements, grouped, array->firstElement, array->elementCount);
+            ArrayValues values(block, *array, run);
             values.count();
             if (values.takesList()) {
                 list.clear();
@@ -293,18 +335,18 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
                                       initialValueInBrackets(declaration, text) ||
                                       values.opensWithBracket(text));
                 values.markApplied();
-                rewrite(declaration, list, text, listener, line);
+                rewrite(declaration, array->rewriteLine, list, text, listener, line);
                 ++block.report.valuesApplied;
             } else {
                 values.explain();
             }
         } else if (takesValue(declaration)) {
-            rewrite(
-                declaration,
-                text.substr(declaration.valueBegin, declaration.valueEnd - declaration.valueBegin),
-                text, listener, line);
-            if (declaration.lastStatement != none) {
-                block.statements[declaration.lastStatement].applied = true;
+            rewrite(declaration, declaration.line,
+                    text.substr(declaration.valueBegin, declaration.valueSize), text, listener,
+                    line);
+            if (const std::uint32_t last = block.lastStatementOf(static_cast<std::uint32_t>(id));
+                last != none) {
+                block.statements[last].applied = true;
             }
             ++block.report.valuesApplied;
             continue;

@@ -1,5 +1,6 @@
 #include "declaration_line.h"
 
+#include "ascii.h"
 #include "lexer.h"
 
 namespace datablock {
@@ -29,6 +30,22 @@ void appendClosingSpaces(std::string& out, std::string_view text) {
     out.append(text.substr(piece));
 }
 
+// Whether `text` holds a run of two spaces or a quote: most declarations hold neither, and
+// their name and type go out as they stand. Eight bytes at a time.
+bool needsClosing(std::string_view text) {
+    std::uint64_t spaceBefore = 0; // the last byte of the word before was a space
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        const std::uint64_t word = ascii::loadWord(text.data() + i, text.size() - i);
+        const std::uint64_t spaces = ascii::bytesEqualTo(word, ' ');
+        if ((ascii::bytesEqualTo(word, '\'') | ascii::bytesEqualTo(word, '"')) != 0 ||
+            (spaces & (spaces >> 8)) != 0 || (spaceBefore & spaces & 0x80) != 0) {
+            return true;
+        }
+        spaceBefore = spaces >> 56;
+    }
+    return false;
+}
+
 } // namespace
 
 std::size_t appendHeadWithInitialValue(std::string& out, std::string_view line,
@@ -37,8 +54,13 @@ std::size_t appendHeadWithInitialValue(std::string& out, std::string_view line,
     while (rest < line.size() && line[rest] == ' ') {
         ++rest;
     }
-    out.append(line.substr(0, span.nameBegin));
-    appendClosingSpaces(out, line.substr(span.nameBegin, span.typeEnd - span.nameBegin));
+    const std::string_view head = line.substr(span.nameBegin, span.typeEnd - span.nameBegin);
+    if (needsClosing(head)) {
+        out.append(line.substr(0, span.nameBegin));
+        appendClosingSpaces(out, head);
+    } else {
+        out.append(line.substr(0, span.typeEnd));
+    }
     out.append(" := ");
     out.append(value);
     out.append("; ");

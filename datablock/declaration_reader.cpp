@@ -119,10 +119,15 @@ bool DeclarationReader::readPlainDeclaration(Token name) {
         declaration.line = static_cast<std::uint32_t>(line);
         declaration.parent = frame.structure;
         declaration.inArrayOfStructures = frame.inArrayOfStructures;
-        declaration.rewriteLine = declaration.line;
+        const DeclarationSpan span{begin - lineBegin, plain.typeEnd - lineBegin,
+                                   plain.semicolonEnd - lineBegin};
+        if (!fitsALine(span)) {
+            break; // the token reader keeps it as declared
+        }
         declaration.lineBegin = lineBegin;
-        declaration.span = {begin - lineBegin, plain.typeEnd - lineBegin,
-                            plain.semicolonEnd - lineBegin};
+        declaration.span = {static_cast<std::uint32_t>(span.nameBegin),
+                            static_cast<std::uint32_t>(span.typeEnd),
+                            static_cast<std::uint32_t>(span.semicolonEnd)};
         addDeclaration(declaration);
         readLine = line;
         readEnd = plain.lineEnd;
@@ -239,17 +244,18 @@ bool DeclarationReader::readValueType(std::size_t& typeEnd) {
 
 void DeclarationReader::readArray(Declaration& declaration, const Token& name) {
     declaration.form = DeclarationForm::Array;
-    declaration.literalBounds = readBounds(declaration);
+    ArrayShape shape;
+    shape.literalBounds = readBounds(shape);
     if (lexer_.peek().keyword != Keyword::Of) {
-        finishStatement(declaration, name, 0);
+        finishStatement(declaration, name, 0, &shape);
         return;
     }
     take();
     const Token type = lexer_.peek();
     if (type.keyword == Keyword::Struct) {
-        declaration.elementType = ElementType::Structures;
+        shape.elementType = ElementType::Structures;
         take();
-        openStructure(type, addDeclaration(declaration), true);
+        openStructure(type, addDeclaration(declaration, &shape), true);
         frames_.back().inArrayOfStructures = true;
         return;
     }
@@ -260,12 +266,12 @@ void DeclarationReader::readArray(Declaration& declaration, const Token& name) {
         startRewritablePart(type);
     }
     std::size_t typeEnd = 0;
-    declaration.elementType = readValueType(typeEnd) ? ElementType::Values : ElementType::Other;
-    finishStatement(declaration, ownLine ? type : name, typeEnd);
+    shape.elementType = readValueType(typeEnd) ? ElementType::Values : ElementType::Other;
+    finishStatement(declaration, ownLine ? type : name, typeEnd, &shape);
 }
 
-bool DeclarationReader::readBounds(Declaration& declaration) {
-    declaration.firstBounds = static_cast<std::uint32_t>(block_.bounds.size());
+bool DeclarationReader::readBounds(ArrayShape& shape) {
+    shape.firstBounds = static_cast<std::uint32_t>(block_.bounds.size());
     if (lexer_.peek().kind != TokenKind::LeftBracket) {
         return false;
     }
@@ -290,11 +296,11 @@ bool DeclarationReader::readBounds(Declaration& declaration) {
                 literal = false;
             } else if (literal) {
                 block_.bounds.push_back(bounds);
-                ++declaration.dimensions;
+                ++shape.dimensions;
             }
             part = Low;
             if (next.kind == TokenKind::RightBracket) {
-                return literal && countElements(declaration);
+                return literal && countElements(shape);
             }
         } else if (expectingBound && next.kind == TokenKind::Other && sign.empty() &&
                    (text == "-" || text == "+")) {
@@ -313,13 +319,13 @@ bool DeclarationReader::readBounds(Declaration& declaration) {
     }
 }
 
-bool DeclarationReader::countElements(Declaration& declaration) const {
-    if (declaration.dimensions == 0) {
+bool DeclarationReader::countElements(ArrayShape& shape) const {
+    if (shape.dimensions == 0) {
         return false;
     }
     std::uint64_t elements = 1;
-    for (std::uint32_t i = 0; i < declaration.dimensions; ++i) {
-        const Bounds& bounds = block_.bounds[declaration.firstBounds + i];
+    for (std::uint32_t i = 0; i < shape.dimensions; ++i) {
+        const Bounds& bounds = block_.bounds[shape.firstBounds + i];
         if (bounds.high < bounds.low) {
             return false;
         }
@@ -331,16 +337,16 @@ bool DeclarationReader::countElements(Declaration& declaration) const {
         }
         elements *= length;
     }
-    declaration.elements = elements;
+    shape.elements = elements;
     return true;
 }
 
 void DeclarationReader::finishStatement(Declaration& declaration, const Token& anchor,
-                                        std::size_t typeEnd) {
+                                        std::size_t typeEnd, ArrayShape* shape) {
     // A member of elementary type or STRING takes a value in its declaration; an array of
     // them takes a list. Either way only an initial value may follow the type.
-    const bool rewritable = declaration.form == DeclarationForm::Eligible ||
-                            declaration.elementType == ElementType::Values;
+    const bool ofValues = shape != nullptr && shape->elementType == ElementType::Values;
+    const bool rewritable = declaration.form == DeclarationForm::Eligible || ofValues;
     bool complete = rewritable;
     if (rewritable && lexer_.peek().kind == TokenKind::Assign) {
         take();
@@ -359,29 +365,38 @@ void DeclarationReader::finishStatement(Declaration& declaration, const Token& a
             if (declaration.form == DeclarationForm::Eligible) {
                 declaration.form = DeclarationForm::Structure;
             }
-            declaration.elementType = ElementType::None;
-            openStructure(opener, addDeclaration(declaration), false);
+            if (shape != nullptr) {
+                shape->elementType = ElementType::None;
+            }
+            openStructure(opener, addDeclaration(declaration, shape), false);
             return;
         }
         const Token next = take();
         if (next.kind == TokenKind::Semicolon) {
             // Without ":=", text after the type is no initial value: `A : INT 5;`.
-            const DeclarationForm layout =
-                complete ? layoutOf(anchor, next) : DeclarationForm::StrayText;
+            DeclarationForm layout = complete ? layoutOf(anchor, next) : DeclarationForm::StrayText;
+            if (layout == DeclarationForm::Eligible) { // only when rewritable
+                const std::size_t lineBegin = lineBeginOf(lexer_.text(), anchor.begin);
+                const DeclarationSpan span{anchor.begin - lineBegin, typeEnd - lineBegin,
+                                           next.end - lineBegin};
+                if (fitsALine(span)) {
+                    if (shape != nullptr) {
+                        shape->rewriteLine = static_cast<std::uint32_t>(anchor.line);
+                    }
+                    declaration.lineBegin = lineBegin;
+                    declaration.span = {static_cast<std::uint32_t>(span.nameBegin),
+                                        static_cast<std::uint32_t>(span.typeEnd),
+                                        static_cast<std::uint32_t>(span.semicolonEnd)};
+                } else {
+                    layout = DeclarationForm::SharesLine;
+                }
+            }
             if (declaration.form == DeclarationForm::Eligible) {
                 declaration.form = layout;
-            } else if (declaration.elementType == ElementType::Values) {
-                declaration.listForm = layout;
+            } else if (ofValues) {
+                shape->listForm = layout;
             }
-            if (rewritable && layout == DeclarationForm::Eligible) {
-                const std::string_view text = lexer_.text();
-                declaration.rewriteLine = static_cast<std::uint32_t>(anchor.line);
-                declaration.lineBegin = lineBeginOf(text, anchor.begin);
-                declaration.span = {anchor.begin - declaration.lineBegin,
-                                    typeEnd - declaration.lineBegin,
-                                    next.end - declaration.lineBegin};
-            }
-            addDeclaration(declaration);
+            addDeclaration(declaration, shape);
             return;
         }
     }
@@ -433,9 +448,13 @@ void DeclarationReader::openStructure(const Token& opener, std::uint32_t structu
     frames_.push_back(frame);
 }
 
-std::uint32_t DeclarationReader::addDeclaration(const Declaration& declaration) {
+std::uint32_t DeclarationReader::addDeclaration(Declaration& declaration, const ArrayShape* shape) {
     if (declaration.parent != none && !nestedMembers_) {
         return unnamedStructure; // nothing reaches it by name
+    }
+    if (shape != nullptr) {
+        declaration.array = static_cast<std::uint32_t>(block_.arrays.size());
+        block_.arrays.push_back(*shape);
     }
     const auto id = static_cast<std::uint32_t>(block_.declarations.size());
     block_.declarations.push_back(declaration);

@@ -56,20 +56,22 @@ class DeclarationReader {
     // An elementary type or STRING [n]; `typeEnd` is where it ends.
     bool readValueType(std::size_t& typeEnd);
     void readArray(Declaration& declaration, const Token& name);
-    bool readBounds(Declaration& declaration);
+    bool readBounds(ArrayShape& shape);
     // The number of elements of an array whose bounds were read; false when a dimension is
     // empty or the product overflows.
-    bool countElements(Declaration& declaration) const;
+    bool countElements(ArrayShape& shape) const;
     // Reads up to the statement's ";" and records the declaration. `anchor` is where its
     // rewritten form would start: its name, or an array's element type on a line of its own.
-    void finishStatement(Declaration& declaration, const Token& anchor, std::size_t typeEnd);
+    // `shape`: what an array declares, else null.
+    void finishStatement(Declaration& declaration, const Token& anchor, std::size_t typeEnd,
+                         ArrayShape* shape = nullptr);
     // Whether the text from `anchor` to `semicolon` can be rewritten, or why not.
     DeclarationForm layoutOf(const Token& anchor, const Token& semicolon) const;
     // Reads past a statement that declares no member, up to its ";".
     void skipStatement();
     // Opens a nested structure whose members follow; `structure` is its declaration.
     void openStructure(const Token& opener, std::uint32_t structure, bool holdsMembers);
-    std::uint32_t addDeclaration(const Declaration& declaration);
+    std::uint32_t addDeclaration(Declaration& declaration, const ArrayShape* shape = nullptr);
 
     // Takes the next token of the statement, noting whether it stands on the line of the
     // statement's rewritable part and whether a comment stands inside that part.

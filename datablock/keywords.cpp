@@ -39,18 +39,36 @@ constexpr auto candidates = [] {
 
 } // namespace
 
-Keyword keywordOf(std::string_view word) {
-    if (word.size() < 2 || word.size() > longestKeyword) {
-        return Keyword::None;
+namespace {
+
+// Each keyword's first eight letters, folded, as foldedWordOf() gives them.
+constexpr auto keywordWords = [] {
+    std::array<std::uint64_t, std::size(keywordTexts)> words{};
+    for (std::size_t i = 0; i < std::size(keywordTexts); ++i) {
+        words[i] = ascii::foldedWordOf(keywordTexts[i].text);
     }
+    return words;
+}();
+
+// A word's first eight bytes, folded: one step compares them with a keyword's.
+std::uint64_t foldedStart(std::string_view word) {
+    return ascii::foldWord(ascii::loadWord(word.data(), word.size()));
+}
+
+} // namespace
+
+Keyword detail::lookUpKeyword(std::string_view word) {
+    // keywordOf() has made sure of the length and that the first byte is a letter.
     const char first = foldCase(word[0]);
-    if (first < 'a' || first > 'z') {
+    const Candidates& entry = candidates[word.size()][first - 'a'];
+    if (entry.count == 0) {
         return Keyword::None;
     }
-    const Candidates& entry = candidates[word.size()][first - 'a'];
+    const std::uint64_t start = foldedStart(word);
     for (std::uint8_t i = 0; i < entry.count; ++i) {
         const KeywordText& keyword = keywordTexts[entry.index[i]];
-        if (equalsIgnoringCase(word, keyword.text)) {
+        if (start == keywordWords[entry.index[i]] &&
+            (word.size() <= 8 || equalsIgnoringCase(word.substr(8), keyword.text.substr(8)))) {
             return keyword.keyword;
         }
     }
@@ -58,8 +76,13 @@ Keyword keywordOf(std::string_view word) {
 }
 
 bool isElementaryType(std::string_view word) {
-    // Sorted out by length and first letter first: nearly every declaration asks.
-    const auto is = [word](std::string_view type) { return equalsIgnoringCase(word, type); };
+    // Sorted out by length and first letter first: nearly every declaration asks. A type of
+    // up to eight letters is one word, folded once.
+    if (word.size() < 2 || word.size() > 13) {
+        return false;
+    }
+    const std::uint64_t start = foldedStart(word);
+    const auto is = [start](std::string_view type) { return start == ascii::foldedWordOf(type); };
     switch (word.size()) {
     case 2:
         return is("DT");
@@ -87,9 +110,9 @@ bool isElementaryType(std::string_view word) {
     case 6:
         return is("S5TIME");
     case 11:
-        return is("TIME_OF_DAY");
+        return equalsIgnoringCase(word, "TIME_OF_DAY");
     case 13:
-        return is("DATE_AND_TIME");
+        return equalsIgnoringCase(word, "DATE_AND_TIME");
     default:
         return false;
     }

@@ -1,6 +1,8 @@
 // The words of the S7 source language that the block reader acts on.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -67,8 +69,41 @@ constexpr bool stopsAValue(Keyword keyword) {
            keyword == Keyword::DataBlock || keyword == Keyword::OtherBlock;
 }
 
+namespace detail {
+
+inline constexpr std::size_t longestKeyword = [] {
+    std::size_t longest = 0;
+    for (const KeywordText& keyword : keywordTexts) {
+        longest = longest < keyword.text.size() ? keyword.text.size() : longest;
+    }
+    return longest;
+}();
+
+// For each length, the first letters of the keywords of that length, a bit for each of
+// 'a' to 'z': names are most of the words asked about, and one look tells them out.
+inline constexpr auto keywordFirstLetters = [] {
+    std::array<std::uint32_t, longestKeyword + 1> letters{};
+    for (const KeywordText& keyword : keywordTexts) {
+        letters[keyword.text.size()] |= 1u << (keyword.text[0] - 'A');
+    }
+    return letters;
+}();
+
+Keyword lookUpKeyword(std::string_view word);
+
+} // namespace detail
+
 // The keyword a word is, in any letter case; Keyword::None for every other word.
-Keyword keywordOf(std::string_view word);
+inline Keyword keywordOf(std::string_view word) {
+    if (word.size() < 2 || word.size() > detail::longestKeyword) {
+        return Keyword::None;
+    }
+    const unsigned letter = static_cast<unsigned char>(word[0] | 0x20) - unsigned{'a'};
+    if (letter >= 26 || ((detail::keywordFirstLetters[word.size()] >> letter) & 1u) == 0) {
+        return Keyword::None;
+    }
+    return detail::lookUpKeyword(word);
+}
 
 // Whether a type name is one of the elementary types whose declarations take a value:
 // BOOL, BYTE, WORD, DWORD, INT, DINT, REAL, S5TIME, TIME, DATE, TIME_OF_DAY (TOD), CHAR,

@@ -1,6 +1,7 @@
 #include "name_index.h"
 
 #include "ascii.h"
+#include "large_memory.h"
 
 #include <algorithm>
 
@@ -89,7 +90,10 @@ void NameIndex::reserve(std::size_t entries) {
         size *= 2;
     }
     const std::vector<Slot> old = std::move(slots_);
-    slots_.assign(size, Slot{});
+    slots_ = {};
+    slots_.reserve(size);
+    adviseLargeMemory(slots_.data(), size * sizeof(Slot));
+    slots_.resize(size);
     const std::size_t mask = size - 1;
     for (const Slot& slot : old) {
         if (slot.generation == generation_) {

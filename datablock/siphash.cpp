@@ -1,5 +1,7 @@
 #include "siphash.h"
 
+#include "ascii.h"
+
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -41,27 +43,6 @@ struct State {
     }
 };
 
-// Eight bytes as a little-endian number, whatever the machine's byte order.
-std::uint64_t load(const char* bytes, std::size_t count) {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    }
-    return word;
-}
-
-// ASCII 'A'..'Z' to 'a'..'z' in all eight bytes at once; other bytes stay as they are.
-constexpr std::uint64_t foldWord(std::uint64_t x) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    const std::uint64_t low7 = x & (ones * 0x7F);
-    const std::uint64_t atLeastA = low7 + ones * (0x80 - 'A');
-    const std::uint64_t beyondZ = low7 + ones * (0x80 - 'Z' - 1);
-    const std::uint64_t upper = atLeastA & ~beyondZ & ~x & (ones * 0x80);
-    return x | (upper >> 2);
-}
-
-static_assert(foldWord(0x5A41405B7A61C1ull) == 0x7A61405B7A61C1ull);
-
 SipKey drawKey() {
     std::random_device device;
     std::seed_seq seed{
@@ -87,7 +68,9 @@ namespace {
                                                         const std::uint64_t* prefix) {
     State s{key.k0 ^ 0x736f6d6570736575ull, key.k1 ^ 0x646f72616e646f6dull,
             key.k0 ^ 0x6c7967656e657261ull, key.k1 ^ 0x7465646279746573ull};
-    const auto fold = [foldCase](std::uint64_t word) { return foldCase ? foldWord(word) : word; };
+    const auto fold = [foldCase](std::uint64_t word) {
+        return foldCase ? ascii::foldWord(word) : word;
+    };
     std::size_t length = text.size();
     if (prefix != nullptr) {
         s.absorb(*prefix, compressionRounds);
@@ -96,9 +79,9 @@ namespace {
     const char* bytes = text.data();
     std::size_t left = text.size();
     for (; left >= 8; left -= 8, bytes += 8) {
-        s.absorb(fold(load(bytes, 8)), compressionRounds);
+        s.absorb(fold(ascii::loadWord(bytes, 8)), compressionRounds);
     }
-    s.absorb(fold(load(bytes, left)) | (static_cast<std::uint64_t>(length & 0xFF) << 56),
+    s.absorb(fold(ascii::loadWord(bytes, left)) | (static_cast<std::uint64_t>(length & 0xFF) << 56),
              compressionRounds);
     s.v2 ^= 0xFF;
     for (int i = 0; i < finalRounds; ++i) {

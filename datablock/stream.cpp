@@ -3,10 +3,14 @@
 #include "ascii.h"
 #include "block_reader.h"
 #include "keywords.h"
+#include "large_memory.h"
 #include "text_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 
 namespace datablock {
@@ -39,7 +43,82 @@ LineRole roleOf(std::string_view line) {
     }
 }
 
+// Whether a line of more than eight bytes from `line` on surely has no role: within its
+// first eight bytes, after spaces and tabs, a byte that starts no keyword of a role and is no
+// other blank and no byte order mark. Most lines are told so in one step, without a loop
+// over their indentation.
+bool surelyNoRole(const char* line) {
+    const std::uint64_t word = ascii::loadWord(line, 8);
+    const std::uint64_t notSpaceOrTab =
+        ~(ascii::bytesEqualTo(word, ' ') | ascii::bytesEqualTo(word, '\t')) & 0x8080808080808080ull;
+    if (notSpaceOrTab == 0) {
+        return false;
+    }
+    const auto c = static_cast<unsigned char>(line[std::countr_zero(notSpaceOrTab) / 8]);
+    const unsigned char letter = c | 0x20;
+    return letter != 'd' && letter != 'e' && letter != 'f' && letter != 'o' &&
+           !ascii::isBlank(static_cast<char>(c)) && c != 0xEF;
+}
+
 } // namespace
+
+// The text being read: bytes that are read into it in place, and grow it without first
+// being set to zero.
+class TextBuffer {
+  public:
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_.get(), size_}; }
+
+    void reserve(std::size_t bytes) {
+        if (bytes <= capacity_) {
+            return;
+        }
+        auto fresh = std::make_unique_for_overwrite<char[]>(bytes);
+        adviseLargeMemory(fresh.get(), bytes);
+        if (size_ > 0) {
+            std::memcpy(fresh.get(), data_.get(), size_);
+        }
+        data_ = std::move(fresh);
+        capacity_ = bytes;
+    }
+
+    void append(std::string_view bytes) {
+        if (capacity_ - size_ < bytes.size()) {
+            reserve(std::max(size_ + bytes.size(), 2 * capacity_));
+        }
+        if (!bytes.empty()) {
+            std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+        }
+        size_ += bytes.size();
+    }
+
+    // Room after the text: `bytes` long at most, what is left of the memory set aside, and
+    // more memory only once none is left.
+    std::span<char> room(std::size_t bytes) {
+        if (capacity_ == size_) {
+            reserve(std::max(size_ + std::max<std::size_t>(bytes, 1), 2 * capacity_));
+        }
+        return {data_.get() + size_, std::min(bytes, capacity_ - size_)};
+    }
+
+    // The first `bytes` of the room given last now belong to the text.
+    void commit(std::size_t bytes) { size_ += bytes; }
+
+    void dropFront(std::size_t bytes) {
+        if (bytes < size_) {
+            std::memmove(data_.get(), data_.get() + bytes, size_ - bytes);
+        }
+        size_ -= std::min(bytes, size_);
+    }
+
+    void clear() { size_ = 0; }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 class StreamProcessor::Impl final : public BlockListener {
   public:
@@ -51,26 +130,23 @@ class StreamProcessor::Impl final : public BlockListener {
     }
 
     void feed(std::string_view bytes) {
-        emptyText_ = emptyText_ && ascii::onlyBlanksAndLineBreaks(bytes);
         const std::size_t oldSize = buffer_.size();
         buffer_.append(bytes);
-        // Only whole lines are read before the end: note the roles of those that came in.
-        const char* const base = buffer_.data();
-        const void* lineBreak = std::memchr(base + std::max(oldSize, linesEnd_), '\n',
-                                            buffer_.size() - std::max(oldSize, linesEnd_));
-        while (lineBreak != nullptr) {
-            const std::size_t next = static_cast<const char*>(lineBreak) - base + 1;
-            noteLine(linesEnd_, next);
-            linesEnd_ = next;
-            lineBreak = std::memchr(base + next, '\n', buffer_.size() - next);
-        }
-        const std::size_t limit = readLimit();
-        if (limit >= nextRead_) {
-            read(limit, false);
-        }
+        took(oldSize);
     }
 
-    void expect(std::size_t bytes) { buffer_.reserve(bytes); }
+    std::span<char> room(std::size_t bytes) { return buffer_.room(bytes); }
+
+    void feedWritten(std::size_t bytes) {
+        const std::size_t oldSize = buffer_.size();
+        buffer_.commit(bytes);
+        took(oldSize);
+    }
+
+    void expect(std::size_t bytes) {
+        // One byte more, so that the read that finds the end finds room too.
+        buffer_.reserve(bytes + 1);
+    }
 
     bool finish() {
         read(buffer_.size(), true);
@@ -79,8 +155,8 @@ class StreamProcessor::Impl final : public BlockListener {
     }
 
     void lineRewritten(const Rewrite& line) override {
-        changed_ = changed_ ||
-                   line.text != std::string_view(buffer_).substr(line.begin, line.end - line.begin);
+        changed_ =
+            changed_ || line.text != buffer_.view().substr(line.begin, line.end - line.begin);
         writeUpTo(line.begin);
         writeBytes(line.text);
         written_ = line.end;
@@ -105,8 +181,31 @@ class StreamProcessor::Impl final : public BlockListener {
     // before it is read all the same: 64 MiB with the default.
     static constexpr std::size_t untriedReadAheads = 64;
 
+    // The buffer holds new bytes from `oldSize` on.
+    void took(std::size_t oldSize) {
+        const std::string_view text = buffer_.view();
+        emptyText_ = emptyText_ && ascii::onlyBlanksAndLineBreaks(text.substr(oldSize));
+        // Only whole lines are read before the end: note the roles of those that came in.
+        const char* const base = text.data();
+        const void* lineBreak = std::memchr(base + std::max(oldSize, linesEnd_), '\n',
+                                            text.size() - std::max(oldSize, linesEnd_));
+        while (lineBreak != nullptr) {
+            const std::size_t next = static_cast<const char*>(lineBreak) - base + 1;
+            noteLine(linesEnd_, next);
+            linesEnd_ = next;
+            lineBreak = std::memchr(base + next, '\n', text.size() - next);
+        }
+        const std::size_t limit = readLimit();
+        if (limit >= nextRead_) {
+            read(limit, false);
+        }
+    }
+
     void noteLine(std::size_t begin, std::size_t end) {
-        switch (roleOf(std::string_view(buffer_).substr(begin, end - begin))) {
+        if (end - begin > 8 && surelyNoRole(buffer_.data() + begin)) {
+            return;
+        }
+        switch (roleOf(buffer_.view().substr(begin, end - begin))) {
         case LineRole::StartsDataBlock:
             lastStart_ = begin;
             break;
@@ -150,7 +249,7 @@ class StreamProcessor::Impl final : public BlockListener {
         // Everything before the point where reading goes on is final: write it, drop it.
         const std::size_t keep = stop.resume.offset;
         writeUpTo(keep);
-        buffer_.erase(0, keep);
+        buffer_.dropFront(keep);
         written_ -= keep;
         linesEnd_ -= keep;
         resume_ = stop.resume;
@@ -178,7 +277,7 @@ class StreamProcessor::Impl final : public BlockListener {
 
     void writeUpTo(std::size_t offset) {
         if (offset > written_) {
-            writeBytes(std::string_view(buffer_).substr(written_, offset - written_));
+            writeBytes(buffer_.view().substr(written_, offset - written_));
             written_ = offset;
         }
     }
@@ -209,7 +308,7 @@ class StreamProcessor::Impl final : public BlockListener {
     BlockDone blockDone_;
     std::size_t readAhead_;
     std::size_t nextRead_;
-    std::string buffer_;            // the text from the first byte not yet final
+    TextBuffer buffer_;             // the text from the first byte not yet final
     std::size_t linesEnd_ = 0;      // in buffer_: one past the last line break
     std::size_t written_ = 0;       // in buffer_: how much of it has been written
     std::size_t lastStart_ = none;  // in buffer_: the last line that starts a data block
@@ -234,6 +333,14 @@ StreamProcessor::~StreamProcessor() = default;
 
 void StreamProcessor::feed(std::string_view bytes) {
     impl_->feed(bytes);
+}
+
+std::span<char> StreamProcessor::room(std::size_t bytes) {
+    return impl_->room(bytes);
+}
+
+void StreamProcessor::feedWritten(std::size_t bytes) {
+    impl_->feedWritten(bytes);
 }
 
 void StreamProcessor::expect(std::size_t bytes) {

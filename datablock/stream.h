@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace datablock {
@@ -30,6 +31,13 @@ class StreamProcessor {
 
     // Takes the next piece of the text.
     void feed(std::string_view bytes);
+
+    // Room for the next piece of the text, at most `bytes` long and never empty when `bytes`
+    // is not, to be written in place and taken with feedWritten(): a file read straight into
+    // it is not copied once more. Valid until the next call.
+    std::span<char> room(std::size_t bytes);
+    // Takes the first `bytes` of the room given last as the next piece of the text.
+    void feedWritten(std::size_t bytes);
 
     // The text is about `bytes` long (a file's size): the memory for the block being read is
     // set aside once, instead of growing by copies that for a moment hold it twice.

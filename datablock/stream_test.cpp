@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 
 namespace datablock {
@@ -63,6 +64,52 @@ TEST(Stream, ReadsEveryByteOnce) {
         EXPECT_EQ(result.blocks, 6u);
         EXPECT_GE(result.bytesRead, text.size());
         EXPECT_LE(result.bytesRead, text.size() + 12 * 4 * 2);
+    }
+}
+
+// A file read straight into the stream's memory, in pieces of any size, mixed with pieces
+// fed as copies, and with its size told ahead or not, reads as if it was fed whole. A room
+// is never empty and never larger than asked for; where the memory set aside for the size
+// told runs out, it is what is left of it.
+TEST(Stream, TextWrittenInPlaceReadsAsFed) {
+    std::string text = "// a project export\n";
+    for (int number = 1; number <= 4; ++number) {
+        text += block(number, number * 120);
+    }
+    const std::string whole = processText(text);
+    for (const std::size_t expected : {std::size_t{0}, text.size(), text.size() / 3}) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{613}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(testing::Message() << "size told " << expected << ", pieces of " << piece);
+            std::string out;
+            StreamProcessor processor(
+                {},
+                [&](std::string_view bytes) {
+                    out.append(bytes);
+                    return true;
+                },
+                [](const BlockReport&) {}, 4096);
+            if (expected > 0) {
+                processor.expect(expected);
+            }
+            std::size_t at = 0;
+            for (int turn = 0; at < text.size(); ++turn) {
+                if (turn % 3 == 2) { // every third piece a copy
+                    const std::size_t size = std::min(piece, text.size() - at);
+                    processor.feed(std::string_view(text).substr(at, size));
+                    at += size;
+                    continue;
+                }
+                const std::span<char> room = processor.room(piece);
+                ASSERT_GT(room.size(), 0u);
+                ASSERT_LE(room.size(), piece);
+                const std::size_t size = std::min(room.size(), text.size() - at);
+                std::copy_n(text.data() + at, size, room.data());
+                processor.feedWritten(size);
+                at += size;
+            }
+            EXPECT_TRUE(processor.finish());
+            EXPECT_EQ(out, whole);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform_io.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -134,6 +136,8 @@ void useBinaryStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void adviseLargePages(void*, std::size_t) {} // large pages need a privilege there
+
 fs::path pathFromUtf8(std::string_view name) {
     return fs::path(wideFromUtf8(name));
 }
@@ -226,6 +230,25 @@ void keepPermissions(const fs::path& temporary, const fs::path& target) {
 } // namespace
 
 void useBinaryStandardStreams() {}
+
+void adviseLargePages(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // madvise takes whole pages: the ones that lie inside the buffer.
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(pageSize);
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+    if (begin < end) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // a hint: may fail
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 fs::path pathFromUtf8(std::string_view name) {
     return fs::path(name);

@@ -1,6 +1,6 @@
 // The one place for the platform calls of the command-line programs (vardimo-cli and
-// vardimo-gen): how a program is entered, how files are named and opened, and how the output
-// reaches its file. Everything else in cli/ is portable C++.
+// vardimo-gen): how a program is entered, how files are named and opened, how the output
+// reaches its file, and the ask for large pages. Everything else in cli/ is portable C++.
 //
 // Names cross this interface as UTF-8. On Windows the programs take their arguments in UTF-16
 // (wmain) and open files with the wide calls, so every file name works whatever the ANSI code
@@ -31,6 +31,11 @@ std::string utf8FromPath(const std::filesystem::path& path);
 // UTF-16 text, such as an argument of wmain, in UTF-8.
 std::string utf8FromWide(std::wstring_view text);
 #endif
+
+// Asks the system to back a large buffer that has not been written yet with large pages,
+// where it has them for the asking (Linux's transparent huge pages); elsewhere it does
+// nothing. A hint only: the buffer works the same either way.
+void adviseLargePages(void* data, std::size_t bytes);
 
 // Opens the named file for reading bytes; nullptr with errno set when it cannot.
 std::FILE* openForReading(const std::string& name);
