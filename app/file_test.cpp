@@ -78,11 +78,7 @@ void FileTest::init() {
         return nextSaveName;
     });
     saveDialogs = 0;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // The window's keys act in the active window only.
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(window_test::shownAndActive(*window));
 }
 
 void FileTest::cleanup() {

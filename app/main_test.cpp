@@ -104,11 +104,7 @@ void MainWindowTest::init() {
     frmMain = window.get();
     // No test asks the desktop; pdfViewerIsAskedOfTheDesktop asks a stand-in.
     window->setPdfViewerCheck([] { return true; });
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // The window's keys act in the active window only.
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(window_test::shownAndActive(*window));
 }
 
 void MainWindowTest::cleanup() {

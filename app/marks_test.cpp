@@ -64,10 +64,7 @@ void MarksTest::init() {
     messages = std::make_unique<AnsweredMessages>();
     window = std::make_unique<TfrmMain>();
     frmMain = window.get();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(window_test::shownAndActive(*window));
 }
 
 void MarksTest::cleanup() {
@@ -97,20 +94,10 @@ void MarksTest::undoAndRedoOfClearTextKeepTheHistory() {
     QCOMPARE(paneText(*memo2), QString());
     QCOMPARE(marksOf(*memo2), QList<int>());
 
+    // Marking the result again takes nothing from the history: the clear can be redone and
+    // undone once more, as often as the user likes.
     memo2->setFocus();
-    undo(memo2);
-    QCOMPARE(paneText(*memo2), referenceOutput());
-    QCOMPARE(marksOf(*memo2), referenceMarks());
-    QCOMPARE(summary->text(), processedSummary);
-
-    // Marking the result again took nothing from the history: the clear can be redone...
-    redo(memo2);
-    QCOMPARE(paneText(*memo2), QString());
-    QCOMPARE(marksOf(*memo2), QList<int>());
-    QCOMPARE(summary->text(), QString());
-
-    // ...and undone once more, as often as the user likes.
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         undo(memo2);
         QCOMPARE(paneText(*memo2), referenceOutput());
         QCOMPARE(marksOf(*memo2), referenceMarks());
@@ -118,6 +105,7 @@ void MarksTest::undoAndRedoOfClearTextKeepTheHistory() {
         redo(memo2);
         QCOMPARE(paneText(*memo2), QString());
         QCOMPARE(marksOf(*memo2), QList<int>());
+        QCOMPARE(summary->text(), QString());
     }
 }
 

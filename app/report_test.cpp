@@ -67,11 +67,7 @@ void ReportTest::init() {
     messages = std::make_unique<AnsweredMessages>();
     window = std::make_unique<TfrmMain>();
     frmMain = window.get();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // The window's keys act in the active window only.
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(window_test::shownAndActive(*window));
 }
 
 void ReportTest::cleanup() {

@@ -1,10 +1,11 @@
-// What the Qt window's tests share: finding a control by its object name, and the all-types
-// data block with its processed form.
+// What the Qt window's tests share: finding a control by its object name, showing the window,
+// and the all-types data block with its processed form.
 #pragma once
 
 #include <QFile>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 
 // Finds a control of the main window (`window`) by its objectName, or fails the test naming it.
 #define FIND(variable, Type, name)                                                                 \
@@ -12,6 +13,17 @@
     QVERIFY2(variable != nullptr, "the main window has no " #Type " named \"" name "\"")
 
 namespace window_test {
+
+// Shows the window and makes it the active one, since its keys act in the active window only;
+// false when the platform does not get there.
+inline bool shownAndActive(QWidget& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
 
 inline QString readSourceFile(const QString& relativePath) {
     QFile file(QStringLiteral(VARDIMO_SOURCE_DIR "/") + relativePath);

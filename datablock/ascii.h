@@ -144,6 +144,18 @@ constexpr bool containsIgnoringCase(std::string_view text, std::string_view part
     return false;
 }
 
+// The text without the blanks and line breaks at either end.
+constexpr std::string_view trimmed(std::string_view text) {
+    const auto space = [](char c) { return isBlank(c) || c == '\n'; };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // Where the run of blanks, or of name bytes, that starts at `i` ends.
 constexpr std::size_t skipBlanks(std::string_view text, std::size_t i) {
     while (i < text.size() && isBlank(text[i])) {

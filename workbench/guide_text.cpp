@@ -1,11 +1,15 @@
 #include "guide_text.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace workbench {
+
+using datablock::ascii::trimmed;
 
 std::size_t codePointCount(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
@@ -28,16 +32,6 @@ bool isPunctuation(char c) {
 // least the second number, however wide the columns before it are.
 constexpr std::size_t tableWidth = 100;
 constexpr std::size_t tableLastColumnWidth = 40;
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && isBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 bool isBlankLine(std::string_view line) {
     return trimmed(line).empty();

@@ -1,28 +1,18 @@
 #include "report_table.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 
 namespace workbench {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The text with every letter that Windows-1252 holds in both cases in its lower case, for
 // matching regardless of case: S7 sources are written in that code page, so a block's
 // symbolic name may well be "Förderband" or "ÖLPUMPE". The cells are UTF-8; each letter keeps
 // its length.
-std::string foldedCase(std::string_view utf8) {
-    std::string out(utf8);
+std::string foldedCase(std::string out) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto& byte = reinterpret_cast<unsigned char&>(out[i]);
         if (byte >= 'A' && byte <= 'Z') {
@@ -132,7 +122,7 @@ std::string ReportTable::textOf(const std::vector<std::size_t>& chosen) const {
 }
 
 std::vector<std::size_t> ReportTable::filter(std::string_view text) const {
-    const std::string wanted = foldedCase(trimmed(text));
+    const std::string wanted = foldedCase(std::string(datablock::ascii::trimmed(text)));
     std::vector<std::size_t> kept;
     kept.reserve(wanted.empty() ? rows.size() : 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {

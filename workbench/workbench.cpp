@@ -300,6 +300,10 @@ void Workbench::tellWarning(std::string_view title, std::string text) {
     view.tell({std::string(title), std::move(text), Icon::Warning, {}, Button::Ok, Button::Ok});
 }
 
+void Workbench::tellInformation(std::string_view title, std::string text) {
+    view.tell({std::string(title), std::move(text), Icon::Information, {}, Button::Ok, Button::Ok});
+}
+
 bool Workbench::confirmCurrent(std::string_view title, std::string_view goOn) {
     if (!stale()) {
         return true;
@@ -329,14 +333,10 @@ bool Workbench::confirmCurrent(std::string_view title, std::string_view goOn) {
 }
 
 void Workbench::copy() {
-    if (view.paneText(Pane::Result).empty()) {
+    if (view.paneEmpty(Pane::Result)) {
         // Copying nothing would wipe what the user keeps on the clipboard.
-        view.tell({std::string(texts::clipboardTitle),
-                   "There is no processed text to copy. The clipboard was left as it was.",
-                   Icon::Information,
-                   {},
-                   Button::Ok,
-                   Button::Ok});
+        tellInformation(texts::clipboardTitle,
+                        "There is no processed text to copy. The clipboard was left as it was.");
         return;
     }
     if (!confirmCurrent(texts::clipboardTitle, "&Copy anyway")) {
@@ -426,7 +426,7 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
         OpenedFile{path, std::move(read.bytes), std::move(text), view.paneLength(Pane::Source)};
     sourceEdited = false;
     // The result belongs to the text it was made from: it goes, and undo brings it back.
-    if (result_ || !view.paneText(Pane::Result).empty()) {
+    if (result_ || !view.paneEmpty(Pane::Result)) {
         clearResult();
     }
     settings.set(settings::lastFolder, folderOf(path));
@@ -491,13 +491,9 @@ std::string Workbench::suggestedSaveName() const {
 }
 
 void Workbench::save() {
-    if (!result_ && view.paneText(Pane::Result).empty()) {
-        view.tell({std::string(texts::saveTitle),
-                   "There is no processed text to save. Press \"process DB\" first.",
-                   Icon::Information,
-                   {},
-                   Button::Ok,
-                   Button::Ok});
+    if (!result_ && view.paneEmpty(Pane::Result)) {
+        tellInformation(texts::saveTitle,
+                        "There is no processed text to save. Press \"process DB\" first.");
         return;
     }
     if (!confirmCurrent(texts::saveTitle, "&Save anyway")) {

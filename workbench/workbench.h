@@ -113,6 +113,7 @@ class Workbench {
     void showTitle();
     void showHelp(const std::string& note);
     void tellWarning(std::string_view title, std::string text);
+    void tellInformation(std::string_view title, std::string text);
 
     View& view;
     Desktop& desktop;
