@@ -9,12 +9,15 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -222,6 +225,25 @@ void FileTest::recentFilesKeepTheLastFive() {
              messages.seen[0].message.text.c_str());
     QCOMPARE(recent->actions().size(), 4);
     QVERIFY(!listed().join('\n').contains(QDir::toNativeSeparators(paths[4])));
+}
+
+void FileTest::fileDialogKeepsItsHistoryBesideTheSettings() {
+    // Qt's file dialog writes the folders it visited when it closes; the window's settings
+    // folder is where that file must land, so that removing the folder resets everything.
+    const QString settingsFolder = QFileInfo(QSettings().fileName()).absolutePath();
+    const QString history = settingsFolder + QStringLiteral("/QtProject.conf");
+    QFile::remove(history);
+    {
+        QFileDialog dialog(window.get(), QStringLiteral("Open"), folder->path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        dialog.reject();
+    }
+    QVERIFY2(QFile::exists(history), qPrintable(history + " was not written"));
+    const QString visited = QSettings(history, QSettings::IniFormat)
+                                .value(QStringLiteral("FileDialog/lastVisited"))
+                                .toString();
+    QCOMPARE(QUrl(visited).toLocalFile(), folder->path());
 }
 
 void FileTest::droppedFilesOpenAndDroppedTextIsInserted() {

@@ -20,6 +20,7 @@ class FileTest : public QObject {
     void savedFileEqualsTheFilterOutput();
     void editedSourceKeepsEncodingAndLineEndings();
     void recentFilesKeepTheLastFive();
+    void fileDialogKeepsItsHistoryBesideTheSettings();
     void droppedFilesOpenAndDroppedTextIsInserted();
     void pasteAndLoadShowTheWaitCursor();
 

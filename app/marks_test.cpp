@@ -47,15 +47,16 @@ void press(QWidget* widget, const QKeySequence& keys) {
     }
 }
 
-// The platform's undo and redo keys, as the editor takes them.
+// The undo key, and the redo keys that both panes take: Ctrl+Y, as on Windows and in the
+// PLC editors, and the platform's own (Ctrl+Shift+Z on Linux).
 void undo(TextPane* pane) {
     QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
 }
-void redo(TextPane* pane) {
-    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
-    QVERIFY(!keys.isEmpty());
-    QVERIFY(keys.first()[0].keyboardModifiers().testFlag(Qt::ControlModifier));
-    press(pane, keys.first());
+QList<QKeySequence> redoKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    keys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    return keys;
 }
 
 } // namespace
@@ -97,16 +98,35 @@ void MarksTest::undoAndRedoOfClearTextKeepTheHistory() {
     // Marking the result again takes nothing from the history: the clear can be redone and
     // undone once more, as often as the user likes.
     memo2->setFocus();
-    for (int round = 0; round < 3; ++round) {
+    for (const QKeySequence& redo : redoKeys()) {
         undo(memo2);
         QCOMPARE(paneText(*memo2), referenceOutput());
         QCOMPARE(marksOf(*memo2), referenceMarks());
         QCOMPARE(summary->text(), processedSummary);
-        redo(memo2);
-        QCOMPARE(paneText(*memo2), QString());
+        press(memo2, redo);
+        QVERIFY2(paneText(*memo2).isEmpty(), qPrintable(redo.toString() + " did not redo"));
         QCOMPARE(marksOf(*memo2), QList<int>());
         QCOMPARE(summary->text(), QString());
     }
+}
+
+void MarksTest::sourcePaneRedoesWithEachRedoKey() {
+    FIND(memo1, TextPane, "Memo1");
+    FIND(clear, QPushButton, "Button2");
+    memo1->setPlainText(referenceInput());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(paneText(*memo1), QString());
+
+    memo1->setFocus();
+    for (const QKeySequence& redo : redoKeys()) {
+        undo(memo1);
+        QCOMPARE(paneText(*memo1), referenceInput());
+        press(memo1, redo);
+        QVERIFY2(paneText(*memo1).isEmpty(), qPrintable(redo.toString() + " did not redo"));
+    }
+    // Redo is no typing: nothing of the key reached the text.
+    press(memo1, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QCOMPARE(paneText(*memo1), QString());
 }
 
 void MarksTest::resultDeletedByHandComesBackWithUndo() {

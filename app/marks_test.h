@@ -16,6 +16,7 @@ class MarksTest : public QObject {
     void cleanup();
 
     void undoAndRedoOfClearTextKeepTheHistory();
+    void sourcePaneRedoesWithEachRedoKey();
     void resultDeletedByHandComesBackWithUndo();
     void processingAgainStartsTheHistoryAnew();
     void marksFollowTheUsersEdits_data();

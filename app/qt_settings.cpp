@@ -2,6 +2,7 @@
 
 #include "qt_text.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -13,8 +14,21 @@ QString keyOf(std::string_view key) {
 
 } // namespace
 
+QtSettingsStore::QtSettingsStore() {
+    const QSettings defaults;
+    file = defaults.fileName();
+    format = defaults.format();
+    // Qt's file dialog keeps its history in "QtProject.conf", in the user's settings folder for
+    // Qt's native format, whatever the default format is. Beside our own file it is found,
+    // and removed, with it. On Windows both are registry keys, which no path moves.
+    if (!QFileInfo(file).suffix().isEmpty()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QFileInfo(file).absolutePath());
+    }
+}
+
 std::optional<workbench::SettingValue> QtSettingsStore::value(std::string_view key) const {
-    const QVariant stored = QSettings().value(keyOf(key));
+    const QVariant stored = QSettings(file, format).value(keyOf(key));
     if (!stored.isValid()) {
         return std::nullopt;
     }
@@ -46,5 +60,5 @@ void QtSettingsStore::setValue(std::string_view key, const workbench::SettingVal
         }
         stored = list;
     }
-    QSettings().setValue(keyOf(key), stored);
+    QSettings(file, format).setValue(keyOf(key), stored);
 }

@@ -218,6 +218,15 @@ void TextPane::paintMarks(const QRect& area) {
 }
 
 void TextPane::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Y redoes, as in the PLC editors and on Windows, beside the platform's own key
+    // (Ctrl+Shift+Z on Linux).
+    if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
+        if (!isReadOnly()) {
+            redo();
+        }
+        event->accept();
+        return;
+    }
     // A chord of Alt or Ctrl that no menu or shortcut took is no typing: Alt+P must not
     // insert "p" into a data block. Ctrl and Alt together are AltGr on Windows, which types
     // '@', '{' or '€' on many keyboards, so that chord still types.
