@@ -7,10 +7,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 
 # Debian packages the build and the tests need: the window needs Qt 6 and the Liberation
-# fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb.
-# `make package` needs a few more.
+# fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb. The
+# user guide's PDF is made with pandoc and WeasyPrint (DejaVu for the few signs Liberation
+# lacks). `make package` needs a few more.
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
-  fonts-liberation xvfb xauth
+  fonts-liberation fonts-dejavu-core xvfb xauth pandoc weasyprint
 PACKAGE_TOOLS := dpkg-dev file
 PACKAGE_BUILD ?= build-package
 # `make fuzz` needs clang with libFuzzer and the sanitizer runtimes.

@@ -1,15 +1,11 @@
 #include "guide_test.h"
 
-#include "guide_layout.h"
 #include "help_window.h"
-#include "main.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QTemporaryDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -17,67 +13,139 @@
 
 namespace {
 
-QString guideMarkdown() {
-    QFile file(QStringLiteral(VARDIMO_SOURCE_DIR "/docs/vardimo.md"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("cannot read docs/vardimo.md");
+// The columns a code line of the printed guide holds, and the mark of a continued line, as
+// docs/print/guide.lua sets them.
+constexpr int codeColumns = 96;
+const QString continued = QStringLiteral("\u21AA ");
+
+QString programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+struct Filtered {
+    int status = -1;
+    QString html;
+    QString errors;
+};
+
+// The Markdown through pandoc and the guide's print filter, as the build runs them.
+Filtered printFilter(const QString& markdown) {
+    QProcess pandoc;
+    pandoc.start(QStringLiteral(VARDIMO_PANDOC),
+                 {QStringLiteral("--from=gfm"), QStringLiteral("--to=html5"),
+                  QStringLiteral("--metadata=pictures=") + programFolder(),
+                  QStringLiteral("--lua-filter=" VARDIMO_SOURCE_DIR "/docs/print/guide.lua")});
+    pandoc.write(markdown.toUtf8());
+    pandoc.closeWriteChannel();
+    Filtered result;
+    if (pandoc.waitForFinished(30000) && pandoc.exitStatus() == QProcess::NormalExit) {
+        result.status = pandoc.exitCode();
     }
-    return QString::fromUtf8(file.readAll());
+    result.html = QString::fromUtf8(pandoc.readAllStandardOutput());
+    result.errors = QString::fromUtf8(pandoc.readAllStandardError());
+    return result;
 }
 
-// The page the guide is printed on, as the build prints it.
-void setGuidePage(QPdfWriter& pdf) {
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                  QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
+// The lines of the HTML's first code block as they print: tags gone, entities read.
+QStringList printedCodeLines(const QString& html) {
+    const QRegularExpression pre(QStringLiteral("<pre><code>(.*?)</code></pre>"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+    QString code = pre.match(html).captured(1);
+    code.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    code.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return code.split(QLatin1Char('\n'));
 }
 
-QUrl programFolder() {
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + '/');
+qsizetype characters(const QString& text) {
+    return text.toUcs4().size();
 }
 
 } // namespace
 
-void GuideTest::everyHeadingStaysOnThePageOfItsText() {
-    QTemporaryDir folder;
-    QPdfWriter pdf(folder.filePath("guide.pdf"));
-    setGuidePage(pdf);
-    QTextDocument guide;
-    guide_layout::prepare(guide, guideMarkdown(), programFolder(), pdf);
-    guide_layout::keepHeadingsWithText(guide, pdf);
-    QCOMPARE(guide_layout::headingsApartFromText(guide, pdf), QStringList());
-    QVERIFY(guide.pageCount() >= 1);
-}
+void GuideTest::longCodeLinesWrapWithAMark() {
+    const QString words = QStringLiteral("examples/conveyor.awl:1: \"Conveyor_Data\": 12 values "
+                                         "applied; 6 assignments kept as declared (4 array "
+                                         "elements, 2 structure members) & <more> to come");
+    const QStringList source{
+        QStringLiteral("$ vardimo-cli -i export/*.awl"),
+        words + QLatin1Char(' ') + words,
+        QString(150, QLatin1Char('x')),
+        QStringLiteral("   Förderband : STRING [20 ] := 'Grüße';") + QString(70, QLatin1Char('-')),
+        QString(codeColumns, QLatin1Char('=')),
+        QString(),
+        QStringLiteral("END_DATA_BLOCK"),
+    };
+    const Filtered filtered =
+        printFilter(QStringLiteral("```\n") + source.join(QLatin1Char('\n')) + "\n```\n");
+    QCOMPARE(filtered.status, 0);
 
-void GuideTest::headingAtTheFootOfAPageMovesToTheNext() {
-    QTemporaryDir folder;
-    QPdfWriter pdf(folder.filePath("guide.pdf"));
-    setGuidePage(pdf);
-    // Ever more lines before a heading: one of them leaves it last on its page.
-    int separated = 0;
-    for (int lines = 20; lines < 90; ++lines) {
-        QString markdown;
-        for (int i = 0; i < lines; ++i) {
-            markdown += QStringLiteral("Line %1 of the text before.\n\n").arg(i);
-        }
-        markdown += QStringLiteral("## The heading\n\nIts text.\n");
-        QTextDocument guide;
-        guide_layout::prepare(guide, markdown, programFolder(), pdf);
-        if (!guide_layout::headingsApartFromText(guide, pdf).isEmpty()) {
-            ++separated;
-            guide_layout::keepHeadingsWithText(guide, pdf);
-            QCOMPARE(guide_layout::headingsApartFromText(guide, pdf), QStringList());
+    // Every printed line fits; joined again at the marks, the lines are the source's.
+    QStringList joined;
+    for (const QString& line : printedCodeLines(filtered.html)) {
+        QVERIFY2(characters(line) <= codeColumns, qPrintable("too long: " + line));
+        if (line.startsWith(continued)) {
+            QVERIFY2(!joined.isEmpty(), "a code block starts with a continued line");
+            joined.last() += line.mid(continued.size());
+        } else {
+            joined.append(line);
         }
     }
-    QVERIFY2(separated > 0, "no length of text left the heading at the foot of a page");
+    QCOMPARE(joined, source);
+    // A line that fits is never marked, and a wrap goes after a blank where there is one.
+    const QStringList printed = printedCodeLines(filtered.html);
+    QCOMPARE(printed.filter(QRegularExpression(QStringLiteral("^={96}$"))).size(), 1);
+    QVERIFY(printed.at(1).endsWith(QLatin1Char(' ')));
 }
 
-void GuideTest::helpWindowShowsTheGuideWithThePictureOfTheWindow() {
+void GuideTest::inlineCodeBreaksOnlyAtItsBlanks() {
+    const QString longCode =
+        QStringLiteral("-i (--in-place) and -o (--output) exclude each other & <more>");
+    const Filtered filtered =
+        printFilter(QStringLiteral("Declared as `ARRAY [1 .. 2 ] OF INT` and `B#(1, 2)`; `%1`.\n")
+                        .arg(longCode));
+    QCOMPARE(filtered.status, 0);
+    // Short code is kept whole on its line.
+    QVERIFY2(filtered.html.contains(
+                 QStringLiteral("<code class=\"whole\">ARRAY [1 .. 2 ] OF INT</code>")),
+             qPrintable(filtered.html));
+    QVERIFY(filtered.html.contains(QStringLiteral("<code class=\"whole\">B#(1, 2)</code>")));
+    // Longer code may break at its blanks, or it would run out of a table's cell, but each of
+    // its words is kept whole: not "(--" at the end of one line and "in-place)" on the next.
+    QStringList words;
+    const QRegularExpression word(QStringLiteral("<span class=\"word\">([^<]*)</span>"));
+    for (auto match = word.globalMatch(filtered.html); match.hasNext();) {
+        words.append(match.next().captured(1));
+    }
+    QStringList expected = longCode.split(QLatin1Char(' '));
+    expected.replaceInStrings(QStringLiteral("&"), QStringLiteral("&amp;"))
+        .replaceInStrings(QStringLiteral("<"), QStringLiteral("&lt;"))
+        .replaceInStrings(QStringLiteral(">"), QStringLiteral("&gt;"));
+    QCOMPARE(words, expected);
+}
+
+void GuideTest::crossReferenceToNoHeadingStopsTheBuild() {
+    const Filtered good =
+        printFilter(QStringLiteral("## The report\n\nSee [the report](#the-report).\n"));
+    QCOMPARE(good.status, 0);
+    QVERIFY(good.html.contains(QStringLiteral("href=\"#the-report\"")));
+
+    const Filtered broken =
+        printFilter(QStringLiteral("## The report\n\nSee [the summary](#the-summary-line).\n"));
+    QVERIFY(broken.status != 0);
+    QVERIFY2(broken.errors.contains(QStringLiteral("#the-summary-line")),
+             qPrintable(broken.errors));
+}
+
+void GuideTest::helpWindowShowsTheGuideWithItsPictures() {
     TfrmHelp help;
     help.showWithNote(QStringLiteral("why"));
     auto* browser = help.findChild<QTextBrowser*>("browserHelp");
     QVERIFY2(browser != nullptr, "the help window has no browserHelp");
 
-    // The picture drawn at build time from the real window, as large as the window.
+    // The pictures drawn at build time from the real window; the PDF takes the same at
+    // three times the size, from the program's print folder.
     QStringList pictures;
     QTextDocument* document = browser->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -87,10 +155,13 @@ void GuideTest::helpWindowShowsTheGuideWithThePictureOfTheWindow() {
             }
         }
     }
-    QCOMPARE(pictures, QStringList{"vardimo-window.png"});
-    const QImage picture =
-        document->resource(QTextDocument::ImageResource, QUrl(pictures.first())).value<QImage>();
-    QVERIFY2(!picture.isNull(), "the picture of the window is not in the program");
-    TfrmMain window;
-    QCOMPARE(picture.size(), window.size());
+    QCOMPARE(pictures, (QStringList{"vardimo-source.png", "vardimo-result.png"}));
+    for (const QString& name : pictures) {
+        const QImage picture =
+            document->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        QVERIFY2(!picture.isNull(), qPrintable(name + " is not in the program"));
+        const QImage printed(programFolder() + QStringLiteral("/print/") + name);
+        QVERIFY2(!printed.isNull(), qPrintable(name + " is not in print/"));
+        QCOMPARE(printed.size(), picture.size() * 3);
+    }
 }

@@ -1,4 +1,5 @@
-// Tests of the user guide as the program builds it: the PDF's pages and the help window.
+// Tests of the user guide as the program builds it: its preparation for print (the filter
+// that pandoc runs before WeasyPrint sets the pages) and the help window.
 #pragma once
 
 #include <QObject>
@@ -7,7 +8,8 @@ class GuideTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void everyHeadingStaysOnThePageOfItsText();
-    void headingAtTheFootOfAPageMovesToTheNext();
-    void helpWindowShowsTheGuideWithThePictureOfTheWindow();
+    void longCodeLinesWrapWithAMark();
+    void inlineCodeBreaksOnlyAtItsBlanks();
+    void crossReferenceToNoHeadingStopsTheBuild();
+    void helpWindowShowsTheGuideWithItsPictures();
 };

@@ -1,10 +1,15 @@
-// Build tool: draws the main window, with an example source opened and processed, into a
-// PNG for the user guide.
+// Build tool: draws the main window, with an example source opened and processed, and cuts
+// from it the pictures of the user guide.
 //
-//     vardimo_window_picture -platform offscreen SOURCE.awl OUTPUT.png
+//     vardimo_window_picture -platform offscreen SOURCE.awl OUTPUT_FOLDER
+//
+// Each picture is written twice: OUTPUT_FOLDER/NAME.png at the screen's size, for the help
+// window, and OUTPUT_FOLDER/print/NAME.png at three times that, for the PDF, where the picture
+// is set at the screen's size (96 pixels an inch) and its text reads as in the window.
 #include "application.h"
 #include "main.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QSettings>
@@ -13,18 +18,38 @@
 
 namespace {
 
+// The window is drawn at this many pixels for one of the screen's.
+constexpr int printScale = 3;
+
+// The parts of the window that the guide shows, in the window's own pixels: each narrow
+// enough to stand at its screen size within the text of an A4 or Letter page.
+struct Cut {
+    const char* name;
+    QRect area;
+};
+constexpr Cut cuts[] = {
+    {"vardimo-source.png", {0, 0, 484, 330}},
+    {"vardimo-result.png", {484, 20, 485, 310}},
+};
+
 int fail(const QString& message) {
     std::fprintf(stderr, "vardimo_window_picture: %s\n", qPrintable(message));
     return 1;
 }
 
+bool save(const QPixmap& picture, const QString& path) {
+    QFile::remove(path); // so that a stale picture cannot pass for a new one
+    return picture.save(path, "PNG");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(printScale));
     Application application(argc, argv);
     const QStringList arguments = Application::arguments();
     if (arguments.size() != 3) {
-        return fail(QStringLiteral("usage: vardimo_window_picture SOURCE.awl OUTPUT.png"));
+        return fail(QStringLiteral("usage: vardimo_window_picture SOURCE.awl OUTPUT_FOLDER"));
     }
     // The window as a new user first sees it, whatever the builder's own settings hold.
     QTemporaryDir settings;
@@ -40,10 +65,23 @@ int main(int argc, char* argv[]) {
     window.Button1Click();
     Application::processEvents();
 
-    const QString output = arguments.at(2);
-    QFile::remove(output);
-    if (!window.grab().save(output, "PNG")) {
-        return fail(QStringLiteral("cannot write %1").arg(output));
+    const QDir output(arguments.at(2));
+    if (!output.mkpath(QStringLiteral("print"))) {
+        return fail(QStringLiteral("cannot make %1/print").arg(output.path()));
+    }
+    const QPixmap whole = window.grab();
+    const qreal scale = whole.devicePixelRatio();
+    for (const Cut& cut : cuts) {
+        const QRect area(cut.area.topLeft() * scale, cut.area.size() * scale);
+        QPixmap print = whole.copy(area);
+        print.setDevicePixelRatio(1);
+        const QPixmap screen =
+            print.scaled(cut.area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QString name = QString::fromLatin1(cut.name);
+        if (!save(print, output.filePath(QStringLiteral("print/") + name)) ||
+            !save(screen, output.filePath(name))) {
+            return fail(QStringLiteral("cannot write %1 in %2").arg(name, output.path()));
+        }
     }
     frmMain = nullptr;
     return 0;

@@ -216,7 +216,8 @@ std::string inlineText(std::string_view s) {
             const Link link = *linkAt(s, at);
             const std::string label = inlineText(link.label);
             pieces.back() += label;
-            if (label != link.target) {
+            // A link to a heading of the guide reads as its words: the heading is in the text.
+            if (label != link.target && !link.target.starts_with('#')) {
                 pieces.back() += " (" + std::string(link.target) + ")";
             }
             at = link.end;

@@ -13,7 +13,8 @@ namespace workbench {
 //   - emphasis markers (*, _, **, __) and the backticks of code are dropped; text inside
 //     backticks stays exactly as written, and so do underscores inside names (END_STRUCT)
 //     and asterisks that mark no emphasis, as in (* comment *);
-//   - a link [text](url) reads "text (url)", or "text" when text is the url; a picture
+//   - a link [text](url) reads "text (url)", or "text" when text is the url or the url leads
+//     to a heading of the guide (#heading); a picture
 //     ![alt](file) reads "[Picture: alt]";
 //   - the lines of a fenced code block stay as they are, indented by four blanks;
 //   - a table loses its |---| row, and its cells stand in columns as wide as their widest

@@ -67,9 +67,10 @@ TEST(GuideText, LinksShowTheirAddressAndPicturesTheirCaption) {
         {"see [the site](https://example.com/a_b) here", "see the site (https://example.com/a_b) "
                                                          "here"},
         {"[https://example.com](https://example.com)", "https://example.com"},
+        {"see [The report](#the-report) below", "see The report below"},
         {"[**bold** `code`](u \"title\")", "bold code (u)"},
         {"[a `]` b](u)", "a ] b (u)"},
-        {"![The Vardimo window](vardimo-window.png)", "[Picture: The Vardimo window]"},
+        {"![The source pane](vardimo-source.png)", "[Picture: The source pane]"},
         {"text ![a *b*](p.png) text", "text [Picture: a b] text"},
         {"a [bracket] alone, [open and (paren)", "a [bracket] alone, [open and (paren)"},
     });
@@ -233,8 +234,8 @@ TEST(GuideText, TheUserGuideKeepsItsHeadingsAndCodeAndLosesItsMarkup) {
          {"(BEGIN ... END_DATA_BLOCK)", "{ S7_Optimized_Access := 'FALSE' }",
           "a // comment, or a (* ... *) comment that closes",
           "vardimo-cli.exe -i (Get-ChildItem export\\*.awl)", "shown as \\x and two hex digits",
-          "[Picture: The Vardimo window with a source opened "
-          "and processed]"}) {
+          "[Picture: The source pane with a source opened]",
+          "red ↪: type or copy it as one line"}) {
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     }
 }
