@@ -33,6 +33,7 @@ Filtered printFilter(const QString& markdown) {
     QProcess pandoc;
     pandoc.start(QStringLiteral(VARDIMO_PANDOC),
                  {QStringLiteral("--from=gfm"), QStringLiteral("--to=html5"),
+                  QStringLiteral("--wrap=none"),
                   QStringLiteral("--metadata=pictures=") + programFolder(),
                   QStringLiteral("--lua-filter=" VARDIMO_SOURCE_DIR "/docs/print/guide.lua")});
     pandoc.write(markdown.toUtf8());
@@ -99,29 +100,43 @@ void GuideTest::longCodeLinesWrapWithAMark() {
     QVERIFY(printed.at(1).endsWith(QLatin1Char(' ')));
 }
 
-void GuideTest::inlineCodeBreaksOnlyAtItsBlanks() {
-    const QString longCode =
-        QStringLiteral("-i (--in-place) and -o (--output) exclude each other & <more>");
-    const Filtered filtered =
-        printFilter(QStringLiteral("Declared as `ARRAY [1 .. 2 ] OF INT` and `B#(1, 2)`; `%1`.\n")
-                        .arg(longCode));
+void GuideTest::inlineCodeBreaksOnlyBetweenItsWords() {
+    const Filtered filtered = printFilter(QStringLiteral(
+        "Declared as `ARRAY [1 .. 2 ] OF` and `B#(1, 2)`; `-i (--in-place) and -o exclude "
+        "each other & <more>`, `Grid : ARRAY [1 .. 2, 0 .. 2 ] OF STRING [8 ] := 'a b', B#(1, "
+        "2);`.\n"));
     QCOMPARE(filtered.status, 0);
     // Short code is kept whole on its line.
-    QVERIFY2(filtered.html.contains(
-                 QStringLiteral("<code class=\"whole\">ARRAY [1 .. 2 ] OF INT</code>")),
-             qPrintable(filtered.html));
+    QVERIFY2(
+        filtered.html.contains(QStringLiteral("<code class=\"whole\">ARRAY [1 .. 2 ] OF</code>")),
+        qPrintable(filtered.html));
     QVERIFY(filtered.html.contains(QStringLiteral("<code class=\"whole\">B#(1, 2)</code>")));
-    // Longer code may break at its blanks, or it would run out of a table's cell, but each of
-    // its words is kept whole: not "(--" at the end of one line and "in-place)" on the next.
+    // Longer code may break between its words, or it would run out of a table's cell, but
+    // never inside one: not after the hyphens of "(--in-place)", not inside brackets or quotes.
     QStringList words;
     const QRegularExpression word(QStringLiteral("<span class=\"word\">([^<]*)</span>"));
     for (auto match = word.globalMatch(filtered.html); match.hasNext();) {
         words.append(match.next().captured(1));
     }
-    QStringList expected = longCode.split(QLatin1Char(' '));
-    expected.replaceInStrings(QStringLiteral("&"), QStringLiteral("&amp;"))
-        .replaceInStrings(QStringLiteral("<"), QStringLiteral("&lt;"))
-        .replaceInStrings(QStringLiteral(">"), QStringLiteral("&gt;"));
+    const QStringList expected{"-i",
+                               "(--in-place)",
+                               "and",
+                               "-o",
+                               "exclude",
+                               "each",
+                               "other",
+                               "&amp;",
+                               "&lt;more&gt;",
+                               "Grid",
+                               ":",
+                               "ARRAY",
+                               "[1 .. 2, 0 .. 2 ]",
+                               "OF",
+                               "STRING",
+                               "[8 ]",
+                               ":=",
+                               "'a b',",
+                               "B#(1, 2);"};
     QCOMPARE(words, expected);
 }
 

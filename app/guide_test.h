@@ -9,7 +9,7 @@ class GuideTest : public QObject {
 
   private slots:
     void longCodeLinesWrapWithAMark();
-    void inlineCodeBreaksOnlyAtItsBlanks();
+    void inlineCodeBreaksOnlyBetweenItsWords();
     void crossReferenceToNoHeadingStopsTheBuild();
     void helpWindowShowsTheGuideWithItsPictures();
 };

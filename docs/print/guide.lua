@@ -15,7 +15,7 @@ local CODE_COLUMNS = 96
 -- The mark that starts a continued code line, and the blank after it.
 local CONTINUED = "\u{21AA} "
 -- Inline code up to this many characters never breaks across lines.
-local WHOLE_CODE = 24
+local WHOLE_CODE = 20
 -- The narrowest column of a table, as a share of the page's width.
 local NARROWEST_COLUMN = 0.08
 
@@ -69,20 +69,45 @@ local function CodeBlock(block)
   return pandoc.RawBlock("html", "<pre><code>" .. table.concat(lines, "\n") .. "</code></pre>")
 end
 
--- Short code stays whole; longer code may break at its blanks, never inside a word of it
--- (not after the hyphens of "--in-place", say), or it would run out of a table's cell.
+-- The words of a piece of code: split at blanks, but not inside brackets or quotes, so that
+-- "[1 .. 2 ]", "B#(1, 2)" and "'a b'" stay one word each.
+local function codeWords(text)
+  local words, word, depth, quote = {}, "", 0, nil
+  for _, point in utf8.codes(text) do
+    local c = utf8.char(point)
+    if quote then
+      if c == quote then quote = nil end
+    elseif c == "'" or c == '"' then
+      quote = c
+    elseif c == "(" or c == "[" or c == "{" then
+      depth = depth + 1
+    elseif (c == ")" or c == "]" or c == "}") and depth > 0 then
+      depth = depth - 1
+    end
+    if c == " " and depth == 0 and not quote then
+      if word ~= "" then table.insert(words, word) end
+      word = ""
+    else
+      word = word .. c
+    end
+  end
+  if word ~= "" then table.insert(words, word) end
+  return words
+end
+
+-- Short code stays whole; longer code may break between its words, never inside one (not
+-- after the hyphens of "--in-place", not inside "[1 .. 2 ]"), or it would run out of a
+-- table's cell.
 local function Code(code)
   if length(code.text) <= WHOLE_CODE then
     code.classes:insert("whole")
     return code
   end
   local words = {}
-  for word in code.text:gmatch("[^ ]+") do
+  for _, word in ipairs(codeWords(code.text)) do
     table.insert(words, '<span class="word">' .. escape(word) .. "</span>")
   end
-  local leading = code.text:match("^ +") or ""
-  local trailing = code.text:match(" +$") or ""
-  return pandoc.RawInline("html", "<code>" .. leading .. table.concat(words, " ") .. trailing .. "</code>")
+  return pandoc.RawInline("html", "<code>" .. table.concat(words, " ") .. "</code>")
 end
 
 -- The width and height of a PNG file, from its header.
@@ -193,6 +218,8 @@ local function Pandoc(document)
     blocks:insert(block)
   end
   document.blocks = blocks
-  return document:walk({CodeBlock = CodeBlock, Code = Code, Image = Image, Table = Table})
+  -- Tables first: their widths are measured on the cells' text, before code turns into HTML.
+  document = document:walk({Table = Table})
+  return document:walk({CodeBlock = CodeBlock, Code = Code, Image = Image})
 end
 return {{Pandoc = Pandoc}}
