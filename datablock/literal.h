@@ -2,6 +2,8 @@
 // one value compare equal: `W#16#00FF` and `16#ff`, `T#1M` and `T#60000MS`, `'$41'` and `'A'`.
 #pragma once
 
+#include "datablock.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,14 +36,6 @@ struct DeclaredType {
 
 // "INT", "tod", "STRING  [16 ]": the type as written in a declaration, in any letter case.
 DeclaredType declaredType(std::string_view text);
-
-// Whether a value read for a type is one the type can hold.
-enum class ValueFit : std::uint8_t {
-    Fits,
-    OutOfRange, // INT 40000, D#2200-1-1, a TIME beyond 24 days
-    WrongKind,  // a REAL literal for an INT, a TIME literal for an S5TIME
-    TooLong,    // a STRING longer than its declared length, a CHAR of more than one character
-};
 
 // A literal read as a value of a type.
 struct TypedValue {
