@@ -240,8 +240,8 @@ std::string shownInReport(std::string_view text);
 std::string describe(const AppliedValue& value);
 // A value its type cannot hold, e.g. "beyond the range of INT"; empty when it fits.
 std::string fitText(const AppliedValue& value);
-// For the comparison of a block, e.g. "11 of 12 values would change; 1 value its type cannot
-// hold; 2 members not assigned in BEGIN".
+// The comparison of a block in one line, e.g. "DB 1: 11 of 12 values would change; 1 value
+// its type cannot hold; 2 members not assigned in BEGIN".
 std::string comparisonLine(const BlockReport& block);
 
 // One line for one kept assignment, e.g. "Tab[3]: array element, kept as declared".

@@ -347,14 +347,14 @@ std::string describe(const AppliedValue& value) {
 }
 
 std::string comparisonLine(const BlockReport& block) {
-    std::string out;
+    std::string out = blockName(block) + ": ";
     if (block.outcome != BlockOutcome::Processed) {
-        return outcomeText(block);
+        return out + outcomeText(block);
     }
     if (block.valuesChanged == 0) {
-        out = block.valuesApplied == 0 ? "no value applied" : "no value would change";
+        out += block.valuesApplied == 0 ? "no value applied" : "no value would change";
     } else {
-        out = std::to_string(block.valuesChanged) + " of ";
+        out += std::to_string(block.valuesChanged) + " of ";
         appendCount(out, block.valuesApplied, "value would change", "values would change");
     }
     if (block.valuesNotCompared > 0) {
