@@ -299,6 +299,9 @@ std::string summaryLine(const Report& report) {
 }
 
 std::string fitText(const AppliedValue& value) {
+    if (value.fit != ValueFit::Fits && value.type.starts_with("ARRAY")) {
+        return "an element its type cannot hold"; // each such element is listed after it
+    }
     const std::string type = shownInReport(value.type);
     switch (value.fit) {
     case ValueFit::Fits:
