@@ -4,7 +4,10 @@
 #include "datablock.h"
 #include "test_support.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,33 @@ TEST(CompareReport, ProcessedTextChangesNoValue) {
             }
         }
     }
+}
+
+// The fuzzer's stored inputs, the odd texts that once broke the reader, compared as well:
+// the comparison reads whatever the reader took, and the text stays as it is without it.
+TEST(CompareReport, TheStoredFuzzInputsCompareWithoutHarm) {
+    std::size_t inputs = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VARDIMO_SOURCE_DIR) + "/fuzz/corpus")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        for (const bool carry : {false, true}) {
+            Options plain;
+            plain.carryArraysAndStructures = carry;
+            Options comparing = plain;
+            comparing.compareValues = true;
+            Report report;
+            EXPECT_EQ(processText(text, &report, comparing), processText(text, nullptr, plain))
+                << entry.path();
+            for (const BlockReport& block : report.blocks) {
+                EXPECT_LE(block.valuesChanged, block.valuesApplied) << entry.path();
+                EXPECT_FALSE(comparisonLine(block).empty());
+            }
+        }
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0u);
 }
 
 } // namespace
