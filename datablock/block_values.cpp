@@ -372,27 +372,32 @@ class ValueComparer {
     void plainValue(std::uint32_t id, std::string_view after) {
         const Declaration& declaration = block_.declarations[id];
         const std::string_view type = typeOf(declaration);
+        const std::string_view before = initialValueOf(declaration);
+        const ValueComparison comparison = compareValue(typeNamed(type), before, after);
         AppliedValue value;
+        value.changes = comparison.changes;
+        value.compared = comparison.compared;
+        value.fit = comparison.fit;
+        count(value);
+        if (!listAll_ && !value.changes && value.compared && value.fit == ValueFit::Fits) {
+            return; // only what would change, or what is worth a word, unless all is listed
+        }
         value.path = store_.copy(pathOf(id));
         value.type = store_.copy(type);
-        value.before = store_.copy(initialValueOf(declaration));
+        value.before = store_.copy(before);
         value.after = store_.copy(after);
         value.line = lineNumber(declaration.line);
         if (const std::uint32_t last = block_.lastStatementOf(id); last != none) {
             value.assignmentLine = lineNumber(block_.statements[last].line);
         }
-        const ValueComparison comparison = compareValue(declaredType(type), value.before, after);
-        value.changes = comparison.changes;
-        value.compared = comparison.compared;
-        value.fit = comparison.fit;
-        add(value);
+        block_.report.applied.push_back(value);
     }
 
     void arrayValue(std::uint32_t id, const ArrayShape& array, const ArrayValues& values,
                     std::string_view list) {
         const Declaration& declaration = block_.declarations[id];
         const std::string_view elementText = typeOf(declaration);
-        const DeclaredType elementType = declaredType(elementText);
+        const DeclaredType elementType = typeNamed(elementText);
         AppliedValue whole;
         whole.path = store_.copy(pathOf(id));
         std::string type = "ARRAY [";
@@ -478,9 +483,14 @@ class ValueComparer {
     }
 
   private:
-    void add(const AppliedValue& value) {
-        count(value);
-        block_.report.applied.push_back(value);
+    // declaredType(), remembering the last answer: members of one type mostly follow one
+    // another.
+    DeclaredType typeNamed(std::string_view text) {
+        if (text != lastTypeText_) {
+            lastTypeText_ = text;
+            lastType_ = declaredType(text);
+        }
+        return lastType_;
     }
 
     void count(const AppliedValue& value) {
@@ -512,6 +522,11 @@ class ValueComparer {
     }
 
     std::string pathOf(std::uint32_t id) const {
+        if (block_.declarations[id].parent == none) {
+            std::string path;
+            appendName(path, block_.declarations[id].name);
+            return path;
+        }
         // The names from the top level down.
         std::vector<std::uint32_t> chain;
         for (std::uint32_t at = id; at != none && at < block_.declarations.size();
@@ -550,6 +565,8 @@ class ValueComparer {
     TextStore& store_;
     bool listAll_;
     std::vector<std::string_view> befores_;
+    std::string_view lastTypeText_;
+    DeclaredType lastType_;
 };
 
 } // namespace

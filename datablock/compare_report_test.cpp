@@ -82,12 +82,18 @@ TEST(CompareReport, TopLevelValuesAndTheMembersBeginLeavesOut) {
         const std::string at17 = list ? " at 17" : "";
         const std::string at24 = list ? " at 24" : "";
         const std::string at25 = list ? " at 25" : "";
-        EXPECT_EQ(appliedOf(db),
-                  (std::vector<std::string>{
-                      "3 A (INT) 5 -> 5 (same value)" + at17,
-                      "13 Str (STRING [3 ]) 'abc' -> 'abcd' (longer than STRING [3 ] holds)" + at24,
-                      "14 Big (INT) none (0) -> 40000 (beyond the range of INT)" + at25,
-                  }));
+        // Unlisted, only the values that change or do not fit.
+        std::vector<std::string> expected;
+        if (list) {
+            expected.push_back("3 A (INT) 5 -> 5 (same value)" + at17);
+        }
+        expected.insert(
+            expected.end(),
+            {
+                "13 Str (STRING [3 ]) 'abc' -> 'abcd' (longer than STRING [3 ] holds)" + at24,
+                "14 Big (INT) none (0) -> 40000 (beyond the range of INT)" + at25,
+            });
+        EXPECT_EQ(appliedOf(db), expected);
         EXPECT_EQ(db.valuesApplied, 3u);
         EXPECT_EQ(db.valuesChanged, 2u);
         EXPECT_EQ(db.valuesNotCompared, 0u);
@@ -104,15 +110,13 @@ TEST(CompareReport, ArraysElementByElementAndStructuresMemberByMember) {
     const Report unlisted = compared(block, true, false);
     ASSERT_EQ(unlisted.blocks.size(), 1u);
     const BlockReport& db = unlisted.blocks[0];
-    // Only the elements that change are listed, after their array; 2 (0) is read as 0, 0.
+    // Only what changes is listed, an array's elements after it; 2 (0) is read as 0, 0.
     EXPECT_EQ(appliedOf(db),
               (std::vector<std::string>{
-                  "3 A (INT) 5 -> 5 (same value)",
                   "5 Tab (ARRAY [1..4] OF INT) 2 (0), 7, 8 -> 0, 1, 7, 8 +1",
                   "5 Tab[2] (INT) 0 -> 1 element",
                   "6 Grid (ARRAY [0..1, 1..2] OF INT) 4 (1) -> 1, 1, 2, 1 +1",
                   "6 Grid[1,1] (INT) 1 -> 2 element",
-                  "8 S.X (REAL) 1.5 -> 1.500000e+000 (same value)",
                   "9 S.Y (BOOL) none (FALSE) -> TRUE",
                   "13 Str (STRING [3 ]) 'abc' -> 'abcd' (longer than STRING [3 ] holds)",
                   "14 Big (INT) none (0) -> 40000 (beyond the range of INT)",
@@ -125,6 +129,8 @@ TEST(CompareReport, ArraysElementByElementAndStructuresMemberByMember) {
     const Report listed = compared(block, true, true);
     const std::vector<std::string> all = appliedOf(listed.blocks[0]);
     ASSERT_EQ(all.size(), 15u);
+    EXPECT_EQ(all[0], "3 A (INT) 5 -> 5 (same value) at 17");
+    EXPECT_EQ(all[11], "8 S.X (REAL) 1.5 -> 1.500000e+000 (same value) at 22");
     EXPECT_EQ(all[1], "5 Tab (ARRAY [1..4] OF INT) 2 (0), 7, 8 -> 0, 1, 7, 8 +4");
     EXPECT_EQ(all[2], "5 Tab[1] (INT) 0 -> 0 (same value) at 18 element");
     EXPECT_EQ(all[5], "5 Tab[4] (INT) 8 -> 8 (same value) at 19 element");

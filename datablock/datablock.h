@@ -181,7 +181,9 @@ struct BlockReport {
     std::size_t valuesChanged = 0;
     std::size_t valuesNotCompared = 0;
     std::size_t valuesNotFitting = 0;
-    std::vector<AppliedValue> applied;        // ... each value applied, in line order
+    // ... each value applied, in line order, with Options::listKept; otherwise only those that
+    // change, could not be compared or do not fit.
+    std::vector<AppliedValue> applied;
     std::vector<UnassignedMember> unassigned; // ... the members BEGIN leaves out, in line order
 };
 

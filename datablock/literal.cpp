@@ -489,8 +489,11 @@ Prefix prefixOf(std::string_view word) {
         {"DT", Prefix::DateAndTime}, {"DATE_AND_TIME", Prefix::DateAndTime},
         {"CHAR", Prefix::Char},      {"STRING", Prefix::String},
     };
+    // Most literals have no prefix, or one of the first few: sorted out by size and first
+    // letter before the letters are compared.
     for (const Entry& entry : entries) {
-        if (equalsIgnoringCase(word, entry.text)) {
+        if (entry.text.size() == word.size() && (entry.text[0] | 0x20) == (word[0] | 0x20) &&
+            equalsIgnoringCase(word, entry.text)) {
             return entry.prefix;
         }
     }
@@ -704,8 +707,10 @@ DeclaredType declaredType(std::string_view text) {
         {"CHAR", ValueType::Char},
     };
     for (const Entry& entry : entries) {
-        if (equalsIgnoringCase(word, entry.text)) {
+        if (entry.text.size() == word.size() && (entry.text[0] | 0x20) == (word[0] | 0x20) &&
+            equalsIgnoringCase(word, entry.text)) {
             type.type = entry.type;
+            break;
         }
     }
     return type;

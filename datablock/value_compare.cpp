@@ -2,6 +2,8 @@
 
 #include "ascii.h"
 
+#include <array>
+
 namespace datablock {
 
 namespace {
