@@ -369,11 +369,13 @@ TEST_F(AppliedDiff, HunksHoldThreeLinesOfContext) {
                         "-C : INT;\n+C : INT := 3; \n END_STRUCT;\n BEGIN\n C := 3;\n");
     writeFile(work_ / "last.awl", "DATA_BLOCK DB 4\nSTRUCT\nB : INT;\nEND_STRUCT; BEGIN B := 2; "
                                   "END_DATA_BLOCK");
-    EXPECT_EQ(run({"--diff", "last.awl"}).out,
+    const Outcome last = run({"--diff", "last.awl"});
+    EXPECT_EQ(last.out,
               "--- a/last.awl\n+++ b/last.awl\n@@ -1,4 +1,4 @@\n DATA_BLOCK DB 4\n STRUCT\n"
               "-B : INT;\n+B : INT := 2; \n END_STRUCT; BEGIN B := 2; END_DATA_BLOCK\n"
               "\\ No newline at end of file\n");
     expectApplies(diff.out, {"far.awl"}, {processed("far.awl")});
+    expectApplies(last.out, {"last.awl"}, {processed("last.awl")});
 }
 
 // Nothing to change, nothing in the diff; with -o the diff goes to OUTPUT; with --check the
