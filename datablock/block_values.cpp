@@ -454,6 +454,11 @@ class ValueComparer {
             block_.report.applied.push_back(value);
             ++listed;
         }
+        if (!listAll_ && !changes && compared && fit == ValueFit::Fits) {
+            block_.report.applied.pop_back(); // as a plain value that stays: not listed
+            count(AppliedValue{});
+            return;
+        }
         AppliedValue& entry = block_.report.applied[wholeAt];
         entry.changes = changes;
         entry.compared = compared;

@@ -191,20 +191,28 @@ TEST(CompareReport, ChangesNeitherTheTextNorTheReport) {
     }
 }
 
-// A processed text takes the values it already holds: nothing changes the second time.
+// A processed text takes the values it already holds: nothing changes the second time, and
+// unless every assignment is listed, nothing is listed.
 TEST(CompareReport, ProcessedTextChangesNoValue) {
     for (const bool carry : {false, true}) {
-        Options options;
-        options.carryArraysAndStructures = carry;
-        options.compareValues = true;
-        for (const char* file : {"examples/conveyor.awl", "examples/all_types.awl"}) {
-            Report first;
-            const std::string once = processText(testing::readSourceFile(file), &first, options);
-            Report second;
-            processText(once, &second, options);
-            for (std::size_t i = 0; i < second.blocks.size(); ++i) {
-                EXPECT_EQ(second.blocks[i].valuesChanged, 0u) << file;
-                EXPECT_EQ(second.blocks[i].valuesApplied, first.blocks[i].valuesApplied);
+        for (const bool list : {false, true}) {
+            Options options;
+            options.carryArraysAndStructures = carry;
+            options.compareValues = true;
+            options.listKept = list;
+            for (const char* file : {"examples/conveyor.awl", "examples/all_types.awl"}) {
+                Report first;
+                const std::string once =
+                    processText(testing::readSourceFile(file), &first, options);
+                Report second;
+                processText(once, &second, options);
+                for (std::size_t i = 0; i < second.blocks.size(); ++i) {
+                    EXPECT_EQ(second.blocks[i].valuesChanged, 0u) << file;
+                    EXPECT_EQ(second.blocks[i].valuesApplied, first.blocks[i].valuesApplied);
+                    EXPECT_EQ(second.blocks[i].applied.empty(),
+                              !list || first.blocks[i].valuesApplied == 0)
+                        << file;
+                }
             }
         }
     }
