@@ -8,13 +8,16 @@
 #include "options.h"
 #include "platform_io.h"
 #include "stream.h"
+#include "unified_diff.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,9 +65,54 @@ class ReportPrinter {
     bool verbose_;
 };
 
-// Feeds the named file (a UTF-8 name), or standard input for "" and "-", to `stream`; on
-// failure prints why and returns false.
-bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
+// --check's listing, block by block as they are read: "FILE:LINE: block: 11 of 12 values
+// would change", and with --verbose each value that would change or that its type cannot
+// hold, and each member that BEGIN does not assign.
+class CheckPrinter {
+  public:
+    CheckPrinter(std::string source, bool verbose)
+        : source_(std::move(source)), verbose_(verbose) {}
+
+    void block(const datablock::BlockReport& block) {
+        valuesChange_ = valuesChange_ || block.valuesChanged > 0;
+        if (block.outcome != datablock::BlockOutcome::Processed ||
+            (block.valuesChanged == 0 && block.valuesNotFitting == 0 && block.unassigned.empty())) {
+            return; // nothing to say of it
+        }
+        line(block.firstLine, datablock::comparisonLine(block));
+        if (!verbose_) {
+            return;
+        }
+        for (const datablock::AppliedValue& value : block.applied) {
+            if (value.elements > 0 || (!value.changes && value.fit == datablock::ValueFit::Fits)) {
+                continue; // an array whose elements follow, or a value that stays
+            }
+            line(value.line,
+                 datablock::shownInReport(value.path) + ": " + datablock::describe(value));
+        }
+        for (const datablock::UnassignedMember& member : block.unassigned) {
+            line(member.line, datablock::shownInReport(member.path) +
+                                  ": not assigned in BEGIN, keeps its initial value");
+        }
+    }
+
+    bool valuesChange() const { return valuesChange_; }
+
+  private:
+    void line(std::size_t number, const std::string& text) {
+        const std::string out = source_ + ":" + std::to_string(number) + ": " + text + "\n";
+        std::fwrite(out.data(), 1, out.size(), stderr);
+    }
+
+    std::string source_;
+    bool verbose_;
+    bool valuesChange_ = false;
+};
+
+// Feeds the named file (a UTF-8 name), or standard input for "" and "-", to `stream`, and
+// each piece also to `tap` when given; on failure prints why and returns false.
+bool readInto(const std::string& file, datablock::StreamProcessor& stream,
+              const std::function<void(std::string_view)>& tap = {}) {
     const bool standardInput = readsStandardInput(file);
     std::FILE* input = standardInput ? stdin : platform::openForReading(file);
     if (input == nullptr) {
@@ -87,6 +135,9 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream) {
         const std::size_t got = std::fread(room.data(), 1, room.size(), input);
         if (got == 0) {
             break;
+        }
+        if (tap) {
+            tap(std::string_view(room.data(), got));
         }
         stream.feedWritten(got);
     }
@@ -188,6 +239,106 @@ int processInPlace(const cli::Options& options) {
     return status;
 }
 
+// --check and --diff for one file: processes it without writing the text; the diff goes to
+// `out` when given, the listing (or with --diff alone the report) to standard error.
+// Returns 0, or 1 when reading or writing failed; `valuesChange` tells whether any value
+// would.
+int compareFile(const std::string& file, platform::OutputSink* out, const cli::Options& options,
+                bool& valuesChange) {
+    datablock::Options processing;
+    processing.carryArraysAndStructures = options.all;
+    processing.compareValues = options.check;
+    processing.listKept = options.verbose && !options.check; // only the report lists them
+    const std::string source = readsStandardInput(file) ? "<stdin>" : file;
+    ReportPrinter printer(source, options.verbose);
+    CheckPrinter checker(source, options.verbose);
+    std::optional<cli::UnifiedDiff> diff;
+    if (out != nullptr) {
+        diff.emplace(source, [out](std::string_view bytes) { return out->write(bytes); });
+    }
+    datablock::StreamProcessor stream(
+        processing,
+        [&](std::string_view bytes) {
+            if (diff) {
+                diff->processed(bytes);
+            }
+            return true;
+        },
+        [&](const datablock::BlockReport& block) {
+            if (options.check) {
+                checker.block(block);
+            } else {
+                printer.block(block);
+            }
+        });
+    std::function<void(std::string_view)> tap;
+    if (diff) {
+        tap = [&](std::string_view bytes) { diff->original(bytes); };
+    }
+    if (!readInto(file, stream, tap)) {
+        return cli::exitFailed;
+    }
+    stream.finish();
+    if (diff && !diff->finish()) {
+        reportWriteFailure(*out);
+        return cli::exitFailed;
+    }
+    if (stream.blocks() == 0 && !options.check) {
+        printer.noBlock(stream.emptyText());
+    }
+    valuesChange = checker.valuesChange();
+    return cli::exitDone;
+}
+
+// --check and --diff over the file, standard input or -i's list of files: no file is
+// replaced; the diff of every file goes to standard output or -o's OUTPUT.
+int compareFiles(const cli::Options& options) {
+    std::vector<std::string> files = options.files;
+    if (files.empty()) {
+        files.emplace_back();
+    }
+    std::optional<platform::OutputSink> out;
+    if (options.diff) {
+        out.emplace(options.output);
+        const std::string& file = files.front();
+        if (!out->toStandardOutput() &&
+            (readsStandardInput(file) ? platform::standardInputIs(out->name())
+                                      : platform::sameFile(file, out->name()))) {
+            std::fprintf(stderr, "%s: will not write onto the input: '%s' is the file being read\n",
+                         program, out->name().c_str());
+            return cli::exitUsage;
+        }
+        if ((!options.inPlace && !readsStandardInput(file) && !readable(file)) || !opened(*out)) {
+            return cli::exitFailed;
+        }
+    }
+    int status = cli::exitDone;
+    bool valuesChange = false;
+    for (const std::string& file : files) {
+        if (!readsStandardInput(file) && !readable(file)) {
+            status = cli::exitFailed;
+            continue;
+        }
+        bool fileChanges = false;
+        if (compareFile(file, out ? &*out : nullptr, options, fileChanges) != cli::exitDone) {
+            status = cli::exitFailed;
+        }
+        valuesChange = valuesChange || fileChanges;
+    }
+    if (out) {
+        if (status != cli::exitDone && !options.inPlace) {
+            out->abandon(); // as -o: a run that fails leaves OUTPUT as it was
+        } else if (!out->commit()) {
+            reportWriteFailure(*out);
+            status = cli::exitFailed;
+        }
+    }
+    if (status != cli::exitDone) {
+        return status;
+    }
+    return options.check && valuesChange ? cli::exitValuesChange : cli::exitDone;
+}
+
 } // namespace
 
 int programMain(const std::vector<std::string>& arguments) {
@@ -210,6 +361,9 @@ int programMain(const std::vector<std::string>& arguments) {
     if (options.version) {
         std::printf("%s %s\n", program, VARDIMO_VERSION);
         return 0;
+    }
+    if (options.check || options.diff) {
+        return compareFiles(options);
     }
     if (options.inPlace) {
         return processInPlace(options);

@@ -41,6 +41,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.verbose = true;
         } else if (!onlyFiles && arg == "--all") {
             options.all = true;
+        } else if (!onlyFiles && arg == "--check") {
+            options.check = true;
+        } else if (!onlyFiles && arg == "--diff") {
+            options.diff = true;
         } else if (!onlyFiles && (arg == "-i" || arg == "--in-place")) {
             options.inPlace = true;
         } else if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
@@ -52,6 +56,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
     }
     if (options.help || options.version) {
         return true;
+    }
+    if (options.check && !options.diff && haveOutput) {
+        error = "--check writes nothing: it takes no -o (--output), except with --diff";
+        return false;
     }
     if (options.inPlace && haveOutput) {
         error = "-i (--in-place) and -o (--output) exclude each other";
@@ -80,6 +88,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 std::string usage() {
     return "Usage: vardimo-cli [--all] [--verbose] [-o OUTPUT] [FILE]\n"
            "       vardimo-cli [--all] [--verbose] -i FILE...\n"
+           "       vardimo-cli --check [--diff] [--all] [--verbose] [FILE | -i FILE...]\n"
+           "       vardimo-cli --diff [--all] [-o OUTPUT] [FILE | -i FILE...]\n"
            "Writes the S7 data block source in FILE (or standard input when FILE is absent\n"
            "or -) to standard output or OUTPUT, with every member declaration carrying, as\n"
            "its initial value, the actual value that the block's BEGIN section assigns to it.\n"
@@ -92,6 +102,18 @@ std::string usage() {
            "Options:\n"
            "      --all            also carry the values of arrays, as their lists of initial\n"
            "                       values, and of the members of nested structures\n"
+           "      --check          write nothing, and compare each value that processing\n"
+           "                       would apply with the initial value it replaces, by what\n"
+           "                       the two mean (1.5 = 1.500000e+000, W#16#00FF = 16#ff,\n"
+           "                       T#1M = T#60S); lists each block whose values would change,\n"
+           "                       and with --verbose each such value as\n"
+           "                       FILE:LINE: MEMBER: BEFORE -> AFTER (LINE its declaration),\n"
+           "                       each value its type cannot hold and each member that\n"
+           "                       BEGIN does not assign. With -i, the files stay as they are\n"
+           "      --diff           write, instead of the text, a unified diff of the lines\n"
+           "                       processing would change (empty when none would), which\n"
+           "                       applies with 'patch -p1' or 'git apply'; with -i, one diff\n"
+           "                       of all the files to standard output, and no file replaced\n"
            "  -i, --in-place       replace each FILE by its processed text, only when the\n"
            "                       text changes, through a temporary file as with -o; a\n"
            "                       file that fails is reported and the others go on\n"
@@ -107,7 +129,9 @@ std::string usage() {
            "Exit status: 0 when the text was processed (even if nothing took a value),\n"
            "1 when a FILE cannot be read or the output cannot be written (with -i, the\n"
            "other files are still processed), 2 on a usage error (OUTPUT naming the input\n"
-           "file, several FILEs without -i, -i with -o included).\n";
+           "file, several FILEs without -i, -i with -o included). With --check: 0 when no\n"
+           "value would change, 3 when values would change, and 1 and 2 as above, which\n"
+           "win over 3. --diff alone exits as processing does.\n";
 }
 
 } // namespace cli

@@ -61,6 +61,7 @@ class ByteList {
 AssignmentsEnd AssignmentReader::read() {
     lookups_.clear(); // the names of the block before mean nothing here
     lastFound_ = none;
+    lastTouched_ = {};
     block_.settleNames();
     for (;;) {
         const Token& token = lexer_.peek();
@@ -186,6 +187,8 @@ void AssignmentReader::placeStatement(Statement& statement, TargetKind target, c
             resolvePath(statement, value);
         } else if (target == TargetKind::Plain) {
             noteAssigned(declarationNamed(name, line), statement, value);
+        } else if (touchFirstNames_) {
+            touch(name);
         }
     }
     record(statement);
@@ -226,6 +229,9 @@ bool AssignmentReader::readPlainStatements() {
         if (!resolvePaths_ && !listKept_ && plain.target != TargetKind::Plain) {
             // An array element or a structure member whose value stays where it is: only
             // counted, as record() would.
+            if (touchFirstNames_) {
+                touch(text.substr(at.offset, plain.nameEnd - at.offset));
+            }
             block_.report.keptCounts.add(plain.target == TargetKind::ArrayElement
                                              ? KeptReason::ArrayElement
                                              : KeptReason::StructureMember);
@@ -322,6 +328,20 @@ void AssignmentReader::keep(Statement& statement, const Value& value, KeptReason
     statement.kind = value.readable() ? TargetKind::Kept : TargetKind::Unreadable;
     statement.reason = reason;
     statement.declaration = declaration;
+    if (declaration != none) {
+        block_.declarations[declaration].touched = true;
+    }
+}
+
+void AssignmentReader::touch(std::string_view name) {
+    if (!lastTouched_.empty() && name == lastTouched_) {
+        return; // an array assigned element by element names it again and again
+    }
+    lastTouched_ = name;
+    const std::uint32_t id = block_.names.find(none, name);
+    if (id != NameIndex::npos) {
+        block_.declarations[id].touched = true;
+    }
 }
 
 void AssignmentReader::resolvePath(Statement& statement, const Value& value) {

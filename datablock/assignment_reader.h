@@ -29,7 +29,8 @@ class AssignmentReader {
     // statements whose reason is known at once are only counted.
     AssignmentReader(Lexer& lexer, Block& block, const Options& options)
         : lexer_(lexer), block_(block), resolvePaths_(options.carryArraysAndStructures),
-          plainFromBytes_(!options.everyStatementByTokens), listKept_(options.listKept) {}
+          plainFromBytes_(!options.everyStatementByTokens), listKept_(options.listKept),
+          touchFirstNames_(options.compareValues && !options.carryArraysAndStructures) {}
 
     // The lexer has been given a new text (a longer piece of the same one).
     void startText() { plainLimit_ = std::string_view::npos; }
@@ -109,12 +110,17 @@ class AssignmentReader {
     std::uint32_t nextInOrder(std::uint32_t parent, std::string_view name) const;
     // The top-level declaration of `name`, or a record of a name that is only assigned.
     std::uint32_t declarationNamed(std::string_view name, std::size_t line);
+    // Notes that an element or member of the top-level declaration `name` is assigned, where
+    // paths are not carried: the declaration is not one that BEGIN leaves out.
+    void touch(std::string_view name);
 
     Lexer& lexer_;
     Block& block_;
     bool resolvePaths_;
     bool plainFromBytes_;
     bool listKept_;
+    bool touchFirstNames_;
+    std::string_view lastTouched_; // the name touch() was given last, within this block
     std::vector<Statement> swallowed_;
     std::size_t targetLine_ = 0;
     std::size_t targetEnd_ = 0;

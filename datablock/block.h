@@ -94,6 +94,9 @@ struct Declaration {
     bool lastUnreadable : 1 = false; // its last assignment is not `target := value ;`
     // On one line, and nothing in it would change how the output reads.
     bool valueUsable : 1 = false;
+    // A statement of the assignment section names it, or a member or element of it, though it
+    // may not take the value (with Options::compareValues also by a path that is not carried).
+    bool touched : 1 = false;
     // The start of the line where it is rewritten.
     std::size_t lineBegin = 0;
     std::size_t valueBegin = 0;

@@ -29,7 +29,7 @@ class BlockReader::Impl {
         : lexer_({}), declarations_(lexer_, block_, options.carryArraysAndStructures,
                                     !options.everyStatementByTokens),
           assignments_(lexer_, block_, options), store_(store), listener_(listener),
-          listKept_(options.listKept) {}
+          options_(options) {}
 
     // Outside data blocks only DATA_BLOCK matters; header lines of other blocks and of
     // networks are read past, so that their free text cannot start a block.
@@ -67,10 +67,12 @@ class BlockReader::Impl {
         if (end == HeaderEnd::Declarations) {
             const SectionEnd section = readDeclarationSections(last);
             if (!section.closed) {
-                skipRestOfBlock();
-                return finish(section.openVar ? BlockOutcome::VarNotClosed
-                                              : BlockOutcome::StructNotClosed,
-                              section.openLine);
+                const BlockOutcome outcome =
+                    section.openVar ? BlockOutcome::VarNotClosed : BlockOutcome::StructNotClosed;
+                if (skipToBegin()) {
+                    readCopiedStatements(outcome);
+                }
+                return finish(outcome, section.openLine);
             }
             end = readToBegin(last);
         }
@@ -195,15 +197,18 @@ class BlockReader::Impl {
             if (block_.typedBy.empty()) {
                 block_.report.outcomeLine = begin.line + 1;
             }
-            skipRestOfBlock();
+            readCopiedStatements(BlockOutcome::NoDeclarationSection);
             return finishAt(BlockOutcome::NoDeclarationSection);
         }
         const AssignmentsEnd end = assignments_.read();
         if (!end.reachedEnd) {
+            // Read once more, as the statements of a block that is copied.
+            lexer_.resumeAt({begin.end, begin.line, true, true});
+            readCopiedStatements(BlockOutcome::NoEnd);
             return finish(BlockOutcome::NoEnd, end.line);
         }
         block_.report.outcomeLine = end.line + 1;
-        applyValues(block_, lexer_.text(), listKept_, store_, listener_);
+        applyValues(block_, lexer_.text(), options_, store_, listener_);
         return finishAt(BlockOutcome::Processed);
     }
 
@@ -218,12 +223,67 @@ class BlockReader::Impl {
         return true;
     }
 
-    // Reads past the rest of a block that is copied unchanged, up to and including its
-    // END_DATA_BLOCK.
-    void skipRestOfBlock() {
+    // Reads past what is left of a declaration section that does not close, up to and
+    // including BEGIN: true when BEGIN follows, false after END_DATA_BLOCK or before another
+    // block.
+    bool skipToBegin() {
         while (!startsAnotherBlock(lexer_.peek())) {
-            if (lexer_.next().keyword == Keyword::EndDataBlock) {
+            const Keyword keyword = lexer_.next().keyword;
+            if (keyword == Keyword::Begin) {
+                return true;
+            }
+            if (keyword == Keyword::EndDataBlock) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Reads the statements of the assignment section of a block that is copied unchanged, up
+    // to and including its END_DATA_BLOCK, and counts and lists each as kept for the reason
+    // the block is copied. Every statement counts, readable or not: none of them is carried.
+    void readCopiedStatements(BlockOutcome because) {
+        BlockReport& report = block_.report;
+        report.keptCounts = {};
+        report.kept.clear();
+        const auto endsStatement = [](const Token& token) {
+            return token.kind == TokenKind::Semicolon || token.keyword == Keyword::EndDataBlock ||
+                   startsAnotherBlock(token);
+        };
+        for (;;) {
+            const Token& token = lexer_.peek();
+            if (startsAnotherBlock(token)) {
                 return;
+            }
+            const Token first = lexer_.next();
+            if (first.keyword == Keyword::EndDataBlock) {
+                return;
+            }
+            if (first.kind == TokenKind::Semicolon) {
+                continue; // an empty statement
+            }
+            // The target is what stands before ":=" on the statement's first line.
+            bool inTarget = first.kind != TokenKind::Assign;
+            std::size_t targetEnd = inTarget ? first.end : first.begin;
+            while (!endsStatement(lexer_.peek())) {
+                const Token next = lexer_.next();
+                if (next.kind == TokenKind::Assign) {
+                    inTarget = false;
+                } else if (inTarget && next.line == first.line) {
+                    targetEnd = next.end;
+                }
+            }
+            if (lexer_.peek().kind == TokenKind::Semicolon) {
+                lexer_.next();
+            }
+            report.keptCounts.add(KeptReason::BlockCopied);
+            if (options_.listKept) {
+                KeptAssignment kept;
+                kept.line = static_cast<std::uint32_t>(first.line + 1);
+                kept.reason = KeptReason::BlockCopied;
+                kept.copiedBecause = because;
+                kept.target = store_.copy(lexer_.text(first.begin, targetEnd));
+                report.kept.push_back(kept);
             }
         }
     }
@@ -263,7 +323,7 @@ class BlockReader::Impl {
     AssignmentReader assignments_;
     TextStore& store_;
     BlockListener& listener_;
-    bool listKept_;
+    Options options_;
     bool hasDeclarations_ = false; // the block's declaration section was read and closed
 };
 

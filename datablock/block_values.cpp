@@ -4,9 +4,13 @@
 #include "assignment_reader.h"
 #include "reader_support.h"
 #include "text_store.h"
+#include "value_compare.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace datablock {
 
@@ -123,6 +127,9 @@ class ArrayValues {
             out.push_back(']');
         }
     }
+
+    // The element at `index`, in element order, that takeList() found assigned.
+    const ElementValue& last(std::size_t index) const { return elements_[last_[index]]; }
 
     void markApplied() {
         for (std::uint32_t i = 0; i < elements_.size(); ++i) {
@@ -310,10 +317,272 @@ void listKept(Block& block, std::string_view text, TextStore& store, bool list) 
     }
 }
 
+// A member's name as a path shows it: in quotes when it is not a plain name.
+void appendName(std::string& out, std::string_view name) {
+    bool plain = !name.empty() && !ascii::isDigit(name[0]);
+    for (char c : name) {
+        plain = plain && ascii::isNameByte(c);
+    }
+    if (plain) {
+        out.append(name);
+    } else {
+        out += '"';
+        out.append(name);
+        out += '"';
+    }
+}
+
+// The type at the end of a declaration's head, "Name : STRING  [16 ]" or the element type
+// alone on its line: STRING with its length, or the last word.
+std::string_view typeAtEnd(std::string_view head) {
+    std::size_t end = head.size();
+    std::size_t begin = end;
+    if (end > 0 && head[end - 1] == ']') {
+        const std::size_t open = head.rfind('[');
+        if (open == std::string_view::npos) {
+            return {};
+        }
+        begin = open;
+        while (begin > 0 && ascii::isBlank(head[begin - 1])) {
+            --begin;
+        }
+    }
+    while (begin > 0 && ascii::isNameByte(head[begin - 1])) {
+        --begin;
+    }
+    return head.substr(begin, end - begin);
+}
+
+std::string_view trimmedValue(std::string_view text) {
+    const std::size_t begin = ascii::skipBlanks(text, 0);
+    std::size_t end = text.size();
+    while (end > begin && ascii::isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// Compares the values a block's declarations take with their initial values, and finds the
+// members that no statement assigns.
+class ValueComparer {
+  public:
+    ValueComparer(Block& block, std::string_view text, TextStore& store, bool listAll)
+        : block_(block), text_(text), store_(store), listAll_(listAll) {}
+
+    void plainValue(std::uint32_t id, std::string_view after) {
+        const Declaration& declaration = block_.declarations[id];
+        const std::string_view type = typeOf(declaration);
+        const std::string_view before = initialValueOf(declaration);
+        const ValueComparison comparison = compareValue(typeNamed(type), before, after);
+        AppliedValue value;
+        value.changes = comparison.changes;
+        value.compared = comparison.compared;
+        value.fit = comparison.fit;
+        count(value);
+        if (!listAll_ && !value.changes && value.compared && value.fit == ValueFit::Fits) {
+            return; // only what would change, or what is worth a word, unless all is listed
+        }
+        value.path = store_.copy(pathOf(id));
+        value.type = store_.copy(type);
+        value.before = store_.copy(before);
+        value.after = store_.copy(after);
+        value.line = lineNumber(declaration.line);
+        if (const std::uint32_t last = block_.lastStatementOf(id); last != none) {
+            value.assignmentLine = lineNumber(block_.statements[last].line);
+        }
+        block_.report.applied.push_back(value);
+    }
+
+    void arrayValue(std::uint32_t id, const ArrayShape& array, const ArrayValues& values,
+                    std::string_view list) {
+        const Declaration& declaration = block_.declarations[id];
+        const std::string_view elementText = typeOf(declaration);
+        const DeclaredType elementType = typeNamed(elementText);
+        AppliedValue whole;
+        whole.path = store_.copy(pathOf(id));
+        std::string type = "ARRAY [";
+        for (std::uint32_t d = 0; d < array.dimensions; ++d) {
+            const Bounds& bounds = block_.bounds[array.firstBounds + d];
+            type += d > 0 ? ", " : "";
+            type += std::to_string(bounds.low) + ".." + std::to_string(bounds.high);
+        }
+        type += "] OF ";
+        type.append(elementText);
+        whole.type = store_.copy(type);
+        whole.before = store_.copy(initialValueOf(declaration));
+        whole.after = store_.copy(list);
+        whole.line = lineNumber(array.rewriteLine);
+        const bool listReadable = expandInitialList(whole.before, array.elements, befores_);
+        const std::size_t wholeAt = block_.report.applied.size();
+        block_.report.applied.push_back(whole);
+        // The whole array changes when an element does; an unreadable list compares by text.
+        bool changes = !listReadable && trimmedValue(whole.before) != trimmedValue(list);
+        bool compared = listReadable;
+        ValueFit fit = ValueFit::Fits;
+        std::uint32_t listed = 0;
+        for (std::size_t i = 0; i < array.elements; ++i) {
+            const ElementValue& element = values.last(i);
+            const std::string_view after = text_.substr(element.valueBegin, element.valueSize);
+            const std::string_view before =
+                listReadable && i < befores_.size() ? befores_[i] : std::string_view();
+            const ValueComparison comparison = compareValue(elementType, before, after);
+            const bool elementChanges = listReadable && comparison.changes;
+            const bool elementCompared = listReadable && comparison.compared;
+            changes = changes || elementChanges;
+            compared = compared && elementCompared;
+            if (fit == ValueFit::Fits) {
+                fit = comparison.fit;
+            }
+            // With a list that cannot be read, the array as a whole says so.
+            if (!listAll_ && !elementChanges && (elementCompared || !listReadable) &&
+                comparison.fit == ValueFit::Fits) {
+                continue;
+            }
+            AppliedValue value;
+            value.path = store_.copy(elementPath(whole.path, array, i));
+            value.type = store_.copy(elementText);
+            value.before = store_.copy(before);
+            value.after = store_.copy(after);
+            value.line = whole.line;
+            if (element.statement != none) {
+                value.assignmentLine = lineNumber(block_.statements[element.statement].line);
+            }
+            value.element = true;
+            value.changes = elementChanges;
+            value.compared = elementCompared;
+            value.fit = comparison.fit;
+            block_.report.applied.push_back(value);
+            ++listed;
+        }
+        if (!listAll_ && !changes && compared && fit == ValueFit::Fits) {
+            block_.report.applied.pop_back(); // as a plain value that stays: not listed
+            count(AppliedValue{});
+            return;
+        }
+        AppliedValue& entry = block_.report.applied[wholeAt];
+        entry.changes = changes;
+        entry.compared = compared;
+        entry.fit = fit;
+        entry.elements = listed;
+        count(entry);
+    }
+
+    // Every member that no statement names, in line order.
+    void findUnassigned(bool carrying) {
+        for (std::uint32_t id = 0; id < block_.declarations.size(); ++id) {
+            const Declaration& declaration = block_.declarations[id];
+            if (!declaration.declared || !declaration.firstOfName || declaration.assigned ||
+                declaration.touched || declaration.inArrayOfStructures) {
+                continue;
+            }
+            if (declaration.form == DeclarationForm::Array &&
+                block_.arrays[declaration.array].elementCount > 0) {
+                continue;
+            }
+            if (declaration.form == DeclarationForm::Structure && carrying) {
+                continue; // its members are found one by one
+            }
+            block_.report.unassigned.push_back(
+                {store_.copy(pathOf(id)), lineNumber(declaration.line)});
+        }
+    }
+
+  private:
+    // declaredType(), remembering the last answer: members of one type mostly follow one
+    // another.
+    DeclaredType typeNamed(std::string_view text) {
+        if (text != lastTypeText_) {
+            lastTypeText_ = text;
+            lastType_ = declaredType(text);
+        }
+        return lastType_;
+    }
+
+    void count(const AppliedValue& value) {
+        BlockReport& report = block_.report;
+        report.valuesChanged += value.changes ? 1 : 0;
+        report.valuesNotCompared += value.compared ? 0 : 1;
+        report.valuesNotFitting += value.fit != ValueFit::Fits ? 1 : 0;
+    }
+
+    std::string_view headOf(const Declaration& declaration) const {
+        return text_.substr(declaration.lineBegin + declaration.span.nameBegin,
+                            declaration.span.typeEnd - declaration.span.nameBegin);
+    }
+
+    std::string_view typeOf(const Declaration& declaration) const {
+        return typeAtEnd(headOf(declaration));
+    }
+
+    // What stands after ":=" in the declaration, or nothing.
+    std::string_view initialValueOf(const Declaration& declaration) const {
+        const std::string_view tail =
+            text_.substr(declaration.lineBegin + declaration.span.typeEnd,
+                         declaration.span.semicolonEnd - 1 - declaration.span.typeEnd);
+        const std::size_t i = ascii::skipBlanks(tail, 0);
+        if (tail.substr(i, 2) != ":=") {
+            return {};
+        }
+        return trimmedValue(tail.substr(i + 2));
+    }
+
+    std::string pathOf(std::uint32_t id) const {
+        if (block_.declarations[id].parent == none) {
+            std::string path;
+            appendName(path, block_.declarations[id].name);
+            return path;
+        }
+        // The names from the top level down.
+        std::vector<std::uint32_t> chain;
+        for (std::uint32_t at = id; at != none && at < block_.declarations.size();
+             at = block_.declarations[at].parent) {
+            chain.push_back(at);
+        }
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            path += path.empty() ? "" : ".";
+            appendName(path, block_.declarations[*it].name);
+        }
+        return path;
+    }
+
+    std::string elementPath(std::string_view array, const ArrayShape& shape,
+                            std::uint64_t index) const {
+        std::vector<std::int64_t> indices(shape.dimensions);
+        for (std::uint32_t d = shape.dimensions; d-- > 0;) {
+            const Bounds& bounds = block_.bounds[shape.firstBounds + d];
+            const auto length = static_cast<std::uint64_t>(bounds.high - bounds.low) + 1;
+            indices[d] = bounds.low + static_cast<std::int64_t>(index % length);
+            index /= length;
+        }
+        std::string path(array);
+        path += '[';
+        for (std::size_t d = 0; d < indices.size(); ++d) {
+            path += d > 0 ? "," : "";
+            path += std::to_string(indices[d]);
+        }
+        path += ']';
+        return path;
+    }
+
+    Block& block_;
+    std::string_view text_;
+    TextStore& store_;
+    bool listAll_;
+    std::vector<std::string_view> befores_;
+    std::string_view lastTypeText_;
+    DeclaredType lastType_;
+};
+
 } // namespace
 
-void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
+void applyValues(Block& block, std::string_view text, const Options& options, TextStore& store,
                  BlockListener& listener) {
+    const bool listKept = options.listKept;
+    std::optional<ValueComparer> comparer;
+    if (options.compareValues) {
+        comparer.emplace(block, text, store, listKept);
+    }
     std::vector<ElementValue> sorted;
     std::vector<ElementValue>* const grouped = groupByArray(block, sorted) ? &sorted : nullptr;
 
@@ -337,6 +606,9 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
                 values.markApplied();
                 rewrite(declaration, array->rewriteLine, list, text, listener, line);
                 ++block.report.valuesApplied;
+                if (comparer) {
+                    comparer->arrayValue(static_cast<std::uint32_t>(id), *array, values, list);
+                }
             } else {
                 values.explain();
             }
@@ -349,6 +621,10 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
                 block.statements[last].applied = true;
             }
             ++block.report.valuesApplied;
+            if (comparer) {
+                comparer->plainValue(static_cast<std::uint32_t>(id),
+                                     text.substr(declaration.valueBegin, declaration.valueSize));
+            }
             continue;
         }
         if (!listKept && declaration.assigned) {
@@ -364,6 +640,9 @@ void applyValues(Block& block, std::string_view text, bool listKept, TextStore& 
         }
     }
     datablock::listKept(block, text, store, listKept);
+    if (comparer) {
+        comparer->findUnassigned(options.carryArraysAndStructures);
+    }
 }
 
 } // namespace datablock

@@ -14,9 +14,10 @@ namespace datablock {
 class TextStore;
 
 // Hands the declarations that take a value, rewritten, to `listener` in line order, and
-// counts the assignments kept as declared in the block's report, listing them when
-// `listKept`. `text` is the text the block was read from; the listed targets go into `store`.
-void applyValues(Block& block, std::string_view text, bool listKept, TextStore& store,
+// counts the assignments kept as declared in the block's report, listing them with
+// Options::listKept; with Options::compareValues compares each value with the one it
+// replaces. `text` is the text the block was read from; the listed texts go into `store`.
+void applyValues(Block& block, std::string_view text, const Options& options, TextStore& store,
                  BlockListener& listener);
 
 } // namespace datablock

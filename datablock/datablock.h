@@ -34,6 +34,11 @@ struct Options {
     // List every assignment kept as declared in BlockReport::kept. Off: only count them,
     // which is all a summary needs.
     bool listKept = true;
+    // Compare each value applied with the initial value it replaces, by what the two mean,
+    // and list the members that the assignment section does not assign (BlockReport::applied,
+    // ::unassigned and their counts). Off, none of it is worked out: only a caller that shows
+    // the comparison pays for it.
+    bool compareValues = false;
     // Read every statement of the assignment sections through tokens, also the plain ones
     // that are otherwise read straight from the bytes. The result is the same; the tests and
     // the fuzzer check that it is.
@@ -59,11 +64,14 @@ enum class KeptReason : std::uint8_t {
     UdtMember,         // a member of a member whose type is a UDT or other declared type
     ArrayKeptWhole,    // another element of the array cannot take its value
     ReversedBounds,    // the array's upper bound is below its lower bound: it has no elements
+    // The block is copied unchanged (BlockReport::outcome tells why): none of its assignments
+    // is carried.
+    BlockCopied,
 };
 
 // One past the last reason, for tables of counts.
 inline constexpr std::size_t keptReasonCount =
-    static_cast<std::size_t>(KeptReason::ReversedBounds) + 1;
+    static_cast<std::size_t>(KeptReason::BlockCopied) + 1;
 
 // How many assignments of a block are kept as declared, for each reason.
 struct KeptCounts {
@@ -89,6 +97,16 @@ enum class DeclarationForm : std::uint8_t {
     StrayText,     // text after the type that is no initial value, as in `A : INT 5;`
 };
 
+// What happened to one DATA_BLOCK ... END_DATA_BLOCK.
+enum class BlockOutcome : std::uint8_t {
+    Processed,            // declarations took the values of the assignment section
+    NoDeclarationSection, // instance block (FB, SFB, "FB_name") or UDT-typed block: copied
+    StructNotClosed,      // the STRUCT section does not close: copied unchanged
+    NoBegin,              // no BEGIN before END_DATA_BLOCK or the end of the text: copied
+    NoEnd,                // the assignment section does not reach END_DATA_BLOCK: copied
+    VarNotClosed,         // the VAR ... END_VAR section does not close: copied unchanged
+};
+
 // An assignment whose value stays only in the BEGIN section. A block may hold hundreds of
 // thousands of them (arrays are assigned element by element), hence the compact fields.
 struct KeptAssignment {
@@ -105,17 +123,43 @@ struct KeptAssignment {
     std::uint32_t elementsAssigned = 0;
     std::uint32_t elements = 0;
     KeptReason reason = KeptReason::NoDeclaration;
-    DeclarationForm form = DeclarationForm::Eligible; // with ExcludedDeclaration: which form
+    DeclarationForm form = DeclarationForm::Eligible;     // with ExcludedDeclaration: which form
+    BlockOutcome copiedBecause = BlockOutcome::Processed; // with BlockCopied: why
 };
 
-// What happened to one DATA_BLOCK ... END_DATA_BLOCK.
-enum class BlockOutcome {
-    Processed,            // declarations took the values of the assignment section
-    NoDeclarationSection, // instance block (FB, SFB, "FB_name") or UDT-typed block: copied
-    StructNotClosed,      // the STRUCT section does not close: copied unchanged
-    NoBegin,              // no BEGIN before END_DATA_BLOCK or the end of the text: copied
-    NoEnd,                // the assignment section does not reach END_DATA_BLOCK: copied
-    VarNotClosed,         // the VAR ... END_VAR section does not close: copied unchanged
+// Whether the type of a declaration holds the value it takes; the value is applied either way,
+// but the PLC editor would refuse to compile it.
+enum class ValueFit : std::uint8_t {
+    Fits,
+    OutOfRange, // INT 40000, D#2200-1-1, a TIME beyond 24 days
+    WrongKind,  // a literal of another type: a REAL for an INT, a T# for an S5TIME
+    TooLong,    // a STRING longer than its declared length, a CHAR of more characters than one
+};
+
+// A value that a declaration takes, compared with its initial value before. The texts live in
+// Report::storage.
+struct AppliedValue {
+    std::string_view path;   // "SpeedSetpoint", "Motor.Current", an array "Zones", "Zones[2]"
+    std::string_view type;   // as declared: "INT", "STRING [16 ]", "ARRAY [1..4] OF INT"
+    std::string_view before; // the initial value as written; empty: none, the type's default
+    std::string_view after;  // the value it takes; for an array, its list
+    std::uint32_t line = 0;  // 1-based line of the declaration that takes it
+    // 1-based line of the assignment that gives it; 0 when the assignments are not listed
+    // (Options::listKept off) and for an array as a whole.
+    std::uint32_t assignmentLine = 0;
+    // For an array: how many of its elements follow it in the list, those that change, could
+    // not be compared or do not fit (every element compares when its list can be read).
+    std::uint32_t elements = 0;
+    bool element = false; // an element of the array before it
+    bool changes = false; // by what the values mean, or by their text when not compared
+    bool compared = true; // both values could be read as values of the type
+    ValueFit fit = ValueFit::Fits;
+};
+
+// A member that the assignment section does not assign: it keeps its initial value.
+struct UnassignedMember {
+    std::string_view path;  // lives in Report::storage
+    std::uint32_t line = 0; // 1-based line of its declaration
 };
 
 // The report of one data block.
@@ -131,6 +175,16 @@ struct BlockReport {
     std::size_t valuesApplied = 0;    // declarations that took a value
     KeptCounts keptCounts;            // assignments not carried over, by reason
     std::vector<KeptAssignment> kept; // ... each of them in line order, when listed
+    // With Options::compareValues: of the values applied, how many change, how many could not
+    // be compared (and count as changed unless their text is the same), and how many their type
+    // cannot hold; an array counts once.
+    std::size_t valuesChanged = 0;
+    std::size_t valuesNotCompared = 0;
+    std::size_t valuesNotFitting = 0;
+    // ... each value applied, in line order, with Options::listKept; otherwise only those that
+    // change, could not be compared or do not fit.
+    std::vector<AppliedValue> applied;
+    std::vector<UnassignedMember> unassigned; // ... the members BEGIN leaves out, in line order
 };
 
 // A line that the transformation rewrote.
@@ -182,6 +236,15 @@ std::string_view noBlockSummary(bool emptyText);
 // Text from the source as a report line shows it: control bytes, which would end or garble
 // the line (a NUL cuts it short), escaped as \xNN; every other byte as it is.
 std::string shownInReport(std::string_view text);
+
+// What a value's comparison says, for a report line: "W#16#0 -> W#16#A01F",
+// "none (0) -> 2000", with "(could not be compared)" or "(beyond the range of INT)" after it.
+std::string describe(const AppliedValue& value);
+// A value its type cannot hold, e.g. "beyond the range of INT"; empty when it fits.
+std::string fitText(const AppliedValue& value);
+// The comparison of a block in one line, e.g. "DB 1: 11 of 12 values would change; 1 value
+// its type cannot hold; 2 members not assigned in BEGIN".
+std::string comparisonLine(const BlockReport& block);
 
 // One line for one kept assignment, e.g. "Tab[3]: array element, kept as declared".
 std::string describe(const KeptAssignment& kept);

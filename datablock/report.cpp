@@ -1,4 +1,5 @@
 #include "datablock.h"
+#include "literal.h"
 
 #include <algorithm>
 #include <array>
@@ -50,6 +51,8 @@ constexpr ReasonText reasonTexts[] = {
     {KeptReason::UdtMember, "member of a member whose type is a UDT", "UDT member", "UDT members"},
     {KeptReason::ArrayKeptWhole, "another element of the array cannot take its value",
      "element of an array kept whole", "elements of arrays kept whole"},
+    {KeptReason::BlockCopied, "the block is copied unchanged", "in a block copied unchanged",
+     "in blocks copied unchanged"},
 };
 
 static_assert(std::size(reasonTexts) == keptReasonCount, "every reason has its wording");
@@ -220,6 +223,10 @@ std::string keptReasonText(const KeptAssignment& kept) {
     case KeptReason::InBrokenStatement:
         out += atLine("inside the unreadable statement", kept.otherLine);
         break;
+    case KeptReason::BlockCopied:
+        out += "in a block copied unchanged: ";
+        out += describe(kept.copiedBecause);
+        break;
     case KeptReason::ElementMissing:
         out += describe(kept.reason);
         out += " (" + std::to_string(kept.elementsAssigned) + " of " +
@@ -247,6 +254,12 @@ std::string outcomeText(const BlockReport& block) {
             out += ": " + detail;
         }
         out += ')';
+        if (block.keptCounts.total > 0) {
+            // every one of them for the one reason that the block is copied
+            out += "; ";
+            appendCount(out, block.keptCounts.total, "assignment kept as declared",
+                        "assignments kept as declared");
+        }
         return out;
     }
     appendCount(out, block.valuesApplied, "value applied", "values applied");
@@ -281,6 +294,86 @@ std::string summaryLine(const Report& report) {
     if (copied > 0) {
         out += "; ";
         appendCount(out, copied, "block copied unchanged", "blocks copied unchanged");
+    }
+    return out;
+}
+
+std::string fitText(const AppliedValue& value) {
+    if (value.fit != ValueFit::Fits && value.type.starts_with("ARRAY")) {
+        return "an element its type cannot hold"; // each such element is listed after it
+    }
+    const std::string type = shownInReport(value.type);
+    switch (value.fit) {
+    case ValueFit::Fits:
+        break;
+    case ValueFit::OutOfRange:
+        return "beyond the range of " + type;
+    case ValueFit::WrongKind:
+        return "not a value of type " + type;
+    case ValueFit::TooLong:
+        return "longer than " + type + " holds";
+    }
+    return {};
+}
+
+std::string describe(const AppliedValue& value) {
+    std::string out;
+    if (value.before.empty()) {
+        out = "none";
+        const std::string_view initial = defaultLiteral(declaredType(value.type).type);
+        if (!initial.empty()) {
+            out += " (" + std::string(initial) + ")";
+        }
+    } else {
+        out = shownInReport(value.before);
+    }
+    out += " -> ";
+    out += shownInReport(value.after);
+    std::string notes;
+    const auto note = [&notes](std::string_view text) {
+        notes += notes.empty() ? "" : "; ";
+        notes += text;
+    };
+    if (!value.changes) {
+        note("same value");
+    }
+    if (!value.compared) {
+        note("could not be compared");
+    }
+    if (value.fit != ValueFit::Fits) {
+        note(fitText(value));
+    }
+    if (!notes.empty()) {
+        out += " (" + notes + ")";
+    }
+    return out;
+}
+
+std::string comparisonLine(const BlockReport& block) {
+    std::string out = blockName(block) + ": ";
+    if (block.outcome != BlockOutcome::Processed) {
+        return out + outcomeText(block);
+    }
+    if (block.valuesChanged == 0) {
+        out += block.valuesApplied == 0 ? "no value applied" : "no value would change";
+    } else {
+        out += std::to_string(block.valuesChanged) + " of ";
+        appendCount(out, block.valuesApplied, "value would change", "values would change");
+    }
+    if (block.valuesNotCompared > 0) {
+        out += "; ";
+        appendCount(out, block.valuesNotCompared, "value could not be compared",
+                    "values could not be compared");
+    }
+    if (block.valuesNotFitting > 0) {
+        out += "; ";
+        appendCount(out, block.valuesNotFitting, "value its type cannot hold",
+                    "values their types cannot hold");
+    }
+    if (!block.unassigned.empty()) {
+        out += "; ";
+        appendCount(out, block.unassigned.size(), "member not assigned in BEGIN",
+                    "members not assigned in BEGIN");
     }
     return out;
 }

@@ -375,7 +375,8 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
     const Case cases[] = {
         {"DATA_BLOCK DB 3\nTITLE =\n FB 12\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
          BlockOutcome::NoDeclarationSection, 3,
-         "DB 3: copied unchanged (no declaration section: structure of FB 12)"},
+         "DB 3: copied unchanged (no declaration section: structure of FB 12); 1 assignment kept "
+         "as declared"},
         {"DATA_BLOCK DB 4\n \"Motor\"\nBEGIN\nEND_DATA_BLOCK\n", BlockOutcome::NoDeclarationSection,
          2, "DB 4: copied unchanged (no declaration section: structure of \"Motor\")"},
         {"DATA_BLOCK DB 20\n UDT 20\nBEGIN\nEND_DATA_BLOCK\n", BlockOutcome::NoDeclarationSection,
@@ -384,7 +385,8 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
          3, "DB 21: copied unchanged (no declaration section)"},
         {"DATA_BLOCK DB 5\n STRUCT\n A : INT;\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
          BlockOutcome::StructNotClosed, 2,
-         "DB 5: copied unchanged (the STRUCT section does not close: STRUCT at line 2)"},
+         "DB 5: copied unchanged (the STRUCT section does not close: STRUCT at line 2); 1 "
+         "assignment kept as declared"},
         // The innermost structure still open when BEGIN comes.
         {"DATA_BLOCK DB 5\n STRUCT\n R : STRUCT\n A : INT;\n END_STRUCT;\n S : STRUCT\n"
          "BEGIN\nEND_DATA_BLOCK\n",
@@ -392,18 +394,20 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
          "DB 5: copied unchanged (the STRUCT section does not close: STRUCT at line 6)"},
         {"DATA_BLOCK DB 8\n VAR\n A : INT;\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
          BlockOutcome::VarNotClosed, 2,
-         "DB 8: copied unchanged (the VAR section does not close: VAR at line 2)"},
+         "DB 8: copied unchanged (the VAR section does not close: VAR at line 2); 1 assignment "
+         "kept as declared"},
         // END_STRUCT where END_VAR belongs: the nesting cannot be trusted.
         {"DATA_BLOCK DB 8\n VAR\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
          BlockOutcome::VarNotClosed, 2,
-         "DB 8: copied unchanged (the VAR section does not close: VAR at line 2)"},
+         "DB 8: copied unchanged (the VAR section does not close: VAR at line 2); 1 assignment "
+         "kept as declared"},
         {"DATA_BLOCK DB 6\n STRUCT\n A : INT;\n END_STRUCT;\nEND_DATA_BLOCK\n",
          BlockOutcome::NoBegin, 5,
          "DB 6: copied unchanged (no BEGIN section: the block stops at line 5)"},
         {"DATA_BLOCK DB 7\n STRUCT\n A : INT;\n END_STRUCT;\nBEGIN\n A := 1;\n",
          BlockOutcome::NoEnd, 6,
          "DB 7: copied unchanged (the assignment section does not reach END_DATA_BLOCK: it stops "
-         "at line 6)"},
+         "at line 6); 1 assignment kept as declared"},
         {"DATA_BLOCK\n", BlockOutcome::NoBegin, 1,
          "DATA_BLOCK at line 1: copied unchanged (no BEGIN section: the block stops at line 1)"},
     };
@@ -414,6 +418,53 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
         EXPECT_EQ(report.blocks[0].outcomeLine, c.outcomeLine) << c.text;
         EXPECT_EQ(summaryLine(report), c.summary);
         EXPECT_TRUE(report.rewritten.empty());
+    }
+}
+
+// The assignments of a block copied unchanged stay in BEGIN: each is counted and listed with
+// the reason the block is copied, in either mode, and a summary over several blocks counts
+// them too.
+TEST(Report, ListsTheAssignmentsOfABlockCopiedUnchanged) {
+    const std::string text = "DATA_BLOCK DB 3\n FB 12\nBEGIN\n Setpoint := 1450;\n"
+                             " Mode := 2; Tab[1] := 3;\n ;\n Broken 5;\nEND_DATA_BLOCK\n"
+                             "DATA_BLOCK DB 5\n STRUCT\n A : INT;\nBEGIN\n A := 1;\n"
+                             "END_DATA_BLOCK\n"
+                             "DATA_BLOCK DB 6\n STRUCT\n B : INT;\n END_STRUCT;\nBEGIN\n B := 2;\n"
+                             "END_DATA_BLOCK\n";
+    for (const bool carry : {false, true}) {
+        Options options;
+        options.carryArraysAndStructures = carry;
+        const Report report = analyse(splitLines(text), options);
+        ASSERT_EQ(report.blocks.size(), 3u);
+        std::vector<std::string> kept;
+        for (const BlockReport& block : report.blocks) {
+            EXPECT_EQ(block.kept.size(), block.keptCounts.total);
+            for (const KeptAssignment& assignment : block.kept) {
+                kept.push_back(std::to_string(assignment.line) + " " + describe(assignment));
+            }
+        }
+        EXPECT_EQ(kept, (std::vector<std::string>{
+                            "4 Setpoint: kept as declared (in a block copied unchanged: no "
+                            "declaration section)",
+                            "5 Mode: kept as declared (in a block copied unchanged: no declaration "
+                            "section)",
+                            "5 Tab[1]: kept as declared (in a block copied unchanged: no "
+                            "declaration section)",
+                            "7 Broken 5: kept as declared (in a block copied unchanged: no "
+                            "declaration section)",
+                            "13 A: kept as declared (in a block copied unchanged: the STRUCT "
+                            "section does not close)",
+                        }));
+        EXPECT_EQ(summaryLine(report),
+                  "3 data blocks: 1 value applied; 5 assignments kept as declared (5 in blocks "
+                  "copied unchanged); 2 blocks copied unchanged");
+        // Counted alike when they are not listed.
+        Options counting = options;
+        counting.listKept = false;
+        Report counted;
+        processText(text, &counted, counting);
+        EXPECT_EQ(summaryLine(counted), summaryLine(report));
+        EXPECT_TRUE(counted.blocks[0].kept.empty());
     }
 }
 
