@@ -135,6 +135,22 @@ bool replace(const fs::path& temporary, const fs::path& target, bool existing, s
         if (attempt > 0) {
             Sleep(kReplacePauseMs);
         }
+        // ReplaceFileW needs to delete the old file: a handle that does not share deletion
+        // stands in the way. Asked first, so that a failed replace leaves nothing behind
+        // (wine's leaves a temporary file of its own).
+        if (existing) {
+            const HANDLE probe = CreateFileW(
+                target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            if (probe == INVALID_HANDLE_VALUE) {
+                error = GetLastError();
+                if (heldByAnotherProgram(error)) {
+                    continue;
+                }
+            } else {
+                CloseHandle(probe);
+            }
+        }
         const BOOL done =
             existing ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
@@ -163,7 +179,7 @@ bool replace(const fs::path& temporary, const fs::path& target, bool existing, s
 }
 
 std::wstring systemPath(const std::string& utf8Name) {
-    return systemPath(wideFromUtf8(utf8Name));
+    return platform::systemPath(wideFromUtf8(utf8Name));
 }
 
 } // namespace

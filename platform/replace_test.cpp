@@ -44,9 +44,24 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
+#ifdef _WIN32
+    // By the system's own calls: the C++ library does not list a folder named with \\?\.
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder.native() + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                names.insert(platform::utf8FromWide(name));
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+#else
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());
     }
+#endif
     return names;
 }
 
@@ -97,16 +112,26 @@ std::string posixOnly() {
 std::string windowsOnly() {
     return {};
 }
+
+bool runningUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// What wine's ReplaceFileW leaves out: it renames the new file over the old one.
+std::string windowsNotWine() {
+    return runningUnderWine() ? "wine's ReplaceFileW keeps neither the attributes nor the "
+                                "creation time: shown on Windows only"
+                              : std::string();
+}
 #endif
 
+#ifndef _WIN32
 // Root may give a file away; the rule is shown only where the test may do so itself.
 std::string posixAsRoot() {
-#ifdef _WIN32
-    return "POSIX only";
-#else
     return ::geteuid() == 0 ? std::string() : "needs root, to give a file to another user";
-#endif
 }
+#endif
 
 // A symbolic link, where this system and its user may make one (Windows asks for developer
 // mode or an administrator).
@@ -319,7 +344,7 @@ const Rule kRules[] = {
      }},
 #endif
 #ifdef _WIN32
-    {"the replaced file keeps its attributes and its creation time", windowsOnly,
+    {"the replaced file keeps its attributes and its creation time", windowsNotWine,
      [](const fs::path& folder) {
          writeFile(folder / "old.awl", kOld);
          // A day ago, so that a new file could not have it by chance.
