@@ -11,7 +11,7 @@ CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 # `make package` needs a few more.
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
   fonts-liberation xvfb xauth
-PACKAGE_TOOLS := dpkg-dev file
+PACKAGE_TOOLS := dpkg-dev file help2man lintian appstream desktop-file-utils
 PACKAGE_BUILD ?= build-package
 # `make fuzz` needs clang with libFuzzer and the sanitizer runtimes.
 FUZZ_TOOLS := clang libclang-rt-14-dev
@@ -82,13 +82,20 @@ test-xvfb: build
 	xvfb-run -a $(BUILD)/app/vardimo_test -platform xcb
 
 # The Debian package, built for /usr in a build folder of its own:
-# $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb
+# $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb. Then checked as Debian checks a package:
+# the desktop entry, the AppStream metadata, and lintian, which must find nothing at all.
+# lintian warns when run as root (CI runs as root): there it runs as nobody.
+AS_USER := $(if $(filter 0,$(shell id -u)),setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/tmp,)
 package:
 	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_TOOLS)"
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/vardimo_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+	desktop-file-validate packaging/vardimo.desktop
+	appstreamcli validate --no-net packaging/example.quenlow.vardimo.metainfo.xml
+	$(AS_USER) lintian --fail-on error,warning $(PACKAGE_BUILD)/vardimo_*.deb
 
 # The benchmarks, ending with the table of figures against the targets. Not part of `test`.
 # GNU time measures the filter's peak memory. The window goes first: its figures go into the

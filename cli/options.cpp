@@ -79,7 +79,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 
 std::string usage() {
     return "Usage: vardimo-cli [--all] [--verbose] [-o OUTPUT] [FILE]\n"
-           "       vardimo-cli [--all] [--verbose] -i FILE...\n"
+           "  or:  vardimo-cli [--all] [--verbose] -i FILE...\n"
            "Writes the S7 data block source in FILE (or standard input when FILE is absent\n"
            "or -) to standard output or OUTPUT, with every member declaration carrying, as\n"
            "its initial value, the actual value that the block's BEGIN section assigns to it.\n"
