@@ -3,7 +3,7 @@
 # user without administrator rights, starts the installed vardimo.exe once with SOURCE (as
 # dropping it on the program's icon does) and closes it,
 # uninstalls silently, and checks that nothing is left behind: the program folder, the Start
-# menu entry, the uninstall entry and the settings are gone.
+# menu entry, the uninstall entry, "Open with Vardimo" and the settings are gone.
 # Runs inside cmake/wine-gui-run (a wine prefix and an X server of its own).
 set -u
 setup=$1
@@ -18,15 +18,34 @@ installed="$users/AppData/Local/Programs/Vardimo"
 menu="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vardimo"
 settings="$users/AppData/Roaming/Vardimo"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vardimo'
+verb='HKCU\Software\Classes\SystemFileAssociations\EXT\shell\Vardimo'
+application='HKCU\Software\Classes\Applications\vardimo.exe'
+# The value of a registry entry as `reg query` prints it ("(Default)" for the key's own).
+value() {
+    wine reg query "$1" ${2:+/v "$2"} ${3:+$3} 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *[^ ].*  *REG_[A-Z_]*  *//p' | head -n 1
+}
 
 wine "$setup" /S || fail "the setup program failed"
 wineserver -w
-for file in vardimo.exe vardimo-cli.exe vardimo.pdf README.txt uninstall.exe; do
+for file in vardimo.exe vardimo-cli.exe vardimo.pdf README.txt conveyor.awl all_types.awl uninstall.exe; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 [ -f "$menu/Vardimo.lnk" ] || fail "no Start menu entry"
 wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry"
-echo "installed into $installed, with a Start menu entry and an uninstall entry"
+size=$(value "$key" EstimatedSize)
+[ $((size)) -gt 1000 ] || fail "the uninstall entry gives no size in KB: '$size'"
+[ "$(value "$key" Publisher)" = QUENLOW ] || fail "the uninstall entry names no publisher"
+case $(value "$key" DisplayIcon) in *vardimo.exe*) ;; *) fail "the uninstall entry has no icon" ;; esac
+for ext in .awl .db; do
+    here=$(echo "$verb" | sed "s/EXT/$ext/")
+    [ "$(value "$here" "" /ve)" = "Open with Vardimo" ] || fail "no \"Open with Vardimo\" for $ext"
+    case $(value "$here\command" "" /ve) in
+    *'\Programs\Vardimo\vardimo.exe" "%1"') ;;
+    *) fail "\"Open with Vardimo\" for $ext does not start the installed vardimo.exe: $(value "$here\command" "" /ve)" ;;
+    esac
+done
+echo "installed into $installed, with a Start menu entry, an uninstall entry of $((size)) KB and \"Open with Vardimo\" for .awl and .db"
 
 # The installed program starts with the file, shows it in its window, and ends when it is
 # closed.
@@ -57,4 +76,9 @@ wineserver -w
 [ -e "$menu" ] && fail "left behind: the Start menu folder"
 [ -e "$settings" ] && fail "left behind: the settings"
 wine reg query "$key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
+for ext in .awl .db; do
+    wine reg query "$(echo "$verb" | sed "s/EXT/$ext/")" >/dev/null 2>&1 &&
+        fail "left behind: \"Open with Vardimo\" for $ext"
+done
+wine reg query "$application" >/dev/null 2>&1 && fail "left behind: $application"
 echo "uninstalled, nothing left behind"
