@@ -91,7 +91,8 @@ struct Rule {
     std::function<std::string()> skip;
     std::function<Arranged(const fs::path& folder)> arrange;
     std::function<void(const fs::path& folder, const Outcome& outcome)> check;
-    bool abandon = false; // the run fails before commit: the sink is abandoned
+    bool abandon = false;  // the run fails before commit: the sink is abandoned
+    bool asNobody = false; // POSIX: the sink runs as the user nobody, in a child process
 };
 
 void PrintTo(const Rule& rule, std::ostream* out) {
@@ -162,6 +163,47 @@ Outcome replaceWithNewText(const Arranged& arranged, bool abandon) {
     outcome.error = sink.error();
     return outcome;
 }
+
+#ifndef _WIN32
+// The replacement in a child process that has become the user nobody; what it reports comes
+// back through a pipe: opened, committed, then the error text.
+Outcome replaceAsNobody(const Arranged& arranged) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(3);
+        }
+        const Outcome outcome = replaceWithNewText(arranged, false);
+        const std::string report = std::string(outcome.opened ? "1" : "0") +
+                                   (outcome.committed ? "1" : "0") + outcome.error;
+        [[maybe_unused]] const auto written = ::write(channel[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child as nobody failed";
+    Outcome outcome;
+    if (report.size() >= 2) {
+        outcome.opened = report[0] == '1';
+        outcome.committed = report[1] == '1';
+        outcome.error = report.substr(2);
+    }
+    return outcome;
+}
+#endif
 
 void expectReplaced(const Outcome& outcome) {
     EXPECT_TRUE(outcome.opened) << outcome.error;
@@ -326,6 +368,25 @@ const Rule kRules[] = {
          expectReplaced(outcome);
          EXPECT_EQ(fs::status(folder / "shared.awl").permissions(), fs::perms(0640));
      }},
+    {"where the owner cannot be given, the mode is kept and nothing is said", posixAsRoot,
+     [](const fs::path& folder) {
+         // A folder of nobody's, holding a file of root's that nobody may not give back.
+         EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+         writeFile(folder / "roots.awl", kOld);
+         fs::permissions(folder / "roots.awl", fs::perms(0604));
+         return Arranged{utf8(folder / "roots.awl")};
+     },
+     [](const fs::path& folder, const Outcome& outcome) {
+         expectReplaced(outcome);
+         EXPECT_EQ(outcome.error, "");
+         struct stat status {};
+         ASSERT_EQ(::stat((folder / "roots.awl").c_str(), &status), 0);
+         EXPECT_EQ(status.st_uid, 65534u);
+         EXPECT_EQ(status.st_mode & 07777, 0604u);
+         EXPECT_EQ(readFile(folder / "roots.awl"), kNew);
+         EXPECT_EQ(namesIn(folder), std::set<std::string>{"roots.awl"});
+     },
+     false, true},
     {"the owner and group of the replaced file are kept", posixAsRoot,
      [](const fs::path& folder) {
          writeFile(folder / "theirs.awl", kOld);
@@ -429,7 +490,12 @@ TEST_P(ReplacingAFile, FollowsTheRule) {
         GTEST_SKIP() << why;
     }
     const Arranged arranged = rule.arrange(folder_);
+#ifndef _WIN32
+    const Outcome outcome =
+        rule.asNobody ? replaceAsNobody(arranged) : replaceWithNewText(arranged, rule.abandon);
+#else
     const Outcome outcome = replaceWithNewText(arranged, rule.abandon);
+#endif
     arranged.release();
     rule.check(folder_, outcome);
 }
