@@ -196,6 +196,44 @@ TEST_F(FilterOnItsPlatform, InPlaceTakesAReadOnlyFileThatNeedsNoChange) {
               fs::perms::none);
 }
 
+// Names of more than 260 characters, the old limit of the Windows calls, for reading, -o and
+// -i alike; a network path (\\server\share\...) takes the same way on Windows.
+TEST_F(FilterOnItsPlatform, TakesPathsOfMoreThan260Characters) {
+    fs::path deep = fs::absolute(work_);
+    while (deep.native().size() < 280) {
+        deep /= std::string(30, 'd');
+    }
+#ifdef _WIN32
+    fs::create_directories(L"\\\\?\\" + deep.native());
+#else
+    fs::create_directories(deep);
+#endif
+    const std::string folder = deep.string();
+    const std::string source = readFile(kSource / "examples/all_types.awl");
+    const std::string processed = readFile(kSource / "datablock/testdata/all_types.processed.awl");
+    const auto longName = [&](const char* name) {
+#ifdef _WIN32
+        return fs::path(L"\\\\?\\" + (deep / name).native());
+#else
+        return deep / name;
+#endif
+    };
+    writeFile(longName("in.awl"), source);
+    writeFile(longName("again.awl"), source);
+
+    const Outcome written = run(withArguments({"-o", folder + "/out.awl", folder + "/in.awl"}));
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(readFile(longName("out.awl")), processed);
+
+    const Outcome inPlace = run(withArguments({"-i", folder + "/again.awl"}));
+    EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err;
+    EXPECT_EQ(readFile(longName("again.awl")), processed);
+
+    const Outcome same = run(withArguments({"-o", folder + "/in.awl", folder + "/in.awl"}));
+    EXPECT_EQ(same.exitCode, 2) << "the same-file check works at that length too";
+    EXPECT_EQ(readFile(longName("in.awl")), source);
+}
+
 #ifdef _WIN32
 std::wstring fullPath(const fs::path& path) {
     wchar_t full[32768];
