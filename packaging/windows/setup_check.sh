@@ -47,6 +47,31 @@ for ext in .awl .db; do
 done
 echo "installed into $installed, with a Start menu entry, an uninstall entry of $((size)) KB and \"Open with Vardimo\" for .awl and .db"
 
+# The examples of README.txt run as written, in cmd.exe, in the folder the README names:
+# each indented line that calls vardimo-cli, with the exports in C:\export.
+export_folder="$WINEPREFIX/drive_c/export"
+rm -rf "$export_folder" && mkdir -p "$export_folder"
+cp "$installed/conveyor.awl" "$installed/all_types.awl" "$export_folder/"
+readme=$(tr -d '\r' < "$installed/README.txt")
+go_there=$(printf '%s\n' "$readme" | sed -n 's/^    \(cd \/d .*\)$/\1/p' | head -n 1)
+examples=$(printf '%s\n' "$readme" | sed -n 's/^    \(vardimo-cli .*\)$/\1/p')
+[ -n "$go_there" ] && [ -n "$examples" ] || fail "README.txt shows no example of vardimo-cli"
+# Each in a batch file of its own, the README's lines as they stand, so that cmd.exe reads
+# them as a user types them (wine would quote a command line handed over from here).
+batch="$WINEPREFIX/drive_c/example.bat"
+printf '%s\n' "$examples" | while IFS= read -r example; do
+    printf '@echo off\r\n%s\r\nif errorlevel 1 exit /b 9\r\n%s > nul\r\n' "$go_there" "$example" > "$batch"
+    wine cmd /c 'C:\example.bat' 2>"$WINEPREFIX/example.err" ||
+        fail "README.txt's example failed in cmd: $example: $(tr -d '\r' < "$WINEPREFIX/example.err")"
+    printf '%s\n' "README.txt's example runs in cmd: $example"
+done || exit 1
+rm -f "$batch" "$WINEPREFIX/example.err"
+cmp -s "$installed/all_types.awl" "$export_folder/all_types.awl" &&
+    fail "README.txt's -i C:\\export\\*.awl left all_types.awl as it was"
+[ -f "$installed/conveyor.processed.awl" ] || fail "README.txt's -o example wrote no conveyor.processed.awl"
+# What the examples wrote is the user's, which the uninstaller leaves alone.
+rm -rf "$export_folder" "$installed/conveyor.processed.awl" "$installed/all_types.processed.awl"
+
 # The installed program starts with the file, shows it in its window, and ends when it is
 # closed.
 name=$(basename "$source")
