@@ -84,8 +84,6 @@ test-xvfb: build
 # The Debian package, built for /usr in a build folder of its own:
 # $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb. Then checked as Debian checks a package:
 # the desktop entry, the AppStream metadata, and lintian, which must find nothing at all.
-# lintian warns when run as root (CI runs as root): there it runs as nobody.
-AS_USER := $(if $(filter 0,$(shell id -u)),setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/tmp,)
 package:
 	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_TOOLS)"
 	# With Debian's hardening flags, as a package built by dpkg-buildpackage has them.
@@ -99,7 +97,18 @@ package:
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	desktop-file-validate packaging/vardimo.desktop
 	appstreamcli validate --no-net packaging/example.quenlow.vardimo.metainfo.xml
-	$(AS_USER) lintian --fail-on error,warning $(PACKAGE_BUILD)/vardimo_*.deb
+	@# lintian warns when run as root (CI runs as root): there it runs as nobody, on a copy
+	@# of the package in a folder nobody may read.
+	@deb=$$(ls $(PACKAGE_BUILD)/vardimo_*.deb) || exit 1; \
+	echo "lintian --fail-on error,warning $$deb"; \
+	if [ "$$(id -u)" = 0 ]; then \
+	  copy=$$(mktemp -d) && cp "$$deb" "$$copy/" && chmod 755 "$$copy" && chmod 644 "$$copy"/*.deb && \
+	  (cd "$$copy" && setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/tmp \
+	    lintian --fail-on error,warning "$$copy"/*.deb); \
+	  status=$$?; rm -rf "$$copy"; exit $$status; \
+	else \
+	  lintian --fail-on error,warning "$$deb"; \
+	fi
 
 # The benchmarks, ending with the table of figures against the targets. Not part of `test`.
 # GNU time measures the filter's peak memory. The window goes first: its figures go into the
