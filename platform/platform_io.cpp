@@ -102,6 +102,10 @@ void removeFile(const fs::path& path) {
     DeleteFileW(path.c_str());
 }
 
+bool fileExists(const fs::path& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 int createExclusively(const std::wstring& path) {
     return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                   _S_IREAD | _S_IWRITE);
@@ -143,8 +147,10 @@ bool replace(const fs::path& temporary, const fs::path& target, bool existing, s
                 target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
             if (probe == INVALID_HANDLE_VALUE) {
+                // Only a sharing conflict says another program holds it; a file whose own
+                // rights deny deletion may still be replaced by the rights of its folder.
                 error = GetLastError();
-                if (heldByAnotherProgram(error)) {
+                if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
                     continue;
                 }
             } else {
@@ -166,7 +172,10 @@ bool replace(const fs::path& temporary, const fs::path& target, bool existing, s
         if (existing && GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
             GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) {
             existing = false;
-            continue;
+            if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                return true;
+            }
+            error = GetLastError();
         }
         if (!heldByAnotherProgram(error)) {
             break;
@@ -373,6 +382,11 @@ bool isDeviceOrPipe(const fs::file_status& status) {
 
 void removeFile(const fs::path& path) {
     ::unlink(path.c_str());
+}
+
+bool fileExists(const fs::path& path) {
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
 }
 
 int createExclusively(const fs::path& path) {
@@ -589,6 +603,11 @@ bool OutputSink::commit() {
     }
     std::string why;
     if (!replace(temporary_, target_, existing_, why)) {
+        if (existing_ && !fileExists(target_) && fileExists(temporary_)) {
+            // The old file is gone already: the temporary file is the only copy of the text.
+            why += "; the whole new text is in " + utf8FromPath(temporary_);
+            temporary_.clear();
+        }
         return fail(why);
     }
     temporary_.clear();
