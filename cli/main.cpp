@@ -128,15 +128,16 @@ void reportWriteFailure(const platform::OutputSink& out) {
     }
 }
 
-// Processes `file` ("" for standard input) into `out`, which is open; the report goes to
-// standard error. Returns the exit status: 0, or 1 when reading or writing failed. With
-// `onlyWhenChanged`, `out` is left as it was when no line changes.
 datablock::Options processingOptions(const cli::Options& options) {
     datablock::Options processing;
     processing.carryArraysAndStructures = options.all;
     processing.listKept = options.verbose; // the summary lines need only the counts
     return processing;
 }
+
+// Processes `file` ("" for standard input) into `out`, which is open; the report goes to
+// standard error. Returns the exit status: 0, or 1 when reading or writing failed. With
+// `onlyWhenChanged`, `out` is left as it was when no line changes.
 
 int processInto(const std::string& file, platform::OutputSink& out, const cli::Options& options,
                 bool onlyWhenChanged) {
@@ -187,8 +188,9 @@ bool opened(platform::OutputSink& out) {
     return false;
 }
 
-// -i on a file marked read-only: it is processed without writing anything, and it is only
-// an error when its text would change. Its report stands only then.
+// -i on a file marked read-only: it is processed without writing anything, and it is an
+// error only when its text would change. Its report is printed only when it would not: the
+// values it names were not written.
 int checkUnchangedInPlace(const std::string& file, const cli::Options& options) {
     std::string report;
     ReportPrinter printer(file, options.verbose, &report);

@@ -10,11 +10,29 @@
 
 namespace platform {
 
+namespace {
+
+#ifdef _WIN32
+// The console behind a stream, or nullptr. Asked once for standard output and error, which a
+// report of many lines writes to line by line.
+HANDLE consoleOf(std::FILE* stream) {
+    const auto ask = [](std::FILE* s) {
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(s)));
+        DWORD mode = 0;
+        return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+    };
+    static const HANDLE output = ask(stdout);
+    static const HANDLE error = ask(stderr);
+    return stream == stdout ? output : stream == stderr ? error : ask(stream);
+}
+#endif
+
+} // namespace
+
 void writeMessage(std::FILE* stream, std::string_view text) {
 #ifdef _WIN32
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) && !text.empty()) {
+    const HANDLE handle = consoleOf(stream);
+    if (handle != nullptr && !text.empty()) {
         const int size = static_cast<int>(text.size());
         const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
         std::wstring wide(static_cast<std::size_t>(length), L'\0');

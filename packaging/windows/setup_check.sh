@@ -72,10 +72,13 @@ cmp -s "$installed/all_types.awl" "$export_folder/all_types.awl" &&
 # What the examples wrote is the user's, which the uninstaller leaves alone.
 rm -rf "$export_folder" "$installed/conveyor.processed.awl" "$installed/all_types.processed.awl"
 
-# The installed program starts with the file, shows it in its window, and ends when it is
-# closed.
+# The installed program starts with the file, as "Open with Vardimo" starts it (the program
+# its command names, "%1" the file), shows it in its window, and ends when it is closed.
 name=$(basename "$source")
-wine "$installed/vardimo.exe" "$source" &
+command=$(value "$(echo "$verb" | sed "s/EXT/.awl/")\command" "" /ve)
+program=$(printf '%s\n' "$command" | sed -n 's/^"\([^"]*\)" "%1"$/\1/p')
+[ -n "$program" ] || fail "\"Open with Vardimo\" has no command of the form \"PROGRAM\" \"%1\": $command"
+wine "$program" "$source" &
 pid=$!
 i=0
 until xdotool search --name "^QUENLOW Vardimo - $name " >/dev/null 2>&1; do
