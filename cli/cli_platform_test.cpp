@@ -232,6 +232,17 @@ TEST_F(FilterOnItsPlatform, TakesPathsOfMoreThan260Characters) {
     const Outcome same = run(withArguments({"-o", folder + "/in.awl", folder + "/in.awl"}));
     EXPECT_EQ(same.exitCode, 2) << "the same-file check works at that length too";
     EXPECT_EQ(readFile(longName("in.awl")), source);
+
+#ifdef _WIN32
+    // The C++ library's folder walk of TearDown stops at that length on Windows: the deep
+    // folders go here, by the prefixed names.
+    for (const char* name : {"in.awl", "out.awl", "again.awl"}) {
+        EXPECT_TRUE(DeleteFileW(longName(name).c_str())) << name;
+    }
+    for (fs::path folder = deep; folder != fs::absolute(work_); folder = folder.parent_path()) {
+        EXPECT_TRUE(RemoveDirectoryW((L"\\\\?\\" + folder.native()).c_str()));
+    }
+#endif
 }
 
 #ifdef _WIN32
