@@ -12,7 +12,7 @@ CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 # lacks). `make package` needs a few more.
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
   fonts-liberation fonts-dejavu-core xvfb xauth pandoc weasyprint
-PACKAGE_TOOLS := dpkg-dev file
+PACKAGE_TOOLS := dpkg-dev file help2man lintian appstream desktop-file-utils
 PACKAGE_BUILD ?= build-package
 # `make fuzz` needs clang with libFuzzer and the sanitizer runtimes.
 FUZZ_TOOLS := clang libclang-rt-14-dev
@@ -83,13 +83,33 @@ test-xvfb: build
 	xvfb-run -a $(BUILD)/app/vardimo_test -platform xcb
 
 # The Debian package, built for /usr in a build folder of its own:
-# $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb
+# $(PACKAGE_BUILD)/vardimo_<version>_<arch>.deb. Then checked as Debian checks a package:
+# the desktop entry, the AppStream metadata, and lintian, which must find nothing at all.
 package:
 	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_TOOLS)"
+	# With Debian's hardening flags, as a package built by dpkg-buildpackage has them.
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/vardimo_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+	desktop-file-validate packaging/vardimo.desktop
+	appstreamcli validate --no-net packaging/example.quenlow.vardimo.metainfo.xml
+	@# lintian warns when run as root (CI runs as root): there it runs as nobody, on a copy
+	@# of the package in a folder nobody may read.
+	@deb=$$(ls $(PACKAGE_BUILD)/vardimo_*.deb) || exit 1; \
+	echo "lintian --fail-on error,warning $$deb"; \
+	if [ "$$(id -u)" = 0 ]; then \
+	  copy=$$(mktemp -d) && cp "$$deb" "$$copy/" && chmod 755 "$$copy" && chmod 644 "$$copy"/*.deb && \
+	  (cd "$$copy" && setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/tmp \
+	    lintian --fail-on error,warning "$$copy"/*.deb); \
+	  status=$$?; rm -rf "$$copy"; exit $$status; \
+	else \
+	  lintian --fail-on error,warning "$$deb"; \
+	fi
 
 # The benchmarks, ending with the table of figures against the targets. Not part of `test`.
 # GNU time measures the filter's peak memory. The window goes first: its figures go into the

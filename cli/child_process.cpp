@@ -48,8 +48,14 @@ std::wstring quoted(const std::wstring& argument) {
     return text;
 }
 
-HANDLE openInherited(const std::filesystem::path& path, bool forWriting) {
+HANDLE openInherited(const std::filesystem::path& path, bool forWriting, bool append = false) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (append) {
+        // As cmd's `>>` opens it: writes go to the end.
+        return CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     return CreateFileW(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                        forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -62,7 +68,8 @@ int runChild(const ChildCommand& command, std::string& why) {
     for (const std::string& argument : command.arguments) {
         line += L' ' + quoted(wide(argument));
     }
-    HANDLE streams[3] = {openInherited(command.input, false), openInherited(command.output, true),
+    HANDLE streams[3] = {openInherited(command.input, false),
+                         openInherited(command.output, true, command.appendOutput),
                          openInherited(command.errors, true)};
     int status = -1;
     if (streams[0] == INVALID_HANDLE_VALUE || streams[1] == INVALID_HANDLE_VALUE ||
@@ -77,7 +84,8 @@ int runChild(const ChildCommand& command, std::string& why) {
         startup.hStdError = streams[2];
         PROCESS_INFORMATION process{};
         if (!CreateProcessW(command.program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                            DETACHED_PROCESS, nullptr, nullptr, &startup, &process)) {
+                            command.console ? CREATE_NO_WINDOW : DETACHED_PROCESS, nullptr, nullptr,
+                            &startup, &process)) {
             why = "CreateProcessW failed with error " + std::to_string(GetLastError());
         } else {
             DWORD code = 0;
@@ -116,8 +124,9 @@ int runChild(const ChildCommand& command, std::string& why) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, command.input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, command.output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, command.output.c_str(),
+        O_WRONLY | O_CREAT | (command.appendOutput ? O_APPEND : O_TRUNC), 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, command.errors.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
 

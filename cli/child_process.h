@@ -20,6 +20,11 @@ struct ChildCommand {
     // POSIX only, 0 for none: the largest file the child may write (RLIMIT_FSIZE), to make its
     // writes fail part way through.
     std::uint64_t fileSizeLimit = 0;
+    // Standard output is appended to `output` instead (`>>`).
+    bool appendOutput = false;
+    // Windows only: the child gets a console of its own, without a window, as in a cmd.exe
+    // window. cmd.exe needs it to hand its standard streams on to the programs it starts.
+    bool console = false;
 };
 
 // Runs the command in the current folder and waits for it. Returns its exit status, or -1

@@ -4,7 +4,9 @@
 // largest block.
 
 #include "datablock.h"
+#include "file_patterns.h"
 #include "large_memory.h"
+#include "messages.h"
 #include "options.h"
 #include "platform_io.h"
 #include "stream.h"
@@ -37,8 +39,10 @@ bool readsStandardInput(const std::string& file) {
 // line for each assignment kept as declared.
 class ReportPrinter {
   public:
-    ReportPrinter(std::string source, bool verbose)
-        : source_(std::move(source)), verbose_(verbose) {}
+    // With `held`, the lines are kept there instead of printed, until it is known that they
+    // stand.
+    ReportPrinter(std::string source, bool verbose, std::string* held = nullptr)
+        : source_(std::move(source)), verbose_(verbose), held_(held) {}
 
     void block(const datablock::BlockReport& block) {
         line(block.firstLine, datablock::summaryLine(block));
@@ -59,10 +63,17 @@ class ReportPrinter {
         print(source_ + ":" + std::to_string(number) + ": " + text + "\n");
     }
 
-    static void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+    void print(const std::string& text) {
+        if (held_) {
+            *held_ += text;
+        } else {
+            platform::writeMessage(stderr, text);
+        }
+    }
 
     std::string source_;
     bool verbose_;
+    std::string* held_;
 };
 
 // --check's listing, block by block as they are read: "FILE:LINE: block: 11 of 12 values
@@ -100,8 +111,7 @@ class CheckPrinter {
 
   private:
     void line(std::size_t number, const std::string& text) {
-        const std::string out = source_ + ":" + std::to_string(number) + ": " + text + "\n";
-        std::fwrite(out.data(), 1, out.size(), stderr);
+        platform::writeMessage(stderr, source_ + ":" + std::to_string(number) + ": " + text + "\n");
     }
 
     std::string source_;
@@ -116,8 +126,8 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream,
     const bool standardInput = readsStandardInput(file);
     std::FILE* input = standardInput ? stdin : platform::openForReading(file);
     if (input == nullptr) {
-        std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
-                     std::strerror(errno));
+        platform::printMessage(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                               std::strerror(errno));
         return false;
     }
     if (!standardInput) {
@@ -148,11 +158,11 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream,
     }
     if (!ok) {
         if (standardInput) {
-            std::fprintf(stderr, "%s: cannot read standard input: %s\n", program,
-                         std::strerror(error));
+            platform::printMessage(stderr, "%s: cannot read standard input: %s\n", program,
+                                   std::strerror(error));
         } else {
-            std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
-                         std::strerror(error));
+            platform::printMessage(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                                   std::strerror(error));
         }
     }
     return ok;
@@ -160,22 +170,28 @@ bool readInto(const std::string& file, datablock::StreamProcessor& stream,
 
 void reportWriteFailure(const platform::OutputSink& out) {
     if (out.toStandardOutput()) {
-        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
-                     out.error().c_str());
+        platform::printMessage(stderr, "%s: cannot write to standard output: %s\n", program,
+                               out.error().c_str());
     } else {
-        std::fprintf(stderr, "%s: cannot write '%s': %s\n", program, out.name().c_str(),
-                     out.error().c_str());
+        platform::printMessage(stderr, "%s: cannot write '%s': %s\n", program, out.name().c_str(),
+                               out.error().c_str());
     }
+}
+
+datablock::Options processingOptions(const cli::Options& options) {
+    datablock::Options processing;
+    processing.carryArraysAndStructures = options.all;
+    processing.listKept = options.verbose; // the summary lines need only the counts
+    return processing;
 }
 
 // Processes `file` ("" for standard input) into `out`, which is open; the report goes to
 // standard error. Returns the exit status: 0, or 1 when reading or writing failed. With
 // `onlyWhenChanged`, `out` is left as it was when no line changes.
+
 int processInto(const std::string& file, platform::OutputSink& out, const cli::Options& options,
                 bool onlyWhenChanged) {
-    datablock::Options processing;
-    processing.carryArraysAndStructures = options.all;
-    processing.listKept = options.verbose; // the summary lines need only the counts
+    const datablock::Options processing = processingOptions(options);
     const bool standardInput = readsStandardInput(file);
     ReportPrinter printer(standardInput ? "<stdin>" : file, options.verbose);
     datablock::StreamProcessor stream(
@@ -202,8 +218,8 @@ int processInto(const std::string& file, platform::OutputSink& out, const cli::O
 bool readable(const std::string& file) {
     std::FILE* probe = platform::openForReading(file);
     if (probe == nullptr) {
-        std::fprintf(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
-                     std::strerror(errno));
+        platform::printMessage(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                               std::strerror(errno));
         return false;
     }
     std::fclose(probe);
@@ -215,11 +231,35 @@ bool opened(platform::OutputSink& out) {
         return true;
     }
     if (out.readOnly()) {
-        std::fprintf(stderr, "%s: %s is read-only\n", program, out.name().c_str());
+        platform::printMessage(stderr, "%s: %s is read-only\n", program, out.name().c_str());
     } else {
         reportWriteFailure(out);
     }
     return false;
+}
+
+// -i on a file marked read-only: it is processed without writing anything, and it is an
+// error only when its text would change. Its report is printed only when it would not: the
+// values it names were not written.
+int checkUnchangedInPlace(const std::string& file, const cli::Options& options) {
+    std::string report;
+    ReportPrinter printer(file, options.verbose, &report);
+    datablock::StreamProcessor stream(
+        processingOptions(options), [](std::string_view) { return true; },
+        [&](const datablock::BlockReport& block) { printer.block(block); });
+    if (!readInto(file, stream)) {
+        return 1;
+    }
+    stream.finish();
+    if (stream.changed()) {
+        platform::printMessage(stderr, "%s: %s is read-only\n", program, file.c_str());
+        return 1;
+    }
+    if (stream.blocks() == 0) {
+        printer.noBlock(stream.emptyText());
+    }
+    platform::writeMessage(stderr, report);
+    return 0;
 }
 
 // -i: each file in turn replaced by its processed text; a file that fails is reported and
@@ -229,6 +269,10 @@ int processInPlace(const cli::Options& options) {
     for (const std::string& file : options.files) {
         if (!readable(file)) {
             status = 1;
+            continue;
+        }
+        if (platform::isReadOnly(file)) {
+            status = std::max(status, checkUnchangedInPlace(file, options));
             continue;
         }
         platform::OutputSink out(file);
@@ -304,8 +348,9 @@ int compareFiles(const cli::Options& options) {
         if (!out->toStandardOutput() &&
             (readsStandardInput(file) ? platform::standardInputIs(out->name())
                                       : platform::sameFile(file, out->name()))) {
-            std::fprintf(stderr, "%s: will not write onto the input: '%s' is the file being read\n",
-                         program, out->name().c_str());
+            platform::printMessage(
+                stderr, "%s: will not write onto the input: '%s' is the file being read\n", program,
+                out->name().c_str());
             return cli::exitUsage;
         }
         if ((!options.inPlace && !readsStandardInput(file) && !readable(file)) || !opened(*out)) {
@@ -351,7 +396,8 @@ int programMain(const std::vector<std::string>& arguments) {
     cli::Options options;
     std::string error;
     if (!cli::parseOptions(arguments, options, error)) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, error.c_str(), program);
+        platform::printMessage(stderr, "%s: %s\nTry '%s --help'.\n", program, error.c_str(),
+                               program);
         return 2;
     }
     if (options.help) {
@@ -362,21 +408,49 @@ int programMain(const std::vector<std::string>& arguments) {
         std::printf("%s %s\n", program, VARDIMO_VERSION);
         return 0;
     }
+    // cmd.exe and PowerShell hand `*.awl` on as it is: the program expands it.
+    const platform::FileArguments named = platform::expandFilePatterns(options.files);
+    for (const std::string& pattern : named.unmatched) {
+        platform::printMessage(stderr, "%s: no file matches '%s'\n", program, pattern.c_str());
+    }
+    const int patternStatus = named.unmatched.empty() ? 0 : 1;
+    options.files = named.files;
+    if (!options.inPlace && options.files.size() > 1) {
+        platform::printMessage(stderr,
+                               "%s: several FILEs are processed only in place, with -i: got '%s' "
+                               "and '%s'\nTry '%s --help'.\n",
+                               program, options.files[0].c_str(), options.files[1].c_str(),
+                               program);
+        return 2;
+    }
+    if (patternStatus != 0 && options.files.empty()) {
+        return patternStatus;
+    }
     if (options.check || options.diff) {
-        return compareFiles(options);
+        // A usage error still wins; a pattern that matched nothing is a failure, as an
+        // unreadable file is, and wins over "values would change".
+        const int status = compareFiles(options);
+        return status == 2 || patternStatus == 0 ? status : patternStatus;
     }
     if (options.inPlace) {
-        return processInPlace(options);
+        return std::max(patternStatus, processInPlace(options));
     }
 
     const std::string file = options.file();
     platform::OutputSink out(options.output);
+    // `FILE >> FILE` would read back its own output, and `FILE > FILE` has lost the source.
+    if (out.toStandardOutput() && platform::standardOutputIsInput(file)) {
+        platform::printMessage(stderr, "%s: %s: input file is output file\n", program,
+                               readsStandardInput(file) ? "-" : file.c_str());
+        return 2;
+    }
     // Replacing the input would lose the source it came from: whatever the spelling or link.
     if (!out.toStandardOutput() &&
         (readsStandardInput(file) ? platform::standardInputIs(out.name())
                                   : platform::sameFile(file, out.name()))) {
-        std::fprintf(stderr, "%s: will not write onto the input: '%s' is the file being read\n",
-                     program, out.name().c_str());
+        platform::printMessage(stderr,
+                               "%s: will not write onto the input: '%s' is the file being read\n",
+                               program, out.name().c_str());
         return 2;
     }
     if ((!readsStandardInput(file) && !readable(file)) || !opened(out)) {

@@ -87,9 +87,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 
 std::string usage() {
     return "Usage: vardimo-cli [--all] [--verbose] [-o OUTPUT] [FILE]\n"
-           "       vardimo-cli [--all] [--verbose] -i FILE...\n"
-           "       vardimo-cli --check [--diff] [--all] [--verbose] [FILE | -i FILE...]\n"
-           "       vardimo-cli --diff [--all] [-o OUTPUT] [FILE | -i FILE...]\n"
+           "  or:  vardimo-cli [--all] [--verbose] -i FILE...\n"
+           "  or:  vardimo-cli --check [--diff] [--all] [--verbose] [FILE | -i FILE...]\n"
+           "  or:  vardimo-cli --diff [--all] [-o OUTPUT] [FILE | -i FILE...]\n"
            "Writes the S7 data block source in FILE (or standard input when FILE is absent\n"
            "or -) to standard output or OUTPUT, with every member declaration carrying, as\n"
            "its initial value, the actual value that the block's BEGIN section assigns to it.\n"

@@ -24,6 +24,12 @@ grep -q "17 values applied" report.txt || fail "unexpected report: $(cat report.
 
 [ -f /usr/share/doc/vardimo/vardimo.pdf ] || fail "the user guide is not installed"
 [ -f /usr/share/applications/vardimo.desktop ] || fail "the desktop entry is not installed"
+for page in vardimo vardimo-cli; do
+    [ -f "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
+done
+[ -f /usr/share/doc/vardimo/copyright ] || fail "no copyright file"
+[ "$(vardimo --version)" = "vardimo $(dpkg-query -W -f='${Version}' vardimo)" ] \
+    || fail "vardimo --version says '$(vardimo --version)'"
 
 mkdir bin
 cat > bin/xdg-open <<'OPENER'

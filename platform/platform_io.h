@@ -30,6 +30,11 @@ std::string utf8FromPath(const std::filesystem::path& path);
 #ifdef _WIN32
 // UTF-16 text, such as an argument of wmain, in UTF-8.
 std::string utf8FromWide(std::wstring_view text);
+
+// A name as the wide calls take it at any length: the full path, past MAX_PATH (with room
+// for a temporary file's name beside it) with the "\\?\" prefix ("\\?\UNC\" for a network
+// path), which the system then takes unparsed.
+std::wstring systemPath(const std::wstring& name);
 #endif
 
 // Asks the system to back a large buffer that has not been written yet with large pages,
@@ -48,6 +53,11 @@ bool sameFile(const std::string& first, const std::string& second);
 // is a file on disk and whether it is the named one cannot be told.
 bool standardInputIs(const std::string& name);
 
+// Whether standard output writes into the file read: the named one, or standard input's own
+// file for "" and "-" (`FILE >> FILE`, `< FILE >> FILE`). Appending would read back its own
+// output; truncating has lost the source already.
+bool standardOutputIsInput(const std::string& input);
+
 // Whether the named file (through symbolic links) exists and is marked read-only: by its
 // read-only attribute on Windows, by its owner's write bit elsewhere. The file's own mark,
 // not whether this process may write it, so that it holds for an administrator or root too.
@@ -58,6 +68,12 @@ bool isReadOnly(const std::string& name);
 // (commit); until then the named file stays as it was, and a sink that is not committed
 // removes its temporary file. A name that is a symbolic link writes the file it points to;
 // one that is a device or a pipe (/dev/null, NUL) is written directly.
+//
+// The replaced file keeps what was set up around it: on POSIX its mode, and its owner and
+// group where this process may give them; on Windows (ReplaceFileW) its attributes, access
+// rights and creation time. A Windows file that another program holds open (a virus
+// scanner, the search indexer, the PLC editor) is tried again for about a second; then
+// commit fails saying it is in use, and the file stays as it was. Paths of any length work.
 class OutputSink {
   public:
     // Standard output.
@@ -90,6 +106,7 @@ class OutputSink {
     std::FILE* stream_ = nullptr;     // the temporary file, or the device written directly
     std::filesystem::path target_;    // the file the temporary replaces on commit
     std::filesystem::path temporary_; // empty when writing directly
+    bool existing_ = false;           // target_ is a file that commit replaces
     bool failed_ = false;
     bool readOnly_ = false;
     std::string error_;

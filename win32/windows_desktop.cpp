@@ -39,7 +39,9 @@ workbench::WriteResult WindowsDesktop::writeFileAtomically(const std::string& pa
 }
 
 bool WindowsDesktop::exists(const std::string& path) {
-    return GetFileAttributesW(text::wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    // At any length, as reading and saving take it.
+    return GetFileAttributesW(platform::systemPath(text::wide(path)).c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
 }
 
 bool WindowsDesktop::sameFile(const std::string& first, const std::string& second) {

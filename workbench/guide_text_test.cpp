@@ -233,7 +233,7 @@ TEST(GuideText, TheUserGuideKeepsItsHeadingsAndCodeAndLosesItsMarkup) {
     for (const char* kept :
          {"(BEGIN ... END_DATA_BLOCK)", "{ S7_Optimized_Access := 'FALSE' }",
           "a // comment, or a (* ... *) comment that closes",
-          "vardimo-cli.exe -i (Get-ChildItem export\\*.awl)", "shown as \\x and two hex digits",
+          "vardimo-cli: no file matches 'export\\*.awl'", "shown as \\x and two hex digits",
           "[Picture: The source pane with a source opened]",
           "red ↪: type or copy it as one line"}) {
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
