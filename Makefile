@@ -9,9 +9,9 @@ CMAKE_FLAGS ?= $(if $(CI),-DVARDIMO_WERROR=ON,)
 # Debian packages the build and the tests need: the window needs Qt 6 and the Liberation
 # fonts (metric twins of the fonts it was designed with); its tests also run on Xvfb. The
 # user guide's PDF is made with pandoc and WeasyPrint (DejaVu for the few signs Liberation
-# lacks). `make package` needs a few more.
+# lacks). The filter's tests apply its diffs with patch and git. `make package` needs a few more.
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
-  fonts-liberation fonts-dejavu-core xvfb xauth pandoc weasyprint
+  fonts-liberation fonts-dejavu-core xvfb xauth pandoc weasyprint patch git
 PACKAGE_TOOLS := dpkg-dev file help2man lintian appstream desktop-file-utils
 PACKAGE_BUILD ?= build-package
 # `make fuzz` needs clang with libFuzzer and the sanitizer runtimes.

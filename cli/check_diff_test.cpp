@@ -246,8 +246,9 @@ TEST_F(CheckAndDiff, CheckTakesTheListOfFiles) {
 // that each file then holds what processing writes.
 class AppliedDiff : public CheckAndDiff {
   protected:
-    void expectApplies(const std::string& diff, const std::vector<std::string>& files,
-                       const std::vector<std::string>& expected) {
+    void expectApplies([[maybe_unused]] const std::string& diff,
+                       [[maybe_unused]] const std::vector<std::string>& files,
+                       [[maybe_unused]] const std::vector<std::string>& expected) {
 #ifdef _WIN32
         GTEST_SKIP() << "patch and git are tried on Linux";
 #else
