@@ -6,6 +6,7 @@
 #include "help_window.h"
 #include "message_box.h"
 #include "pane_text.h"
+#include "placement.h"
 #include "qt_text.h"
 #include "report_view.h"
 #include "report_window.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -41,6 +43,9 @@ constexpr int designRight = 961;
 constexpr int designBottom = 553;
 
 const QColor navy{0, 0, 128};
+
+// The narrowest the report and help windows are made to stand beside the main window.
+constexpr int narrowestBeside = 480;
 
 } // namespace
 
@@ -324,6 +329,7 @@ void TfrmMain::Report1Click() {
     guarded([this] {
         if (frmReport == nullptr) {
             frmReport = new TfrmReport(this);
+            placement::besideOwner(*frmReport, *this, narrowestBeside);
             frmReport->setReport(bench.report(), summaryText);
             connect(frmReport, &TfrmReport::lineChosen, this,
                     [this](int line) { guarded([&] { Memo1->goToLine(line); }); });
@@ -335,7 +341,22 @@ void TfrmMain::Report1Click() {
 }
 
 void TfrmMain::exit1Click() {
-    QCoreApplication::quit();
+    guarded([this] { closeApproved = bench.mayClose(); });
+    if (closeApproved) {
+        // Qt closes the windows before it quits: the question is not asked twice.
+        QCoreApplication::quit();
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!closeApproved) {
+        guarded([this] { closeApproved = bench.mayClose(); });
+    }
+    if (closeApproved) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TfrmMain::About2Click() {
@@ -471,6 +492,7 @@ std::optional<std::string> TfrmMain::chooseFileToSave(const std::string& suggest
 void TfrmMain::showHelpWindow(const std::string& note) {
     if (frmHelp == nullptr) {
         frmHelp = new TfrmHelp(this);
+        placement::besideOwner(*frmHelp, *this, narrowestBeside);
     }
     frmHelp->showWithNote(fromUtf8(note));
 }

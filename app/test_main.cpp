@@ -8,6 +8,7 @@
 #include "main_test.h"
 #include "marks_test.h"
 #include "report_test.h"
+#include "window_placement_test.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -31,8 +32,10 @@ int main(int argc, char* argv[]) {
     GuideTest guideTest;
     AboutBoxTest aboutBoxTest;
     ActionTableTest actionTableTest;
-    const QList<QObject*> testClasses{&mainWindowTest, &marksTest, &actionTableTest, &fileTest,
-                                      &reportTest,     &guideTest, &aboutBoxTest};
+    WindowPlacementTest windowPlacementTest;
+    const QList<QObject*> testClasses{&mainWindowTest, &marksTest,          &actionTableTest,
+                                      &fileTest,       &reportTest,         &guideTest,
+                                      &aboutBoxTest,   &windowPlacementTest};
 
     QString onlyClass;
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {

@@ -167,7 +167,11 @@ bool TfrmMain::create() {
     frmAbout = std::make_unique<TfrmAbout>(window);
     frmHelp = std::make_unique<TfrmHelp>(window);
     frmReport = std::make_unique<TfrmReport>(window);
-    frmReport->onLineChosen = [this](std::size_t line) { Memo1->goToLine(line); };
+    // The report stays in front while the user goes through its rows; Enter in it takes the
+    // focus to the line.
+    frmReport->onLineChosen = [this](std::size_t line, bool focus) {
+        Memo1->goToLine(line, focus);
+    };
     FormCreate();
     return true;
 }
@@ -273,13 +277,14 @@ void TfrmMain::layOut() {
             SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
         MoveWindow(handle, bounds.left, bounds.top, bounds.right - bounds.left,
-                   bounds.bottom - bounds.top, FALSE);
+                   bounds.bottom - bounds.top, TRUE);
         if (c.kind == Kind::Pane) {
             pane(c.id == control_id::Memo1 ? workbench::Pane::Source : workbench::Pane::Result)
                 .setBounds(bounds);
         }
     }
-    InvalidateRect(window, nullptr, TRUE);
+    // The shapes are the window's own drawing; children moved are drawn afresh with it.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TfrmMain::fitWindow() {
@@ -288,8 +293,9 @@ void TfrmMain::fitWindow() {
     const RECT outer = design::scale(outerDesign, dpi_);
     RECT needed{0, 0, design::scale(designRight + designMargin, dpi_),
                 design::scale(designBottom + designMargin, dpi_)};
-    AdjustWindowRectEx(&needed, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
-                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    needed =
+        design::outerRect(needed, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), true,
+                          static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi_);
     const int width = std::max<int>(outer.right - outer.left, needed.right - needed.left);
     const int height = std::max<int>(outer.bottom - outer.top, needed.bottom - needed.top);
     SetWindowPos(window, nullptr, outerDesign.left, outerDesign.top, width, height,
@@ -447,7 +453,11 @@ void TfrmMain::Report1Click() {
 }
 
 void TfrmMain::exit1Click() {
-    DestroyWindow(window);
+    bool closes = false;
+    guarded([&] { closes = workbench_->mayClose(); });
+    if (closes) {
+        DestroyWindow(window);
+    }
 }
 
 void TfrmMain::Helpnotes1Click() {
@@ -640,6 +650,9 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        for (TextPane* p : {Memo1.get(), Memo2.get()}) {
+            SendMessageW(p->handle(), EM_SCROLLCARET, 0, 0);
+        }
         return 0;
     }
     case WM_ACTIVATE:
@@ -653,7 +666,7 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        DestroyWindow(window);
+        exit1Click();
         return 0;
     case WM_DESTROY:
         RemovePropW(window, L"VardimoFocus");

@@ -14,6 +14,28 @@ namespace {
 constexpr COLORREF marginBackground = RGB(240, 240, 240);
 constexpr COLORREF marginNumbers = RGB(120, 120, 120);
 constexpr COLORREF markedLine = RGB(255, 244, 190);
+// The line chosen in the report, as the Qt pane tints it.
+constexpr COLORREF chosenLineColour = RGB(204, 232, 255);
+
+// A pause this long ends a run of typing: what comes after it is undone on its own.
+constexpr unsigned long long typingPauseMs = 1000;
+
+// The keys that move the caret, and so end a run of typing.
+bool movesCaret(WPARAM key) {
+    switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int digitsOf(long long count) {
     int digits = 1;
@@ -31,7 +53,7 @@ TextPane::TextPane(HWND parent, int id, const RECT& bounds) {
     edit = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"EDIT", L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS |
-            ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+            ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
         bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     // Without this a paste is cut at 30,000 characters, silently.
@@ -89,6 +111,9 @@ void TextPane::setLineNumbers(bool visible) {
 void TextPane::setFont(HFONT newFont) {
     font = newFont;
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // WM_SETFONT sets the EDIT's margins back to the font's own: the text would start under
+    // the line numbers. They are set again, whether the margin's width changed or not.
+    margin = -1;
     shownCount = -1;
     updateMargin();
 }
@@ -100,13 +125,14 @@ void TextPane::setBounds(const RECT& bounds) {
     updateMargin();
 }
 
-void TextPane::goToLine(std::size_t line) {
+void TextPane::goToLine(std::size_t line, bool focus) {
     const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     const auto index =
         static_cast<WPARAM>(std::clamp<long long>(static_cast<long long>(line) - 1, 0, count - 1));
     const auto start = SendMessageW(edit, EM_LINEINDEX, index, 0);
     const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-    // Scroll the line to the middle of the pane, then select it, so that it shows.
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    // Then the line to the middle of the pane, from wherever selecting scrolled to.
     const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     RECT format{};
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -121,17 +147,40 @@ void TextPane::goToLine(std::size_t line) {
     const long long wantedFirst =
         std::max<long long>(0, static_cast<long long>(index) - visible / 2);
     SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(wantedFirst - first));
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
-    SetFocus(edit);
+    chosen = static_cast<std::size_t>(index);
+    shownFirst = -1;
+    InvalidateRect(edit, nullptr, TRUE);
+    if (focus) {
+        SetFocus(edit);
+    }
     updateMargin();
 }
 
 void TextPane::selectAll() {
+    // Selecting puts the caret at the end, and the EDIT scrolls there: the lines shown are
+    // scrolled back, so that the user keeps their place.
+    const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const int across = GetScrollPos(edit, SB_HORZ);
+    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
     SendMessageW(edit, EM_SETSEL, 0, -1);
+    const auto now = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (now != first) {
+        SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(first - now));
+    }
+    if (GetScrollPos(edit, SB_HORZ) != across) {
+        SendMessageW(edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, across), 0);
+    }
+    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+    shownFirst = -1;
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    updateMargin();
 }
 
 void TextPane::rememberBefore(bool typing) {
-    if (typing && typingRun) {
+    const unsigned long long now = GetTickCount64();
+    const bool paused = now - lastTyped >= typingPauseMs;
+    lastTyped = typing ? now : 0;
+    if (typing && typingRun && !paused) {
         return;
     }
     typingRun = typing;
@@ -278,7 +327,7 @@ void TextPane::updateMargin() {
 }
 
 void TextPane::paintMargin() {
-    if (margin == 0 && marked.empty()) {
+    if (margin == 0 && marked.empty() && !chosen) {
         return;
     }
     RECT client{};
@@ -329,6 +378,19 @@ void TextPane::paintMargin() {
             const int bottom = std::min<int>(top + lineHeight, text.bottom);
             constexpr DWORD patternAnd = 0x00A000C9; // DPa
             PatBlt(dc, text.left, top, text.right - text.left, bottom - top, patternAnd);
+        }
+    }
+    if (chosen && static_cast<long long>(*chosen) >= first) {
+        const int top =
+            format.top + static_cast<int>(static_cast<long long>(*chosen) - first) * lineHeight;
+        if (top < text.bottom) {
+            HBRUSH tint = CreateSolidBrush(chosenLineColour);
+            SelectObject(dc, tint);
+            constexpr DWORD patternAnd = 0x00A000C9; // DPa, as for the marks
+            PatBlt(dc, text.left, top, text.right - text.left,
+                   std::min<int>(top + lineHeight, text.bottom) - top, patternAnd);
+            SelectObject(dc, shade);
+            DeleteObject(tint);
         }
     }
     SelectObject(dc, oldBrush);
@@ -387,8 +449,8 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (wParam == VK_DELETE) {
             rememberBefore(true);
-        } else if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_BACK) {
-            typingRun = false; // the caret moves: the next typing is a step of its own
+        } else if (movesCaret(wParam)) {
+            typingRun = false; // the next typing is a step of its own
         }
         break;
     case WM_LBUTTONDOWN:
@@ -422,6 +484,12 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     default:
         break;
+    }
+    if (chosen && (message == WM_CHAR || message == WM_CUT || message == WM_CLEAR ||
+                   message == EM_REPLACESEL || message == WM_SETTEXT ||
+                   (message == WM_KEYDOWN && wParam == VK_DELETE))) {
+        chosen.reset(); // the tint belongs to the text the report was made of
+        InvalidateRect(edit, nullptr, TRUE);
     }
     const std::optional<PendingEdit> pending = noteEdit(message, wParam);
     const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);

@@ -4,7 +4,8 @@
 //
 // The pane keeps an undo history of its own, many steps deep, and a redo history (Ctrl+Y or
 // Ctrl+Shift+Z): the EDIT's own undo has one step, which also merges typing with the paste
-// before it, and no redo.
+// before it, and no redo. A run of typing is one step, up to a pause or a move of the caret.
+// As in any editor, the selection shows only while the pane has the focus.
 #pragma once
 
 #include "line_marks.h"
@@ -42,8 +43,12 @@ class TextPane {
     // The pane's font (the pane does not own it).
     void setFont(HFONT font);
     void setBounds(const RECT& bounds);
-    // Puts the caret at the start of the 1-based line and scrolls it into view.
-    void goToLine(std::size_t line);
+    // Selects the 1-based line, scrolls it to the middle of the pane and tints it until the
+    // text changes; `focus` moves the keyboard focus to the pane as well.
+    void goToLine(std::size_t line, bool focus = true);
+    // The 0-based line tinted as chosen, if any.
+    std::optional<std::size_t> chosenLine() const { return chosen; }
+    // Selects the whole text; the pane keeps showing the lines it showed.
     void selectAll();
     // The width of the line-number margin in pixels (0 while hidden).
     int marginWidth() const { return margin; }
@@ -94,4 +99,6 @@ class TextPane {
     std::vector<std::wstring> undone; // texts undo left, the last one first redone; a new
                                       // change forgets them
     bool typingRun = false;
+    unsigned long long lastTyped = 0; // when the run's last character came, in ms
+    std::optional<std::size_t> chosen;
 };
