@@ -227,11 +227,22 @@ void TfrmMain::buildControls() {
         case Kind::Pane: {
             auto pane = std::make_unique<TextPane>(window, c.id, RECT{});
             pane->onZoom = [this](int steps) { zoom(steps); };
+            TextPane* shown = pane.get();
+            pane->onProgress = [this, shown](std::size_t done, std::size_t total,
+                                             bool cancellable) {
+                showProgress(*shown, done, total, cancellable);
+            };
             (c.id == control_id::Memo1 ? Memo1 : Memo2) = std::move(pane);
             break;
         }
         }
     }
+    // Over the summary strip while a long text goes into a pane.
+    progressBar = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0,
+                                  window, nullptr, instance, nullptr);
+    SendMessageW(progressBar, PBM_SETRANGE32, 0, progressSteps);
+    progressNote = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0,
+                                   0, 0, window, nullptr, instance, nullptr);
     toolTips =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -283,6 +294,14 @@ void TfrmMain::layOut() {
                 .setBounds(bounds);
         }
     }
+    const RECT strip = design::scale({115, 528, 741, 25}, dpi_);
+    const int noteWidth = design::scale(200, dpi_);
+    MoveWindow(progressBar, strip.left, strip.top + design::scale(4, dpi_),
+               strip.right - strip.left - noteWidth,
+               strip.bottom - strip.top - design::scale(8, dpi_), TRUE);
+    MoveWindow(progressNote, strip.right - noteWidth + design::scale(8, dpi_), strip.top,
+               noteWidth - design::scale(8, dpi_), strip.bottom - strip.top, TRUE);
+    SendMessageW(progressNote, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.window), FALSE);
     // The shapes are the window's own drawing; children moved are drawn afresh with it.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -484,6 +503,32 @@ void TfrmMain::zoom(int steps) {
         SendMessageW(p->handle(), EM_SCROLLCARET, 0, 0);
     }
     DeleteObject(old);
+}
+
+void TfrmMain::showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable) {
+    const bool going = done < total;
+    if (going != IsWindowVisible(progressBar)) {
+        const int show = going ? SW_SHOWNA : SW_HIDE;
+        ShowWindow(progressBar, show);
+        ShowWindow(progressNote, show);
+        ShowWindow(control(control_id::labSummary), going ? SW_HIDE : SW_SHOWNA);
+    }
+    if (!going) {
+        return;
+    }
+    SetWindowTextW(progressNote, cancellable ? L"Esc cancels" : L"");
+    SendMessageW(
+        progressBar, PBM_SETPOS,
+        static_cast<WPARAM>(static_cast<double>(done) / static_cast<double>(total) * progressSteps),
+        0);
+    // The window takes no input meanwhile: Esc is read from the keyboard itself.
+    if (cancellable && (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0 &&
+        GetForegroundWindow() == window) {
+        pane.cancelFill();
+    }
+    if (onProgressShown) {
+        onProgressShown(pane, done, total, cancellable);
+    }
 }
 
 void TfrmMain::dropFiles(HDROP drop) {

@@ -1,6 +1,7 @@
 #include "text_pane.h"
 
 #include "clipboard.h"
+#include "control_ids.h"
 #include "design.h"
 #include "text.h"
 
@@ -70,26 +71,137 @@ void TextPane::setText(std::string_view utf8, bool undoable) {
     settingText = true;
     if (undoable) {
         rememberBefore(false);
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
     } else {
-        SetWindowTextW(edit, wide.c_str());
         history.clear();
         historyChars = 0;
         undone.clear();
         typingRun = false;
     }
+    chosen.reset();
+    // Only a run's result can be cancelled: the pane is then left empty, as after its "clear
+    // text"; the source a run was made of is still there to make it again.
+    const bool cancellable =
+        !undoable && GetDlgCtrlID(edit) == control_id::Memo2 && wide.size() > pieceUnits;
+    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+    SetWindowTextW(edit, L"");
+    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+    const bool whole = feed(wide, cancellable);
+    if (!whole) {
+        SetWindowTextW(edit, L"");
+    }
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     SendMessageW(edit, EM_SETSEL, 0, 0);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     settingText = false;
+    InvalidateRect(edit, nullptr, TRUE);
     updateMargin();
+    if (!whole) {
+        // The window is inside the run that set the text: it hears of the emptied pane after.
+        if (undoable) {
+            history.pop_back();
+        } else {
+            history.push_back(wide); // undo brings the result back
+            historyChars += wide.size();
+        }
+        tellChanged(true);
+    }
 }
 
 void TextPane::paste(std::wstring_view pasted) {
     const std::wstring wide = text::withCrLf(pasted);
     rememberBefore(false);
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (!feed(wide, true)) {
+        // Cancelled: what went in goes, and what the paste replaced comes back.
+        const std::wstring& before = history.back();
+        DWORD now = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&now), 0);
+        SendMessageW(edit, EM_SETSEL, start, now);
+        feeding = true;
+        feed(std::wstring_view(before).substr(start, end - start), false);
+        feeding = false;
+        SendMessageW(edit, EM_SETSEL, start, end);
+        historyChars -= before.size();
+        history.pop_back();
+    }
+    tellChanged(false);
+}
+
+bool TextPane::feed(std::wstring_view text, bool cancellable) {
+    const bool wasFeeding = feeding;
+    feeding = true;
+    cancelled = false;
+    const bool large = text.size() > pieceUnits;
+    HWND top = GetAncestor(edit, GA_ROOT);
+    const bool wasEnabled = large && IsWindowEnabled(top);
+    if (wasEnabled) {
+        EnableWindow(top, FALSE); // no input while the text goes in; it repaints still
+    }
+    // Wine's EDIT takes time in proportion to its whole text for each piece it is given, on
+    // top of the time for the piece's own lines: a long text goes in forty pieces or so
+    // (between 64 Ki and 1 Mi units), which keeps the total within about twice the time of
+    // the text given at once, and each stop short of the seconds after which a window
+    // counts as not responding.
+    const std::size_t piece =
+        std::clamp<std::size_t>(text.size() / 40, pieceUnits, 16 * pieceUnits);
+    std::size_t at = 0;
+    do {
+        std::size_t end = std::min(text.size(), at + piece);
+        while (end < text.size() && text[end - 1] != L'\n') {
+            ++end; // whole lines, never half a CR LF or a surrogate pair
+        }
+        const std::wstring piece(text.substr(at, end - at));
+        // The pane is drawn once the text is in: scrolling along with each piece would draw
+        // it once a piece.
+        if (large) {
+            SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+        }
+        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+        if (large) {
+            SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+        }
+        at = end;
+        if (large) {
+            if (onProgress) {
+                onProgress(at, text.size(), cancellable);
+            }
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(message.wParam));
+                    break;
+                }
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    } while (at < text.size() && !(cancellable && cancelled));
+    const bool whole = at >= text.size();
+    if (large) {
+        InvalidateRect(edit, nullptr, TRUE);
+    }
+    if (large && onProgress) {
+        onProgress(text.size(), text.size(), false);
+    }
+    if (wasEnabled) {
+        EnableWindow(top, TRUE);
+    }
+    feeding = wasFeeding;
+    cancelled = false;
+    return whole;
+}
+
+void TextPane::tellChanged(bool later) {
+    // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
+    // EN_CHANGE for WM_SETTEXT, and none is heard while the text goes in.
+    const WPARAM what = MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE);
+    if (later) {
+        PostMessageW(GetParent(edit), WM_COMMAND, what, reinterpret_cast<LPARAM>(edit));
+    } else {
+        SendMessageW(GetParent(edit), WM_COMMAND, what, reinterpret_cast<LPARAM>(edit));
+    }
 }
 
 void TextPane::setMarks(std::vector<std::size_t> lines) {
@@ -226,14 +338,21 @@ void TextPane::restore(const std::wstring& text) {
     while (common < now.size() && common < text.size() && now[common] == text[common]) {
         ++common;
     }
-    SetWindowTextW(edit, text.c_str());
+    // Only what differs goes in again: the common start stays, and so does the common end.
+    std::size_t tail = 0;
+    while (tail < now.size() - common && tail < text.size() - common &&
+           now[now.size() - 1 - tail] == text[text.size() - 1 - tail]) {
+        ++tail;
+    }
+    settingText = true;
+    SendMessageW(edit, EM_SETSEL, common, now.size() - tail);
+    feed(std::wstring_view(text).substr(common, text.size() - tail - common), false);
+    settingText = false;
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
-    // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
-    // EN_CHANGE for WM_SETTEXT.
-    SendMessageW(GetParent(edit), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE),
-                 reinterpret_cast<LPARAM>(edit));
+    tellChanged(false);
     SendMessageW(edit, EM_SETSEL, common, common);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    InvalidateRect(edit, nullptr, TRUE);
     updateMargin();
 }
 

@@ -6,6 +6,13 @@
 // Ctrl+Shift+Z): the EDIT's own undo has one step, which also merges typing with the paste
 // before it, and no redo. A run of typing is one step, up to a pause or a move of the caret.
 // As in any editor, the selection shows only while the pane has the focus.
+//
+// A long text goes into the EDIT a piece of whole lines at a time, with the window's messages
+// read between the pieces, so that the window keeps repainting (the EDIT lays out every line
+// it is given, which under wine takes tens of microseconds a line). Meanwhile the window takes
+// no input; it is told the progress, and a paste or the result of a run can be cancelled:
+// a paste leaves the text as it was, a result leaves the pane empty (as its "clear text"
+// would, and undo brings it back).
 #pragma once
 
 #include "line_marks.h"
@@ -22,6 +29,11 @@ class TextPane {
   public:
     // Ctrl and the wheel over the pane: one step in (positive) or out (negative).
     std::function<void(int steps)> onZoom;
+    // A long text going in: `done` of `total` UTF-16 units so far, and whether it can be
+    // cancelled (cancelFill()); called once more with done == total at the end.
+    std::function<void(std::size_t done, std::size_t total, bool cancellable)> onProgress;
+    // Texts up to this many UTF-16 units go in at once.
+    static constexpr std::size_t pieceUnits = std::size_t{1} << 16;
 
     TextPane(HWND parent, int id, const RECT& bounds);
     TextPane(const TextPane&) = delete;
@@ -52,8 +64,11 @@ class TextPane {
     void selectAll();
     // The width of the line-number margin in pixels (0 while hidden).
     int marginWidth() const { return margin; }
-    // Whether the text is being set by the program (its EN_CHANGE is no edit of the user's).
-    bool changingText() const { return settingText; }
+    // Whether the text is being set by the program or fed in pieces (its EN_CHANGE is no edit
+    // of the user's; the pane tells the window of the change once it is whole).
+    bool changingText() const { return settingText || feeding; }
+    // Asks a long text that is going in to stop, where it can (see onProgress).
+    void cancelFill() { cancelled = true; }
 
   private:
     static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -82,6 +97,12 @@ class TextPane {
     // Puts `text` into the EDIT as the user's own change, the caret where it starts to differ
     // from the text it replaces.
     void restore(const std::wstring& text);
+    // Puts `text` in place of the selection, in pieces when it is long; false when it was
+    // cancelled (the pane then holds what went in so far, from where the selection started).
+    bool feed(std::wstring_view text, bool cancellable);
+    // Tells the window that the text changed as the user's own edit; `later` posts it, for a
+    // change made while the window is inside its own work.
+    void tellChanged(bool later);
 
     HWND edit = nullptr;
     HFONT font = nullptr;
@@ -101,4 +122,6 @@ class TextPane {
     bool typingRun = false;
     unsigned long long lastTyped = 0; // when the run's last character came, in ms
     std::optional<std::size_t> chosen;
+    bool feeding = false;
+    bool cancelled = false;
 };
