@@ -513,6 +513,9 @@ void TfrmMain::showProgress(TextPane& pane, std::size_t done, std::size_t total,
         ShowWindow(progressNote, show);
         ShowWindow(control(control_id::labSummary), going ? SW_HIDE : SW_SHOWNA);
     }
+    if (onProgressShown) {
+        onProgressShown(pane, done, total, cancellable);
+    }
     if (!going) {
         return;
     }
@@ -525,9 +528,6 @@ void TfrmMain::showProgress(TextPane& pane, std::size_t done, std::size_t total,
     if (cancellable && (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0 &&
         GetForegroundWindow() == window) {
         pane.cancelFill();
-    }
-    if (onProgressShown) {
-        onProgressShown(pane, done, total, cancellable);
     }
 }
 

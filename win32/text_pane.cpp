@@ -164,7 +164,7 @@ bool TextPane::feed(std::wstring_view text, bool cancellable) {
         }
         at = end;
         if (large) {
-            if (onProgress) {
+            if (onProgress && at < text.size()) {
                 onProgress(at, text.size(), cancellable);
             }
             MSG message;

@@ -160,7 +160,12 @@ void Workbench::process() {
     }
     made.marked = rewrittenLines(report);
     view.setPaneText(Pane::Result, made.text, Undo::Reset);
-    made.length = view.paneLength(Pane::Result);
+    // A view may leave the pane empty, when the user cancels a long text going in; it tells
+    // of the emptied pane as of an edit once the run is over, which clears the result as
+    // its "clear text" does. Undo brings the text back, compared in full.
+    made.length = !made.text.empty() && view.paneEmpty(Pane::Result)
+                      ? std::nullopt
+                      : view.paneLength(Pane::Result);
     view.markLines(Pane::Result, made.marked);
     report_ = ReportTable(std::move(report));
     result_ = std::move(made);
