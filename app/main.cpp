@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 TfrmMain* frmMain = nullptr;
 
@@ -422,6 +423,11 @@ void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbenc
     const QScopedValueRollback quiet(changingPanes, true);
     TextPane* editor = paneOf(pane);
     editor->setMarkedLines({}, report_view::rewrittenLineColour); // they were the old text's
+    editor->textComing(static_cast<qsizetype>(std::count(text.begin(), text.end(), '\n')) + 1);
+    struct In {
+        TextPane* editor;
+        ~In() { editor->textIn(); }
+    } in{editor};
     if (undo == workbench::Undo::Reset) {
         editor->setPlainText(fromUtf8(text));
         return;

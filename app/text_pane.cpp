@@ -101,11 +101,22 @@ int TextPane::lineNumberWidth() const {
         return 0;
     }
     int digits = 1;
-    for (int highest = std::max(1, blockCount()); highest >= 10; highest /= 10) {
+    for (qsizetype highest = std::max<qsizetype>({1, blockCount(), comingLines}); highest >= 10;
+         highest /= 10) {
         ++digits;
     }
     return 2 * marginPadding +
            fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(digits, 3);
+}
+
+void TextPane::textComing(qsizetype lines) {
+    comingLines = lines;
+    updateMarginWidth();
+}
+
+void TextPane::textIn() {
+    comingLines = 0;
+    updateMarginWidth();
 }
 
 void TextPane::goToLine(int line) {
@@ -283,7 +294,9 @@ void TextPane::insertFromMimeData(const QMimeData* source) {
     }
     // A large paste lays out for seconds: say so with the cursor.
     const WaitCursor wait;
+    textComing(blockCount() + text.count(QLatin1Char('\n')));
     textCursor().insertText(text);
+    textIn();
     ensureCursorVisible();
 }
 

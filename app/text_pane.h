@@ -37,6 +37,12 @@ class TextPane : public QPlainTextEdit {
     bool lineNumbersVisible() const { return showLineNumbers; }
     // The width of the line-number margin: room for the highest number of the pane.
     int lineNumberWidth() const;
+    // A text of about `lines` lines is about to go in: the margin takes its width for them
+    // now, while the document is as it was. A change of the viewport's width once they are in
+    // would lay out every line again, with a QTextLayout kept for each (some 260 bytes a
+    // line, in both panes). textIn() once it is in.
+    void textComing(qsizetype lines);
+    void textIn();
 
     // Puts the cursor at the start of the 1-based line, scrolls it into the middle of the pane
     // and marks the line, so that it shows while the focus is elsewhere.
@@ -77,6 +83,7 @@ class TextPane : public QPlainTextEdit {
     QWidget* margin = nullptr;
     bool showLineNumbers = true;
     int wheelAngle = 0;              // the wheel's turn not yet spent on a zoom step
+    qsizetype comingLines = 0;       // the margin's room while a text goes in
     std::vector<std::size_t> marked; // sorted, no repeats
     QColor markBackground;
     int knownBlocks = 1; // the document's line count before its latest change
