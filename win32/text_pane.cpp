@@ -136,6 +136,7 @@ bool TextPane::feed(std::wstring_view text, bool cancellable) {
     const bool large = text.size() > pieceUnits;
     HWND top = GetAncestor(edit, GA_ROOT);
     const bool wasEnabled = large && IsWindowEnabled(top);
+    HWND focused = GetFocus(); // a disabled window loses it
     if (wasEnabled) {
         EnableWindow(top, FALSE); // no input while the text goes in; it repaints still
     }
@@ -187,6 +188,9 @@ bool TextPane::feed(std::wstring_view text, bool cancellable) {
     }
     if (wasEnabled) {
         EnableWindow(top, TRUE);
+        if (focused != nullptr && IsWindow(focused) && GetFocus() != focused) {
+            SetFocus(focused);
+        }
     }
     feeding = wasFeeding;
     cancelled = false;

@@ -68,6 +68,7 @@ TEST(LongText, APasteGoesInByPiecesWithTheWindowReadingItsMessages) {
     EXPECT_EQ(steps.back().done, wide.size());
     EXPECT_TRUE(timerSeen);
     EXPECT_TRUE(IsWindowEnabled(window.handle()));
+    EXPECT_EQ(GetFocus(), window.pane(Pane::Source).handle()) << "the focus did not come back";
     EXPECT_FALSE(IsWindowVisible(window.progress())) << "the progress bar stays";
     // The workbench heard of the paste once it was whole: a run takes all of it.
     driver.command(workbench::actions::Command::Process);
