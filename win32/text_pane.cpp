@@ -82,12 +82,10 @@ void TextPane::setText(std::string_view utf8, bool undoable) {
     // text"; the source a run was made of is still there to make it again.
     const bool cancellable =
         !undoable && GetDlgCtrlID(edit) == control_id::Memo2 && wide.size() > pieceUnits;
-    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
-    SetWindowTextW(edit, L"");
-    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+    empty();
     const bool whole = feed(wide, cancellable);
     if (!whole) {
-        SetWindowTextW(edit, L"");
+        empty();
     }
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     SendMessageW(edit, EM_SETSEL, 0, 0);
@@ -127,6 +125,61 @@ void TextPane::paste(std::wstring_view pasted) {
         history.pop_back();
     }
     tellChanged(false);
+}
+
+void TextPane::empty() {
+    // Wine's EDIT lets go of a long text's lines for seconds: they go from the end, a piece of
+    // whole lines at a time, with the window's messages read between, as they came in.
+    const auto length = [&] { return static_cast<std::size_t>(GetWindowTextLengthW(edit)); };
+    if (length() <= pieceUnits) {
+        SetWindowTextW(edit, L"");
+        return;
+    }
+    const std::size_t total = length();
+    const std::size_t piece = std::clamp<std::size_t>(total / 40, pieceUnits, 16 * pieceUnits);
+    HWND top = GetAncestor(edit, GA_ROOT);
+    const bool wasEnabled = IsWindowEnabled(top);
+    HWND focused = GetFocus();
+    if (wasEnabled) {
+        EnableWindow(top, FALSE);
+    }
+    const bool wasFeeding = feeding;
+    feeding = true;
+    for (std::size_t left = length(); left > 0; left = length()) {
+        const auto from = left > piece ? left - piece : 0;
+        const auto line = SendMessageW(edit, EM_LINEFROMCHAR, from, 0);
+        const auto start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(left));
+        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+        if (left > 0 && length() >= left) {
+            SetWindowTextW(edit, L""); // a line longer than the rest: at once
+        }
+        if (onProgress && length() > 0) {
+            onProgress(total - length(), total, false);
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (onProgress) {
+        onProgress(total, total, false);
+    }
+    feeding = wasFeeding;
+    InvalidateRect(edit, nullptr, TRUE);
+    if (wasEnabled) {
+        EnableWindow(top, TRUE);
+        if (focused != nullptr && IsWindow(focused) && GetFocus() != focused) {
+            SetFocus(focused);
+        }
+    }
 }
 
 bool TextPane::feed(std::wstring_view text, bool cancellable) {

@@ -100,6 +100,8 @@ class TextPane {
     // Puts `text` in place of the selection, in pieces when it is long; false when it was
     // cancelled (the pane then holds what went in so far, from where the selection started).
     bool feed(std::wstring_view text, bool cancellable);
+    // Empties the EDIT, in pieces when its text is long.
+    void empty();
     // Tells the window that the text changed as the user's own edit; `later` posts it, for a
     // change made while the window is inside its own work.
     void tellChanged(bool later);
