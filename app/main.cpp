@@ -429,19 +429,24 @@ void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbenc
         ~In() { editor->textIn(); }
     } in{editor};
     if (undo == workbench::Undo::Reset) {
-        editor->setPlainText(fromUtf8(text));
+        // A new history: none is kept while the text goes in (in pieces, when it is long).
+        QTextDocument* document = editor->document();
+        document->setUndoRedoEnabled(false);
+        QTextCursor all(document);
+        all.select(QTextCursor::Document);
+        editor->insertInPieces(all, fromUtf8(text));
+        document->setUndoRedoEnabled(true);
+        editor->moveCursor(QTextCursor::Start);
         return;
     }
     // Through the undo stack, so that Ctrl+Z brings the text back.
     QTextCursor all(editor->document());
-    all.beginEditBlock();
     all.select(QTextCursor::Document);
     if (text.empty()) {
         all.removeSelectedText();
     } else {
-        all.insertText(fromUtf8(text));
+        editor->insertInPieces(all, fromUtf8(text));
     }
-    all.endEditBlock();
 }
 
 void TfrmMain::markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextCursor>
 #include <cstddef>
 #include <vector>
 
@@ -43,6 +44,9 @@ class TextPane : public QPlainTextEdit {
     // line, in both panes). textIn() once it is in.
     void textComing(qsizetype lines);
     void textIn();
+    // Puts `text` in place of the cursor's selection as one undo step; a long text goes in
+    // pieces of whole lines with the window repainting between them (the user's input waits).
+    void insertInPieces(QTextCursor& cursor, const QString& text);
 
     // Puts the cursor at the start of the 1-based line, scrolls it into the middle of the pane
     // and marks the line, so that it shows while the focus is elsewhere.

@@ -8,8 +8,8 @@
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
 // pasted into the source pane through the clipboard and processed, once each, in a process
-// of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_S PROCESS_S
-// PROCESS_S PEAK_MIB" (the window does each in one go: its longest stop is the whole time),
+// of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
+// PROCESS_S PROCESS_STOP_S PEAK_MIB" (a stop: the longest time the window read no events),
 // for bench/window/large_sources.sh.
 
 #include "main.h"
@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -225,20 +226,38 @@ int runLarge(const std::string& path) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
     QCoreApplication::processEvents();
     QPlainTextEdit* source = pane(window, "Memo1");
-    const auto timed = [&](auto work) {
-        const auto start = std::chrono::steady_clock::now();
+    // The longest time between two ticks of a timer that wants to run every 10 ms: how long
+    // the window read no events.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastTick;
+    double longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - lastTick).count());
+        lastTick = now;
+    });
+    ticks.start(10);
+    const auto timed = [&](auto work, double& stop) {
+        const auto start = Clock::now();
+        lastTick = start;
+        longest = 0;
         work();
         window.repaint();
         QCoreApplication::processEvents();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = Clock::now();
+        stop = std::max(longest, std::chrono::duration<double>(end - lastTick).count());
+        return std::chrono::duration<double>(end - start).count();
     };
-    const double paste = timed([&] { source->paste(); });
-    const double process = timed([&] { window.Button1Click(); });
+    double pasteStop = 0;
+    double processStop = 0;
+    const double paste = timed([&] { source->paste(); }, pasteStop);
+    const double process = timed([&] { window.Button1Click(); }, processStop);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
-    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", bytes.size(), paste, paste, process,
-                process, peak);
+    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", bytes.size(), paste, pasteStop, process,
+                processStop, peak);
     return 0;
 }
 
