@@ -5,6 +5,7 @@
 #include "application.h"
 #include "file_test.h"
 #include "guide_test.h"
+#include "long_text_test.h"
 #include "main_test.h"
 #include "marks_test.h"
 #include "report_test.h"
@@ -33,9 +34,10 @@ int main(int argc, char* argv[]) {
     AboutBoxTest aboutBoxTest;
     ActionTableTest actionTableTest;
     WindowPlacementTest windowPlacementTest;
-    const QList<QObject*> testClasses{&mainWindowTest, &marksTest,          &actionTableTest,
-                                      &fileTest,       &reportTest,         &guideTest,
-                                      &aboutBoxTest,   &windowPlacementTest};
+    LongTextTest longTextTest;
+    const QList<QObject*> testClasses{&mainWindowTest, &marksTest,           &actionTableTest,
+                                      &fileTest,       &reportTest,          &guideTest,
+                                      &aboutBoxTest,   &windowPlacementTest, &longTextTest};
 
     QString onlyClass;
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {
