@@ -113,13 +113,15 @@ package:
 
 # The benchmarks, ending with the table of figures against the targets. Not part of `test`.
 # GNU time measures the filter's peak memory. The window goes first: its figures go into the
-# table that vardimo-bench ends with.
+# table that vardimo-bench ends with. Then large sources in both windows, vardimo.exe under
+# wine when the Windows build is there (`make windows-build`).
 WINDOW_FIGURES := $(BUILD)/bench/window-figures.txt
 bench: build
 	$(MAKE) deps EXTRA_PACKAGES=time
 	rm -f $(WINDOW_FIGURES)
 	$(BUILD)/bench/window/vardimo-window-bench --figures=$(WINDOW_FIGURES)
 	$(BUILD)/bench/vardimo-bench --window-figures=$(WINDOW_FIGURES)
+	sh bench/window/large_sources.sh $(BUILD) $(WINDOWS_BUILD)
 
 # The library, the filter and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -6,6 +6,7 @@
 #include "help_window.h"
 #include "message_box.h"
 #include "pane_text.h"
+#include "placement.h"
 #include "qt_text.h"
 #include "report_view.h"
 #include "report_window.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -29,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 TfrmMain* frmMain = nullptr;
 
@@ -41,6 +44,9 @@ constexpr int designRight = 961;
 constexpr int designBottom = 553;
 
 const QColor navy{0, 0, 128};
+
+// The narrowest the report and help windows are made to stand beside the main window.
+constexpr int narrowestBeside = 480;
 
 } // namespace
 
@@ -324,6 +330,7 @@ void TfrmMain::Report1Click() {
     guarded([this] {
         if (frmReport == nullptr) {
             frmReport = new TfrmReport(this);
+            placement::besideOwner(*frmReport, *this, narrowestBeside);
             frmReport->setReport(bench.report(), summaryText);
             connect(frmReport, &TfrmReport::lineChosen, this,
                     [this](int line) { guarded([&] { Memo1->goToLine(line); }); });
@@ -335,7 +342,22 @@ void TfrmMain::Report1Click() {
 }
 
 void TfrmMain::exit1Click() {
-    QCoreApplication::quit();
+    guarded([this] { closeApproved = bench.mayClose(); });
+    if (closeApproved) {
+        // Qt closes the windows before it quits: the question is not asked twice.
+        QCoreApplication::quit();
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!closeApproved) {
+        guarded([this] { closeApproved = bench.mayClose(); });
+    }
+    if (closeApproved) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TfrmMain::About2Click() {
@@ -401,20 +423,30 @@ void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbenc
     const QScopedValueRollback quiet(changingPanes, true);
     TextPane* editor = paneOf(pane);
     editor->setMarkedLines({}, report_view::rewrittenLineColour); // they were the old text's
+    editor->textComing(static_cast<qsizetype>(std::count(text.begin(), text.end(), '\n')) + 1);
+    struct In {
+        TextPane* editor;
+        ~In() { editor->textIn(); }
+    } in{editor};
     if (undo == workbench::Undo::Reset) {
-        editor->setPlainText(fromUtf8(text));
+        // A new history: none is kept while the text goes in (in pieces, when it is long).
+        QTextDocument* document = editor->document();
+        document->setUndoRedoEnabled(false);
+        QTextCursor all(document);
+        all.select(QTextCursor::Document);
+        editor->insertInPieces(all, fromUtf8(text));
+        document->setUndoRedoEnabled(true);
+        editor->moveCursor(QTextCursor::Start);
         return;
     }
     // Through the undo stack, so that Ctrl+Z brings the text back.
     QTextCursor all(editor->document());
-    all.beginEditBlock();
     all.select(QTextCursor::Document);
     if (text.empty()) {
         all.removeSelectedText();
     } else {
-        all.insertText(fromUtf8(text));
+        editor->insertInPieces(all, fromUtf8(text));
     }
-    all.endEditBlock();
 }
 
 void TfrmMain::markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) {
@@ -471,6 +503,7 @@ std::optional<std::string> TfrmMain::chooseFileToSave(const std::string& suggest
 void TfrmMain::showHelpWindow(const std::string& note) {
     if (frmHelp == nullptr) {
         frmHelp = new TfrmHelp(this);
+        placement::besideOwner(*frmHelp, *this, narrowestBeside);
     }
     frmHelp->showWithNote(fromUtf8(note));
 }

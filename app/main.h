@@ -70,7 +70,7 @@ class TfrmMain : public QMainWindow, public workbench::View {
     void Save1Click();
     // Menu "&Report" and a click on the summary: shows the report window.
     void Report1Click();
-    // Menu "e&xit": ends the event loop.
+    // Menu "e&xit": ends the event loop, once the user lets go of text that is in no file.
     void exit1Click();
     // Menu "&Help": opens the user guide with the desktop's PDF viewer, or in the help window.
     void Helpnotes1Click();
@@ -98,6 +98,8 @@ class TfrmMain : public QMainWindow, public workbench::View {
     void busy(bool on) override;
 
   protected:
+    // The title-bar close button: asks first over text that is in no file.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,6 +168,7 @@ class TfrmMain : public QMainWindow, public workbench::View {
     QString summaryText;        // in full; the label shows what fits
     bool changingPanes = false; // the workbench sets a pane: no edit to report
     bool processing = false;
+    bool closeApproved = false; // the user let go of the text in no file: the window closes
     int zoomSteps = 0;
 
     std::function<QString(const QString&)> chooseOpenFile;

@@ -5,9 +5,11 @@
 #include "application.h"
 #include "file_test.h"
 #include "guide_test.h"
+#include "long_text_test.h"
 #include "main_test.h"
 #include "marks_test.h"
 #include "report_test.h"
+#include "window_placement_test.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -31,8 +33,11 @@ int main(int argc, char* argv[]) {
     GuideTest guideTest;
     AboutBoxTest aboutBoxTest;
     ActionTableTest actionTableTest;
-    const QList<QObject*> testClasses{&mainWindowTest, &marksTest, &actionTableTest, &fileTest,
-                                      &reportTest,     &guideTest, &aboutBoxTest};
+    WindowPlacementTest windowPlacementTest;
+    LongTextTest longTextTest;
+    const QList<QObject*> testClasses{&mainWindowTest, &marksTest,           &actionTableTest,
+                                      &fileTest,       &reportTest,          &guideTest,
+                                      &aboutBoxTest,   &windowPlacementTest, &longTextTest};
 
     QString onlyClass;
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {

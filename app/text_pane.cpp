@@ -5,6 +5,7 @@
 #include "wait_cursor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -101,11 +102,22 @@ int TextPane::lineNumberWidth() const {
         return 0;
     }
     int digits = 1;
-    for (int highest = std::max(1, blockCount()); highest >= 10; highest /= 10) {
+    for (qsizetype highest = std::max<qsizetype>({1, blockCount(), comingLines}); highest >= 10;
+         highest /= 10) {
         ++digits;
     }
     return 2 * marginPadding +
            fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(digits, 3);
+}
+
+void TextPane::textComing(qsizetype lines) {
+    comingLines = lines;
+    updateMarginWidth();
+}
+
+void TextPane::textIn() {
+    comingLines = 0;
+    updateMarginWidth();
 }
 
 void TextPane::goToLine(int line) {
@@ -292,8 +304,36 @@ void TextPane::insertFromMimeData(const QMimeData* source) {
     }
     // A large paste lays out for seconds: say so with the cursor.
     const WaitCursor wait;
-    textCursor().insertText(text);
+    textComing(blockCount() + text.count(QLatin1Char('\n')));
+    QTextCursor cursor = textCursor();
+    insertInPieces(cursor, text);
+    setTextCursor(cursor);
+    textIn();
     ensureCursorVisible();
+}
+
+void TextPane::insertInPieces(QTextCursor& cursor, const QString& text) {
+    constexpr qsizetype piece = qsizetype{1} << 18; // some 0.1 s of a document's work
+    if (text.size() <= piece) {
+        cursor.insertText(text);
+        return;
+    }
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype lineEnd =
+            text.indexOf(QLatin1Char('\n'), std::min(text.size(), at + piece));
+        const qsizetype end = lineEnd < 0 ? text.size() : lineEnd + 1;
+        // One undo step for all the pieces: each joins the one before.
+        if (at == 0) {
+            cursor.beginEditBlock();
+        } else {
+            cursor.joinPreviousEditBlock();
+        }
+        cursor.insertText(text.sliced(at, end - at));
+        cursor.endEditBlock();
+        at = end;
+        // The window repaints; the user's input waits until the text is in.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void TextPane::paintLineNumbers(QPaintEvent* event) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextCursor>
 #include <cstddef>
 #include <vector>
 
@@ -37,6 +38,15 @@ class TextPane : public QPlainTextEdit {
     bool lineNumbersVisible() const { return showLineNumbers; }
     // The width of the line-number margin: room for the highest number of the pane.
     int lineNumberWidth() const;
+    // A text of about `lines` lines is about to go in: the margin takes its width for them
+    // now, while the document is as it was. A change of the viewport's width once they are in
+    // would lay out every line again, with a QTextLayout kept for each (some 260 bytes a
+    // line, in both panes). textIn() once it is in.
+    void textComing(qsizetype lines);
+    void textIn();
+    // Puts `text` in place of the cursor's selection as one undo step; a long text goes in
+    // pieces of whole lines with the window repainting between them (the user's input waits).
+    void insertInPieces(QTextCursor& cursor, const QString& text);
 
     // Puts the cursor at the start of the 1-based line, scrolls it into the middle of the pane
     // and marks the line, so that it shows while the focus is elsewhere.
@@ -77,6 +87,7 @@ class TextPane : public QPlainTextEdit {
     QWidget* margin = nullptr;
     bool showLineNumbers = true;
     int wheelAngle = 0;              // the wheel's turn not yet spent on a zoom step
+    qsizetype comingLines = 0;       // the margin's room while a text goes in
     std::vector<std::size_t> marked; // sorted, no repeats
     QColor markBackground;
     int knownBlocks = 1; // the document's line count before its latest change

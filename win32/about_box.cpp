@@ -66,10 +66,73 @@ INT_PTR CALLBACK TfrmAbout::dialogProc(HWND dialog, UINT message, WPARAM wParam,
     return self != nullptr ? self->handle(message, wParam, lParam) : FALSE;
 }
 
-void TfrmAbout::buildControls() {
-    dpi = design::dpiOf(dialog);
-    for (HGDIOBJ object : std::initializer_list<HGDIOBJ>{arial19Bold, arial11, arial13, arial13Bold,
-                                                         windowFont, headingBrush, tealBrush}) {
+namespace {
+
+enum class FontOf { Heading, Small, Text, TextBold, Window };
+
+struct AboutControl {
+    const wchar_t* type;
+    int id;
+    const wchar_t* text;
+    DWORD style;
+    design::Rect rect;
+    bool onPanel; // counted from the panel's corner
+    FontOf font;
+};
+
+constexpr DWORD centred = SS_CENTER | SS_NOPREFIX | SS_CENTERIMAGE;
+
+// The panel's bevel and the shape are drawn by the box itself (WM_PAINT).
+const AboutControl aboutControls[] = {
+    {L"STATIC",
+     control_id::AboutLabel1,
+     L"QUENLOW",
+     centred,
+     {12, 16, 313, 22},
+     true,
+     FontOf::Heading},
+    {L"STATIC",
+     control_id::labProductName,
+     L"Product Name",
+     centred,
+     {12, 40, 309, 23},
+     true,
+     FontOf::Heading},
+    {L"STATIC",
+     control_id::Version,
+     L"for Siemens S7-300 / S7-400  PLCs",
+     centred,
+     {12, 64, 313, 13},
+     true,
+     FontOf::Small},
+    {L"STATIC",
+     control_id::AboutLabel3,
+     L"Vardimo is made by the QUENLOW team",
+     centred,
+     {8, 188, 321, 21},
+     true,
+     FontOf::Text},
+    {L"STATIC",
+     control_id::AboutLabel5,
+     L"www.quenlow.example",
+     centred,
+     {8, 212, 321, 21},
+     true,
+     FontOf::TextBold},
+    {L"BUTTON",
+     control_id::OKButton,
+     L"OK",
+     WS_TABSTOP | BS_DEFPUSHBUTTON,
+     {139, 256, 75, 25},
+     false,
+     FontOf::Window},
+};
+
+} // namespace
+
+void TfrmAbout::makeFonts() {
+    for (HGDIOBJ object :
+         std::initializer_list<HGDIOBJ>{arial19Bold, arial11, arial13, arial13Bold, windowFont}) {
         if (object != nullptr) {
             DeleteObject(object);
         }
@@ -79,53 +142,60 @@ void TfrmAbout::buildControls() {
     arial13 = design::createFont(L"Arial", 13, dpi);
     arial13Bold = design::createFont(L"Arial", 13, dpi, design::Weight::Bold);
     windowFont = design::createFont(L"MS Sans Serif", 11, dpi);
-    headingBrush = CreateSolidBrush(headingGreen);
-    tealBrush = CreateSolidBrush(teal);
+}
 
-    // The client area at its design size, the box in the middle of the screen.
-    RECT outer{0, 0, design::scale(clientWidth, dpi), design::scale(clientHeight, dpi)};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    SetWindowPos(dialog, nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER);
+RECT TfrmAbout::outerAt(int atDpi) const {
+    return design::outerRect(
+        RECT{0, 0, design::scale(clientWidth, atDpi), design::scale(clientHeight, atDpi)},
+        static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), false,
+        static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), atDpi);
+}
 
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto make = [&](const wchar_t* type, int id, const wchar_t* text, DWORD style,
-                          const design::Rect& rect, bool onPanel, HFONT font) {
-        design::Rect at = rect;
-        if (onPanel) {
+void TfrmAbout::layOut() {
+    for (const AboutControl& c : aboutControls) {
+        design::Rect at = c.rect;
+        if (c.onPanel) {
             at.left += panel.left;
             at.top += panel.top;
         }
         const RECT bounds = design::scale(at, dpi);
-        HWND control =
-            CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, bounds.left, bounds.top,
-                            bounds.right - bounds.left, bounds.bottom - bounds.top, dialog,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        HFONT font = c.font == FontOf::Heading    ? arial19Bold
+                     : c.font == FontOf::Small    ? arial11
+                     : c.font == FontOf::Text     ? arial13
+                     : c.font == FontOf::TextBold ? arial13Bold
+                                                  : windowFont;
+        HWND control = GetDlgItem(dialog, c.id);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        return control;
-    };
-    const DWORD centred = SS_CENTER | SS_NOPREFIX | SS_CENTERIMAGE;
-    // The panel's bevel and the shape are drawn by the box itself (WM_PAINT).
-    make(L"STATIC", control_id::AboutLabel1, L"QUENLOW", centred, {12, 16, 313, 22}, true,
-         arial19Bold);
-    make(L"STATIC", control_id::labProductName, L"Product Name", centred, {12, 40, 309, 23}, true,
-         arial19Bold);
-    make(L"STATIC", control_id::Version, L"for Siemens S7-300 / S7-400  PLCs", centred,
-         {12, 64, 313, 13}, true, arial11);
-    make(L"STATIC", control_id::AboutLabel3, L"Vardimo is made by the QUENLOW team", centred,
-         {8, 188, 321, 21}, true, arial13);
-    make(L"STATIC", control_id::AboutLabel5, L"www.quenlow.example", centred, {8, 212, 321, 21},
-         true, arial13Bold);
-    HWND ok = make(L"BUTTON", control_id::OKButton, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
-                   {139, 256, 75, 25}, false, windowFont);
-    SetFocus(ok);
+        MoveWindow(control, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, TRUE);
+    }
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TfrmAbout::buildControls() {
+    dpi = design::dpiOf(dialog);
+    for (HGDIOBJ object : std::initializer_list<HGDIOBJ>{headingBrush, tealBrush}) {
+        if (object != nullptr) {
+            DeleteObject(object);
+        }
+    }
+    makeFonts();
+    headingBrush = CreateSolidBrush(headingGreen);
+    tealBrush = CreateSolidBrush(teal);
+    // The client area at its design size, the box in the middle of the work area.
+    const RECT outer = outerAt(dpi);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const RECT work = design::workAreaOf(owner);
+    SetWindowPos(dialog, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const AboutControl& c : aboutControls) {
+        CreateWindowExW(0, c.type, c.text, WS_CHILD | WS_VISIBLE | c.style, 0, 0, 0, 0, dialog,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
+    }
+    layOut();
+    SetFocus(GetDlgItem(dialog, control_id::OKButton));
 }
 
 void TfrmAbout::FormShow() {
@@ -196,8 +266,19 @@ INT_PTR TfrmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(dialog, &paint);
         return TRUE;
     }
-    case WM_DPICHANGED:
+    case WM_DPICHANGED: {
+        // Fonts and places at the new DPI; the box keeps its middle where it was suggested.
+        dpi = HIWORD(wParam);
+        makeFonts();
+        SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont), FALSE);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        const RECT outer = outerAt(dpi);
+        SetWindowPos(dialog, nullptr, suggested->left, suggested->top, outer.right - outer.left,
+                     outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        layOut();
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
         return TRUE;
+    }
     default:
         break;
     }

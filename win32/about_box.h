@@ -16,6 +16,7 @@ class TfrmAbout {
     void showModal();
     // The box while it is shown (for the tests), else nullptr.
     HWND handle() const { return dialog; }
+    int currentDpi() const { return dpi; }
     // Called once the box is shown and laid out, before it takes input (for the tests).
     std::function<void(TfrmAbout& box)> onShown;
 
@@ -25,6 +26,11 @@ class TfrmAbout {
     void FormShow();
     void OKButtonClick();
     void buildControls();
+    void makeFonts();
+    // The controls at their design places and fonts at the box's DPI, drawn afresh.
+    void layOut();
+    // The box's outer rectangle at a DPI: its client area at the design size.
+    RECT outerAt(int atDpi) const;
 
     HWND owner = nullptr;
     HWND dialog = nullptr;

@@ -35,6 +35,69 @@ int dpiOf(HWND window) {
 
 namespace {
 
+// A function of user32 that newer systems have, looked up so that the program still starts on
+// an older one.
+template <typename Function> Function user32(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+} // namespace
+
+RECT outerRect(RECT client, DWORD style, bool menu, DWORD exStyle, int dpi) {
+    using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = user32<AdjustFn>("AdjustWindowRectExForDpi");
+    if (adjustForDpi == nullptr ||
+        !adjustForDpi(&client, style, menu ? TRUE : FALSE, exStyle, static_cast<UINT>(dpi))) {
+        AdjustWindowRectEx(&client, style, menu ? TRUE : FALSE, exStyle);
+    }
+    return client;
+}
+
+int systemMetric(int index, int dpi) {
+    using MetricFn = int(WINAPI*)(int, UINT);
+    static const auto metricForDpi = user32<MetricFn>("GetSystemMetricsForDpi");
+    if (metricForDpi != nullptr) {
+        return metricForDpi(index, static_cast<UINT>(dpi));
+    }
+    HDC screen = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(GetSystemMetrics(index), dpi, systemDpi > 0 ? systemDpi : designDpi);
+}
+
+RECT workAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return monitor.rcWork;
+    }
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+RECT besideOwner(HWND owner, SIZE size, int narrowest) {
+    const RECT work = workAreaOf(owner);
+    RECT main{};
+    GetWindowRect(owner, &main);
+    const LONG workWidth = work.right - work.left;
+    const LONG workHeight = work.bottom - work.top;
+    const LONG height = std::min<LONG>(size.cy, workHeight);
+    const LONG roomRight = work.right - main.right;
+    const LONG roomLeft = main.left - work.left;
+    const bool right = roomRight >= roomLeft;
+    const LONG room = right ? roomRight : roomLeft;
+    const LONG width =
+        std::min<LONG>(workWidth, room >= narrowest ? std::min<LONG>(size.cx, room) : size.cx);
+    LONG left = right ? main.right : main.left - width;
+    left = std::clamp<LONG>(left, work.left, work.right - width);
+    const LONG top = std::clamp<LONG>(main.top, work.top, work.bottom - height);
+    return RECT{left, top, left + width, top + height};
+}
+
+namespace {
+
 int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
     return 0;

@@ -26,6 +26,19 @@ RECT scale(const Rect& rect, int dpi);
 // The DPI of the monitor the window is on (96 when the system cannot tell).
 int dpiOf(HWND window);
 
+// The outer rectangle of a window whose client area is `client`, with the frame of `style`
+// and `exStyle` (and a menu bar when `menu`) as drawn at `dpi`.
+RECT outerRect(RECT client, DWORD style, bool menu, DWORD exStyle, int dpi);
+// A system metric (SM_CXVSCROLL, SM_CXEDGE, ...) at `dpi`.
+int systemMetric(int index, int dpi);
+
+// The work area (the screen less the task bar) of the monitor the window is on.
+RECT workAreaOf(HWND window);
+// Where a window of `size` goes beside `owner`: on the side of it with the more room, as wide
+// as that room allows down to `narrowest`, and always inside the work area; where no side has
+// room enough it keeps the side with the more room and overlaps the owner as little as it can.
+RECT besideOwner(HWND owner, SIZE size, int narrowest);
+
 enum class Weight { Normal, Bold };
 enum class Pitch { Any, Fixed };
 

@@ -28,7 +28,7 @@ std::string guideText() {
 }
 
 // Wide enough for a line of the guide's text, 100 characters at most, without scrolling
-// sideways; never wider than the screen's work area.
+// sideways.
 int widthForGuideLines(HFONT guideFont, int dpi) {
     constexpr int guideColumns = 100;
     const std::wstring line(guideColumns, L'0');
@@ -39,15 +39,18 @@ int widthForGuideLines(HFONT guideFont, int dpi) {
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     // The EDIT's own margins and frame, the scroll bar and the window's margins.
-    RECT frame{0, 0,
-               extent.cx + 4 * design::scale(8, dpi) + GetSystemMetrics(SM_CXVSCROLL) +
-                   4 * GetSystemMetrics(SM_CXEDGE),
-               0};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    RECT workArea{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    return std::min<int>(frame.right - frame.left, workArea.right - workArea.left);
+    const RECT frame = design::outerRect(RECT{0, 0,
+                                              extent.cx + 4 * design::scale(8, dpi) +
+                                                  design::systemMetric(SM_CXVSCROLL, dpi) +
+                                                  4 * design::systemMetric(SM_CXEDGE, dpi),
+                                              0},
+                                         WS_OVERLAPPEDWINDOW, false, 0, dpi);
+    return frame.right - frame.left;
 }
+
+// The narrowest the window is made to stand beside the main window.
+constexpr int narrowestBeside = 480;
+constexpr int designHeight = 620;
 
 } // namespace
 
@@ -65,16 +68,32 @@ TfrmHelp::~TfrmHelp() {
     }
 }
 
+void TfrmHelp::makeFonts() {
+    for (HFONT f : {font, guideFont}) {
+        if (f != nullptr) {
+            DeleteObject(f);
+        }
+    }
+    font = design::createFont(L"MS Sans Serif", 11, dpi_);
+    guideFont =
+        design::createFont(L"Courier New", 13, dpi_, design::Weight::Normal, design::Pitch::Fixed);
+    if (guide != nullptr) {
+        SendMessageW(noteLabel, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(guide, WM_SETFONT, reinterpret_cast<WPARAM>(guideFont), FALSE);
+    }
+}
+
 void TfrmHelp::create() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     design::registerWindowClass(windowClass, windowProc);
-    const int dpi = design::dpiOf(owner);
-    font = design::createFont(L"MS Sans Serif", 11, dpi);
-    guideFont =
-        design::createFont(L"Courier New", 13, dpi, design::Weight::Normal, design::Pitch::Fixed);
+    dpi_ = design::dpiOf(owner);
+    makeFonts();
+    const RECT place = design::besideOwner(
+        owner, SIZE{widthForGuideLines(guideFont, dpi_), design::scale(designHeight, dpi_)},
+        design::scale(narrowestBeside, dpi_));
     window = CreateWindowExW(0, windowClass, L"Vardimo Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CW_USEDEFAULT, CW_USEDEFAULT, widthForGuideLines(guideFont, dpi),
-                             design::scale(620, dpi), owner, nullptr, instance, this);
+                             place.left, place.top, place.right - place.left,
+                             place.bottom - place.top, owner, nullptr, instance, this);
     noteLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
                                 window, nullptr, instance, nullptr);
     guide = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
@@ -82,17 +101,18 @@ void TfrmHelp::create() {
                                 ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                             0, 0, 0, 0, window, nullptr, instance, nullptr);
     SendMessageW(guide, EM_SETLIMITTEXT, 0, 0);
-    SendMessageW(noteLabel, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageW(guide, WM_SETFONT, reinterpret_cast<WPARAM>(guideFont), FALSE);
+    if (const int now = design::dpiOf(window); now != dpi_) {
+        dpi_ = now; // opened on a monitor of another DPI
+    }
+    makeFonts();
     SetWindowTextW(guide, text::toControl(guideText()).c_str());
 }
 
 void TfrmHelp::layOut() {
     RECT client{};
     GetClientRect(window, &client);
-    const int dpi = design::dpiOf(window);
-    const int margin = design::scale(8, dpi);
-    const int noteHeight = design::scale(60, dpi);
+    const int margin = design::scale(8, dpi_);
+    const int noteHeight = design::scale(60, dpi_);
     MoveWindow(noteLabel, margin, margin, client.right - 2 * margin, noteHeight, TRUE);
     MoveWindow(guide, margin, 2 * margin + noteHeight, client.right - 2 * margin,
                client.bottom - 3 * margin - noteHeight, TRUE);
@@ -146,6 +166,18 @@ LRESULT CALLBACK TfrmHelp::windowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_CLOSE:
         if (self != nullptr) {
             self->hide();
+        }
+        return 0;
+    case WM_DPICHANGED:
+        if (self != nullptr && self->guide != nullptr) {
+            self->dpi_ = HIWORD(wParam);
+            self->makeFonts();
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            self->layOut();
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
         return 0;
     case WM_CTLCOLORSTATIC:

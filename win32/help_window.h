@@ -1,5 +1,6 @@
 // The program's own help window: the user guide as text, with a note on why it is shown here
-// (no PDF viewer, or the PDF not found). Esc and Ctrl+W close it.
+// (no PDF viewer, or the PDF not found). Esc and Ctrl+W close it. It opens beside the main
+// window and follows the DPI of the monitor it is on.
 #pragma once
 
 #include <string>
@@ -17,12 +18,15 @@ class TfrmHelp {
     // The note shown above the guide, UTF-8.
     std::string note() const { return noteText; }
     HWND handle() const { return window; }
+    HWND guideBox() const { return guide; }
+    int dpi() const { return dpi_; }
     bool preTranslate(MSG& message);
     void hide();
 
   private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void create();
+    void makeFonts();
     void layOut();
 
     HWND owner = nullptr;
@@ -32,4 +36,5 @@ class TfrmHelp {
     HFONT font = nullptr;
     HFONT guideFont = nullptr;
     std::string noteText;
+    int dpi_ = 96;
 };

@@ -3,7 +3,8 @@
 # keyboard, as a user works: the source pasted with Ctrl+V, Tab to "process DB", Space, Tab
 # to "copy to clipboard", Space. The X clipboard must then hold EXPECTED byte for byte, and
 # the box titled "clipboard" must have appeared. F1 must ask the desktop to open vardimo.pdf
-# beside the program, and closing the window must end the program.
+# beside the program, and closing the window, once its question over the pasted text is
+# answered Yes, must end the program.
 # Runs inside cmake/wine-gui-run (a wine prefix and an X server of its own).
 set -u
 exe=$1
@@ -88,6 +89,13 @@ sleep 1
 [ -n "${VARDIMO_SHOT:-}" ] && import -window root "$VARDIMO_SHOT"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
+# The pasted source is in no file: the window asks first, and Yes (Alt+Y) closes it.
+wait_for 'xdotool search --name "^Close$"' 50 || fail "closing over the pasted text did not ask"
+question=$(xdotool search --name "^Close$" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$question")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+xdotool key alt+y
+echo "closing over the pasted text asked first"
 i=0
 while kill -0 "$pid" 2>/dev/null && [ "$i" -lt 100 ]; do
     sleep 0.1

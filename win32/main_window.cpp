@@ -167,7 +167,11 @@ bool TfrmMain::create() {
     frmAbout = std::make_unique<TfrmAbout>(window);
     frmHelp = std::make_unique<TfrmHelp>(window);
     frmReport = std::make_unique<TfrmReport>(window);
-    frmReport->onLineChosen = [this](std::size_t line) { Memo1->goToLine(line); };
+    // The report stays in front while the user goes through its rows; Enter in it takes the
+    // focus to the line.
+    frmReport->onLineChosen = [this](std::size_t line, bool focus) {
+        Memo1->goToLine(line, focus);
+    };
     FormCreate();
     return true;
 }
@@ -223,11 +227,22 @@ void TfrmMain::buildControls() {
         case Kind::Pane: {
             auto pane = std::make_unique<TextPane>(window, c.id, RECT{});
             pane->onZoom = [this](int steps) { zoom(steps); };
+            TextPane* shown = pane.get();
+            pane->onProgress = [this, shown](std::size_t done, std::size_t total,
+                                             bool cancellable) {
+                showProgress(*shown, done, total, cancellable);
+            };
             (c.id == control_id::Memo1 ? Memo1 : Memo2) = std::move(pane);
             break;
         }
         }
     }
+    // Over the summary strip while a long text goes into a pane.
+    progressBar = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0,
+                                  window, nullptr, instance, nullptr);
+    SendMessageW(progressBar, PBM_SETRANGE32, 0, progressSteps);
+    progressNote = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0,
+                                   0, 0, window, nullptr, instance, nullptr);
     toolTips =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -273,13 +288,22 @@ void TfrmMain::layOut() {
             SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
         MoveWindow(handle, bounds.left, bounds.top, bounds.right - bounds.left,
-                   bounds.bottom - bounds.top, FALSE);
+                   bounds.bottom - bounds.top, TRUE);
         if (c.kind == Kind::Pane) {
             pane(c.id == control_id::Memo1 ? workbench::Pane::Source : workbench::Pane::Result)
                 .setBounds(bounds);
         }
     }
-    InvalidateRect(window, nullptr, TRUE);
+    const RECT strip = design::scale({115, 528, 741, 25}, dpi_);
+    const int noteWidth = design::scale(200, dpi_);
+    MoveWindow(progressBar, strip.left, strip.top + design::scale(4, dpi_),
+               strip.right - strip.left - noteWidth,
+               strip.bottom - strip.top - design::scale(8, dpi_), TRUE);
+    MoveWindow(progressNote, strip.right - noteWidth + design::scale(8, dpi_), strip.top,
+               noteWidth - design::scale(8, dpi_), strip.bottom - strip.top, TRUE);
+    SendMessageW(progressNote, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.window), FALSE);
+    // The shapes are the window's own drawing; children moved are drawn afresh with it.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TfrmMain::fitWindow() {
@@ -288,8 +312,9 @@ void TfrmMain::fitWindow() {
     const RECT outer = design::scale(outerDesign, dpi_);
     RECT needed{0, 0, design::scale(designRight + designMargin, dpi_),
                 design::scale(designBottom + designMargin, dpi_)};
-    AdjustWindowRectEx(&needed, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
-                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    needed =
+        design::outerRect(needed, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), true,
+                          static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi_);
     const int width = std::max<int>(outer.right - outer.left, needed.right - needed.left);
     const int height = std::max<int>(outer.bottom - outer.top, needed.bottom - needed.top);
     SetWindowPos(window, nullptr, outerDesign.left, outerDesign.top, width, height,
@@ -447,7 +472,11 @@ void TfrmMain::Report1Click() {
 }
 
 void TfrmMain::exit1Click() {
-    DestroyWindow(window);
+    bool closes = false;
+    guarded([&] { closes = workbench_->mayClose(); });
+    if (closes) {
+        DestroyWindow(window);
+    }
 }
 
 void TfrmMain::Helpnotes1Click() {
@@ -474,6 +503,32 @@ void TfrmMain::zoom(int steps) {
         SendMessageW(p->handle(), EM_SCROLLCARET, 0, 0);
     }
     DeleteObject(old);
+}
+
+void TfrmMain::showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable) {
+    const bool going = done < total;
+    if (going != IsWindowVisible(progressBar)) {
+        const int show = going ? SW_SHOWNA : SW_HIDE;
+        ShowWindow(progressBar, show);
+        ShowWindow(progressNote, show);
+        ShowWindow(control(control_id::labSummary), going ? SW_HIDE : SW_SHOWNA);
+    }
+    if (onProgressShown) {
+        onProgressShown(pane, done, total, cancellable);
+    }
+    if (!going) {
+        return;
+    }
+    SetWindowTextW(progressNote, cancellable ? L"Esc cancels" : L"");
+    SendMessageW(
+        progressBar, PBM_SETPOS,
+        static_cast<WPARAM>(static_cast<double>(done) / static_cast<double>(total) * progressSteps),
+        0);
+    // The window takes no input meanwhile: Esc is read from the keyboard itself.
+    if (cancellable && (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0 &&
+        GetForegroundWindow() == window) {
+        pane.cancelFill();
+    }
 }
 
 void TfrmMain::dropFiles(HDROP drop) {
@@ -640,6 +695,9 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        for (TextPane* p : {Memo1.get(), Memo2.get()}) {
+            SendMessageW(p->handle(), EM_SCROLLCARET, 0, 0);
+        }
         return 0;
     }
     case WM_ACTIVATE:
@@ -653,7 +711,7 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        DestroyWindow(window);
+        exit1Click();
         return 0;
     case WM_DESTROY:
         RemovePropW(window, L"VardimoFocus");

@@ -66,6 +66,10 @@ class TfrmMain : public workbench::View {
     // In the tests: answers of message boxes and file dialogs, in place of showing them.
     std::function<workbench::Button(const workbench::Message&)> answerMessage;
     std::function<std::optional<std::string>(const std::string& start, bool save)> answerFileDialog;
+    // In the tests and the benchmark: each step of a long text going into a pane, once shown.
+    std::function<void(TextPane& pane, std::size_t done, std::size_t total, bool cancellable)>
+        onProgressShown;
+    HWND progress() const { return progressBar; }
 
     // workbench::View
     std::string paneText(workbench::Pane pane) const override;
@@ -107,6 +111,8 @@ class TfrmMain : public workbench::View {
     void paintShapes(HDC dc);
     void command(int id, int notification);
     void zoom(int steps);
+    // A long text going into a pane: a progress bar over the summary line, Esc to cancel.
+    void showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable);
     void moveFocus(bool backwards);
     void dropFiles(HDROP drop);
     // Runs a handler; an error it throws is shown and the window goes on.
@@ -122,6 +128,9 @@ class TfrmMain : public workbench::View {
     HMENU Options1 = nullptr;
     HACCEL keys = nullptr;
     HWND toolTips = nullptr;
+    HWND progressBar = nullptr;
+    HWND progressNote = nullptr;
+    static constexpr int progressSteps = 1000;
     std::unique_ptr<TextPane> Memo1;
     std::unique_ptr<TextPane> Memo2;
     std::unique_ptr<TfrmAbout> frmAbout;

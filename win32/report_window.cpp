@@ -5,12 +5,17 @@
 #include "text.h"
 
 #include <commctrl.h>
+#include <iterator>
 
 namespace {
 
 constexpr wchar_t windowClass[] = L"TfrmReport";
 constexpr int filterId = 3001;
 constexpr int listId = 3002;
+constexpr int copyId = 3003;
+// The window's designed size, and the narrowest it is made to stand beside the main window.
+constexpr SIZE designSize{900, 480};
+constexpr int narrowestBeside = 480;
 constexpr int columnWidths[workbench::ReportTable::ColumnCount] = {60, 180, 220, 420};
 
 } // namespace
@@ -28,16 +33,32 @@ TfrmReport::~TfrmReport() {
     }
 }
 
+void TfrmReport::makeFonts() {
+    for (HFONT f : {font, boldFont}) {
+        if (f != nullptr) {
+            DeleteObject(f);
+        }
+    }
+    font = design::createFont(L"MS Sans Serif", 11, dpi_);
+    boldFont = design::createFont(L"MS Sans Serif", 11, dpi_, design::Weight::Bold);
+    for (HWND control : {filterEdit, summaryLabel, listView, copyButton_}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+}
+
 void TfrmReport::create() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     design::registerWindowClass(windowClass, windowProc);
-    const int dpi = design::dpiOf(owner);
+    dpi_ = design::dpiOf(owner);
+    const RECT place = design::besideOwner(
+        owner, SIZE{design::scale(designSize.cx, dpi_), design::scale(designSize.cy, dpi_)},
+        design::scale(narrowestBeside, dpi_));
     window =
         CreateWindowExW(0, windowClass, L"Vardimo report", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                        CW_USEDEFAULT, CW_USEDEFAULT, design::scale(900, dpi),
-                        design::scale(480, dpi), owner, nullptr, instance, this);
-    font = design::createFont(L"MS Sans Serif", 11, dpi);
-    boldFont = design::createFont(L"MS Sans Serif", 11, dpi, design::Weight::Bold);
+                        place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        owner, nullptr, instance, this);
+    // The monitor it opened on may have another DPI than the main window's.
+    dpi_ = design::dpiOf(window);
     filterEdit = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(filterId)), instance, nullptr);
@@ -51,15 +72,16 @@ void TfrmReport::create() {
         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(listId)), instance, nullptr);
     ListView_SetExtendedListViewStyle(listView, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
                                                     LVS_EX_DOUBLEBUFFER);
-    for (HWND control : {filterEdit, summaryLabel, listView}) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
+    copyButton_ = CreateWindowExW(
+        0, L"BUTTON", L"Copy", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(copyId)), instance, nullptr);
+    makeFonts();
     for (int column = 0; column < workbench::ReportTable::ColumnCount; ++column) {
         std::wstring heading = text::wide(workbench::ReportTable::heading(column));
         LVCOLUMNW item{};
         item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
         item.fmt = column == workbench::ReportTable::LineColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        item.cx = design::scale(columnWidths[column], dpi);
+        item.cx = design::scale(columnWidths[column], dpi_);
         item.pszText = heading.data();
         item.iSubItem = column;
         ListView_InsertColumn(listView, column, &item);
@@ -67,18 +89,36 @@ void TfrmReport::create() {
     layOut();
 }
 
+void TfrmReport::changeDpi(int dpi, const RECT& suggested) {
+    const int old = dpi_;
+    dpi_ = dpi;
+    makeFonts();
+    // The columns keep the widths the user gave them, at the new scale.
+    for (int column = 0; column < workbench::ReportTable::ColumnCount; ++column) {
+        ListView_SetColumnWidth(listView, column,
+                                MulDiv(ListView_GetColumnWidth(listView, column), dpi, old));
+    }
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void TfrmReport::layOut() {
     RECT client{};
     GetClientRect(window, &client);
-    const int dpi = design::dpiOf(window);
-    const int margin = design::scale(8, dpi);
-    const int row = design::scale(22, dpi);
-    const int filterWidth = design::scale(220, dpi);
+    const int margin = design::scale(8, dpi_);
+    const int row = design::scale(22, dpi_);
+    const int filterWidth = design::scale(220, dpi_);
+    const int buttonWidth = design::scale(75, dpi_);
+    const int buttonHeight = design::scale(25, dpi_);
     MoveWindow(filterEdit, margin, margin, filterWidth, row, TRUE);
-    MoveWindow(summaryLabel, 2 * margin + filterWidth, margin + design::scale(4, dpi),
+    MoveWindow(summaryLabel, 2 * margin + filterWidth, margin + design::scale(4, dpi_),
                client.right - 3 * margin - filterWidth, row, TRUE);
     MoveWindow(listView, margin, 2 * margin + row, client.right - 2 * margin,
-               client.bottom - 3 * margin - row, TRUE);
+               client.bottom - 4 * margin - row - buttonHeight, TRUE);
+    MoveWindow(copyButton_, client.right - margin - buttonWidth,
+               client.bottom - margin - buttonHeight, buttonWidth, buttonHeight, TRUE);
 }
 
 void TfrmReport::setReport(const workbench::ReportTable& report) {
@@ -154,9 +194,9 @@ void TfrmReport::copySelection() {
     clipboard::putText(window, text::toControl(selectedText()));
 }
 
-void TfrmReport::chooseRow(std::size_t shownIndex) {
+void TfrmReport::chooseRow(std::size_t shownIndex, bool focus) {
     if (shownIndex < shown.size() && onLineChosen) {
-        onLineChosen(table.lineOf(shown[shownIndex]));
+        onLineChosen(table.lineOf(shown[shownIndex]), focus);
     }
 }
 
@@ -184,7 +224,18 @@ bool TfrmReport::preTranslate(MSG& message) {
         return true;
     }
     if (message.wParam == VK_TAB) {
-        SetFocus(GetFocus() == listView ? filterEdit : listView);
+        // filter, list, Copy, and round again (Shift+Tab the other way)
+        const HWND order[] = {filterEdit, listView, copyButton_};
+        const HWND focused = GetFocus();
+        std::size_t at = 0;
+        while (at < std::size(order) && order[at] != focused) {
+            ++at;
+        }
+        const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        const std::size_t next = at == std::size(order)
+                                     ? 0
+                                     : (at + (back ? std::size(order) - 1 : 1)) % std::size(order);
+        SetFocus(order[next]);
         return true;
     }
     return false;
@@ -218,7 +269,12 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == filterId && HIWORD(wParam) == EN_CHANGE) {
             filter = text::utf8(text::windowText(filterEdit));
             refresh();
+        } else if (LOWORD(wParam) == copyId && HIWORD(wParam) == BN_CLICKED) {
+            copySelection();
         }
+        return 0;
+    case WM_DPICHANGED:
+        changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -238,6 +294,15 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case LVN_COLUMNCLICK:
             sortBy(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
             return 0;
+        case LVN_ITEMCHANGED: {
+            // The row that became the current one, by a click or an arrow key, is shown.
+            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            if (change->iItem >= 0 && (change->uNewState & LVIS_FOCUSED) != 0 &&
+                (change->uOldState & LVIS_FOCUSED) == 0) {
+                chooseRow(static_cast<std::size_t>(change->iItem), false);
+            }
+            return 0;
+        }
         case NM_DBLCLK: {
             const int item = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
             if (item >= 0) {

@@ -1,7 +1,9 @@
 // The report window: the last run's report as a virtual list view (one row for each data
 // block, then its assignments kept as declared), with a filter, sorting by a column header,
-// Ctrl+C to copy the chosen rows as tab-separated text, and Enter or a double click to show
-// the row's line in the source pane. Esc and Ctrl+W close it.
+// Copy or Ctrl+C to copy the chosen rows (all rows shown when none is chosen) as tab-separated
+// text. Choosing a row, by a click or the arrow keys, shows its line in the source pane;
+// Enter or a double click also takes the focus there. Esc and Ctrl+W close it. It opens beside
+// the main window and follows the DPI of the monitor it is on.
 #pragma once
 
 #include "report_table.h"
@@ -19,8 +21,9 @@ class TfrmReport {
     TfrmReport(const TfrmReport&) = delete;
     TfrmReport& operator=(const TfrmReport&) = delete;
 
-    // The 1-based line of the source that the user chose to see.
-    std::function<void(std::size_t line)> onLineChosen;
+    // The 1-based line of the source that the user chose to see; `focus` when the user asked
+    // to go there (Enter, a double click), not only to see it.
+    std::function<void(std::size_t line, bool focus)> onLineChosen;
 
     void setReport(const workbench::ReportTable& table);
     void setSummary(const std::string& summary);
@@ -33,12 +36,14 @@ class TfrmReport {
     HWND windowHandle() const { return window; }
     HWND list() const { return listView; }
     HWND filterBox() const { return filterEdit; }
+    HWND copyButton() const { return copyButton_; }
+    int dpi() const { return dpi_; }
     const std::vector<std::size_t>& shownRows() const { return shown; }
     void setFilter(const std::string& text);
     void sortBy(int column);
     // The shown rows' text, heading first, as Ctrl+C copies it.
     std::string selectedText() const;
-    void chooseRow(std::size_t shownIndex);
+    void chooseRow(std::size_t shownIndex, bool focus = true);
 
   private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -47,12 +52,16 @@ class TfrmReport {
     void layOut();
     void refresh();
     void copySelection();
+    void makeFonts();
+    void changeDpi(int dpi, const RECT& suggested);
 
     HWND owner = nullptr;
     HWND window = nullptr;
     HWND filterEdit = nullptr;
     HWND summaryLabel = nullptr;
     HWND listView = nullptr;
+    HWND copyButton_ = nullptr;
+    int dpi_ = 96;
     HFONT font = nullptr;
     HFONT boldFont = nullptr;
     workbench::ReportTable table;

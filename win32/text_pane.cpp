@@ -1,6 +1,7 @@
 #include "text_pane.h"
 
 #include "clipboard.h"
+#include "control_ids.h"
 #include "design.h"
 #include "text.h"
 
@@ -14,6 +15,28 @@ namespace {
 constexpr COLORREF marginBackground = RGB(240, 240, 240);
 constexpr COLORREF marginNumbers = RGB(120, 120, 120);
 constexpr COLORREF markedLine = RGB(255, 244, 190);
+// The line chosen in the report, as the Qt pane tints it.
+constexpr COLORREF chosenLineColour = RGB(204, 232, 255);
+
+// A pause this long ends a run of typing: what comes after it is undone on its own.
+constexpr unsigned long long typingPauseMs = 1000;
+
+// The keys that move the caret, and so end a run of typing.
+bool movesCaret(WPARAM key) {
+    switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int digitsOf(long long count) {
     int digits = 1;
@@ -31,7 +54,7 @@ TextPane::TextPane(HWND parent, int id, const RECT& bounds) {
     edit = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"EDIT", L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS |
-            ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+            ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
         bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     // Without this a paste is cut at 30,000 characters, silently.
@@ -48,26 +71,194 @@ void TextPane::setText(std::string_view utf8, bool undoable) {
     settingText = true;
     if (undoable) {
         rememberBefore(false);
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
     } else {
-        SetWindowTextW(edit, wide.c_str());
         history.clear();
         historyChars = 0;
         undone.clear();
         typingRun = false;
     }
+    chosen.reset();
+    // Only a run's result can be cancelled: the pane is then left empty, as after its "clear
+    // text"; the source a run was made of is still there to make it again.
+    const bool cancellable =
+        !undoable && GetDlgCtrlID(edit) == control_id::Memo2 && wide.size() > pieceUnits;
+    empty();
+    const bool whole = feed(wide, cancellable);
+    if (!whole) {
+        empty();
+    }
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     SendMessageW(edit, EM_SETSEL, 0, 0);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     settingText = false;
+    InvalidateRect(edit, nullptr, TRUE);
     updateMargin();
+    if (!whole) {
+        // The window is inside the run that set the text: it hears of the emptied pane after.
+        if (undoable) {
+            history.pop_back();
+        } else {
+            history.push_back(wide); // undo brings the result back
+            historyChars += wide.size();
+        }
+        tellChanged(true);
+    }
 }
 
 void TextPane::paste(std::wstring_view pasted) {
     const std::wstring wide = text::withCrLf(pasted);
     rememberBefore(false);
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (!feed(wide, true)) {
+        // Cancelled: what went in goes, and what the paste replaced comes back.
+        const std::wstring& before = history.back();
+        DWORD now = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&now), 0);
+        SendMessageW(edit, EM_SETSEL, start, now);
+        feeding = true;
+        feed(std::wstring_view(before).substr(start, end - start), false);
+        feeding = false;
+        SendMessageW(edit, EM_SETSEL, start, end);
+        historyChars -= before.size();
+        history.pop_back();
+    }
+    tellChanged(false);
+}
+
+void TextPane::empty() {
+    // Wine's EDIT lets go of a long text's lines for seconds: they go from the end, a piece of
+    // whole lines at a time, with the window's messages read between, as they came in.
+    const auto length = [&] { return static_cast<std::size_t>(GetWindowTextLengthW(edit)); };
+    if (length() <= pieceUnits) {
+        SetWindowTextW(edit, L"");
+        return;
+    }
+    const std::size_t total = length();
+    const std::size_t piece = std::clamp<std::size_t>(total / 40, pieceUnits, 16 * pieceUnits);
+    HWND top = GetAncestor(edit, GA_ROOT);
+    const bool wasEnabled = IsWindowEnabled(top);
+    HWND focused = GetFocus();
+    if (wasEnabled) {
+        EnableWindow(top, FALSE);
+    }
+    const bool wasFeeding = feeding;
+    feeding = true;
+    for (std::size_t left = length(); left > 0; left = length()) {
+        const auto from = left > piece ? left - piece : 0;
+        const auto line = SendMessageW(edit, EM_LINEFROMCHAR, from, 0);
+        const auto start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(left));
+        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+        if (left > 0 && length() >= left) {
+            SetWindowTextW(edit, L""); // a line longer than the rest: at once
+        }
+        if (onProgress && length() > 0) {
+            onProgress(total - length(), total, false);
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (onProgress) {
+        onProgress(total, total, false);
+    }
+    feeding = wasFeeding;
+    InvalidateRect(edit, nullptr, TRUE);
+    if (wasEnabled) {
+        EnableWindow(top, TRUE);
+        if (focused != nullptr && IsWindow(focused) && GetFocus() != focused) {
+            SetFocus(focused);
+        }
+    }
+}
+
+bool TextPane::feed(std::wstring_view text, bool cancellable) {
+    const bool wasFeeding = feeding;
+    feeding = true;
+    cancelled = false;
+    const bool large = text.size() > pieceUnits;
+    HWND top = GetAncestor(edit, GA_ROOT);
+    const bool wasEnabled = large && IsWindowEnabled(top);
+    HWND focused = GetFocus(); // a disabled window loses it
+    if (wasEnabled) {
+        EnableWindow(top, FALSE); // no input while the text goes in; it repaints still
+    }
+    // Wine's EDIT takes time in proportion to its whole text for each piece it is given, on
+    // top of the time for the piece's own lines: a long text goes in forty pieces or so
+    // (between 64 Ki and 1 Mi units), which keeps the total within about twice the time of
+    // the text given at once, and each stop short of the seconds after which a window
+    // counts as not responding.
+    const std::size_t piece =
+        std::clamp<std::size_t>(text.size() / 40, pieceUnits, 16 * pieceUnits);
+    std::size_t at = 0;
+    do {
+        std::size_t end = std::min(text.size(), at + piece);
+        while (end < text.size() && text[end - 1] != L'\n') {
+            ++end; // whole lines, never half a CR LF or a surrogate pair
+        }
+        const std::wstring piece(text.substr(at, end - at));
+        // The pane is drawn once the text is in: scrolling along with each piece would draw
+        // it once a piece.
+        if (large) {
+            SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+        }
+        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+        if (large) {
+            SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+        }
+        at = end;
+        if (large) {
+            if (onProgress && at < text.size()) {
+                onProgress(at, text.size(), cancellable);
+            }
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(message.wParam));
+                    break;
+                }
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    } while (at < text.size() && !(cancellable && cancelled));
+    const bool whole = at >= text.size();
+    if (large) {
+        InvalidateRect(edit, nullptr, TRUE);
+    }
+    if (large && onProgress) {
+        onProgress(text.size(), text.size(), false);
+    }
+    if (wasEnabled) {
+        EnableWindow(top, TRUE);
+        if (focused != nullptr && IsWindow(focused) && GetFocus() != focused) {
+            SetFocus(focused);
+        }
+    }
+    feeding = wasFeeding;
+    cancelled = false;
+    return whole;
+}
+
+void TextPane::tellChanged(bool later) {
+    // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
+    // EN_CHANGE for WM_SETTEXT, and none is heard while the text goes in.
+    const WPARAM what = MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE);
+    if (later) {
+        PostMessageW(GetParent(edit), WM_COMMAND, what, reinterpret_cast<LPARAM>(edit));
+    } else {
+        SendMessageW(GetParent(edit), WM_COMMAND, what, reinterpret_cast<LPARAM>(edit));
+    }
 }
 
 void TextPane::setMarks(std::vector<std::size_t> lines) {
@@ -89,6 +280,9 @@ void TextPane::setLineNumbers(bool visible) {
 void TextPane::setFont(HFONT newFont) {
     font = newFont;
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // WM_SETFONT sets the EDIT's margins back to the font's own: the text would start under
+    // the line numbers. They are set again, whether the margin's width changed or not.
+    margin = -1;
     shownCount = -1;
     updateMargin();
 }
@@ -100,13 +294,14 @@ void TextPane::setBounds(const RECT& bounds) {
     updateMargin();
 }
 
-void TextPane::goToLine(std::size_t line) {
+void TextPane::goToLine(std::size_t line, bool focus) {
     const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     const auto index =
         static_cast<WPARAM>(std::clamp<long long>(static_cast<long long>(line) - 1, 0, count - 1));
     const auto start = SendMessageW(edit, EM_LINEINDEX, index, 0);
     const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-    // Scroll the line to the middle of the pane, then select it, so that it shows.
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    // Then the line to the middle of the pane, from wherever selecting scrolled to.
     const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     RECT format{};
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -121,17 +316,40 @@ void TextPane::goToLine(std::size_t line) {
     const long long wantedFirst =
         std::max<long long>(0, static_cast<long long>(index) - visible / 2);
     SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(wantedFirst - first));
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
-    SetFocus(edit);
+    chosen = static_cast<std::size_t>(index);
+    shownFirst = -1;
+    InvalidateRect(edit, nullptr, TRUE);
+    if (focus) {
+        SetFocus(edit);
+    }
     updateMargin();
 }
 
 void TextPane::selectAll() {
+    // Selecting puts the caret at the end, and the EDIT scrolls there: the lines shown are
+    // scrolled back, so that the user keeps their place.
+    const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const int across = GetScrollPos(edit, SB_HORZ);
+    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
     SendMessageW(edit, EM_SETSEL, 0, -1);
+    const auto now = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (now != first) {
+        SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(first - now));
+    }
+    if (GetScrollPos(edit, SB_HORZ) != across) {
+        SendMessageW(edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, across), 0);
+    }
+    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+    shownFirst = -1;
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    updateMargin();
 }
 
 void TextPane::rememberBefore(bool typing) {
-    if (typing && typingRun) {
+    const unsigned long long now = GetTickCount64();
+    const bool paused = now - lastTyped >= typingPauseMs;
+    lastTyped = typing ? now : 0;
+    if (typing && typingRun && !paused) {
         return;
     }
     typingRun = typing;
@@ -177,14 +395,21 @@ void TextPane::restore(const std::wstring& text) {
     while (common < now.size() && common < text.size() && now[common] == text[common]) {
         ++common;
     }
-    SetWindowTextW(edit, text.c_str());
+    // Only what differs goes in again: the common start stays, and so does the common end.
+    std::size_t tail = 0;
+    while (tail < now.size() - common && tail < text.size() - common &&
+           now[now.size() - 1 - tail] == text[text.size() - 1 - tail]) {
+        ++tail;
+    }
+    settingText = true;
+    SendMessageW(edit, EM_SETSEL, common, now.size() - tail);
+    feed(std::wstring_view(text).substr(common, text.size() - tail - common), false);
+    settingText = false;
     SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
-    // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
-    // EN_CHANGE for WM_SETTEXT.
-    SendMessageW(GetParent(edit), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE),
-                 reinterpret_cast<LPARAM>(edit));
+    tellChanged(false);
     SendMessageW(edit, EM_SETSEL, common, common);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    InvalidateRect(edit, nullptr, TRUE);
     updateMargin();
 }
 
@@ -278,7 +503,7 @@ void TextPane::updateMargin() {
 }
 
 void TextPane::paintMargin() {
-    if (margin == 0 && marked.empty()) {
+    if (margin == 0 && marked.empty() && !chosen) {
         return;
     }
     RECT client{};
@@ -329,6 +554,19 @@ void TextPane::paintMargin() {
             const int bottom = std::min<int>(top + lineHeight, text.bottom);
             constexpr DWORD patternAnd = 0x00A000C9; // DPa
             PatBlt(dc, text.left, top, text.right - text.left, bottom - top, patternAnd);
+        }
+    }
+    if (chosen && static_cast<long long>(*chosen) >= first) {
+        const int top =
+            format.top + static_cast<int>(static_cast<long long>(*chosen) - first) * lineHeight;
+        if (top < text.bottom) {
+            HBRUSH tint = CreateSolidBrush(chosenLineColour);
+            SelectObject(dc, tint);
+            constexpr DWORD patternAnd = 0x00A000C9; // DPa, as for the marks
+            PatBlt(dc, text.left, top, text.right - text.left,
+                   std::min<int>(top + lineHeight, text.bottom) - top, patternAnd);
+            SelectObject(dc, shade);
+            DeleteObject(tint);
         }
     }
     SelectObject(dc, oldBrush);
@@ -387,8 +625,8 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (wParam == VK_DELETE) {
             rememberBefore(true);
-        } else if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_BACK) {
-            typingRun = false; // the caret moves: the next typing is a step of its own
+        } else if (movesCaret(wParam)) {
+            typingRun = false; // the next typing is a step of its own
         }
         break;
     case WM_LBUTTONDOWN:
@@ -422,6 +660,12 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     default:
         break;
+    }
+    if (chosen && (message == WM_CHAR || message == WM_CUT || message == WM_CLEAR ||
+                   message == EM_REPLACESEL || message == WM_SETTEXT ||
+                   (message == WM_KEYDOWN && wParam == VK_DELETE))) {
+        chosen.reset(); // the tint belongs to the text the report was made of
+        InvalidateRect(edit, nullptr, TRUE);
     }
     const std::optional<PendingEdit> pending = noteEdit(message, wParam);
     const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);

@@ -4,7 +4,15 @@
 //
 // The pane keeps an undo history of its own, many steps deep, and a redo history (Ctrl+Y or
 // Ctrl+Shift+Z): the EDIT's own undo has one step, which also merges typing with the paste
-// before it, and no redo.
+// before it, and no redo. A run of typing is one step, up to a pause or a move of the caret.
+// As in any editor, the selection shows only while the pane has the focus.
+//
+// A long text goes into the EDIT a piece of whole lines at a time, with the window's messages
+// read between the pieces, so that the window keeps repainting (the EDIT lays out every line
+// it is given, which under wine takes tens of microseconds a line). Meanwhile the window takes
+// no input; it is told the progress, and a paste or the result of a run can be cancelled:
+// a paste leaves the text as it was, a result leaves the pane empty (as its "clear text"
+// would, and undo brings it back).
 #pragma once
 
 #include "line_marks.h"
@@ -21,6 +29,11 @@ class TextPane {
   public:
     // Ctrl and the wheel over the pane: one step in (positive) or out (negative).
     std::function<void(int steps)> onZoom;
+    // A long text going in: `done` of `total` UTF-16 units so far, and whether it can be
+    // cancelled (cancelFill()); called once more with done == total at the end.
+    std::function<void(std::size_t done, std::size_t total, bool cancellable)> onProgress;
+    // Texts up to this many UTF-16 units go in at once.
+    static constexpr std::size_t pieceUnits = std::size_t{1} << 16;
 
     TextPane(HWND parent, int id, const RECT& bounds);
     TextPane(const TextPane&) = delete;
@@ -42,13 +55,20 @@ class TextPane {
     // The pane's font (the pane does not own it).
     void setFont(HFONT font);
     void setBounds(const RECT& bounds);
-    // Puts the caret at the start of the 1-based line and scrolls it into view.
-    void goToLine(std::size_t line);
+    // Selects the 1-based line, scrolls it to the middle of the pane and tints it until the
+    // text changes; `focus` moves the keyboard focus to the pane as well.
+    void goToLine(std::size_t line, bool focus = true);
+    // The 0-based line tinted as chosen, if any.
+    std::optional<std::size_t> chosenLine() const { return chosen; }
+    // Selects the whole text; the pane keeps showing the lines it showed.
     void selectAll();
     // The width of the line-number margin in pixels (0 while hidden).
     int marginWidth() const { return margin; }
-    // Whether the text is being set by the program (its EN_CHANGE is no edit of the user's).
-    bool changingText() const { return settingText; }
+    // Whether the text is being set by the program or fed in pieces (its EN_CHANGE is no edit
+    // of the user's; the pane tells the window of the change once it is whole).
+    bool changingText() const { return settingText || feeding; }
+    // Asks a long text that is going in to stop, where it can (see onProgress).
+    void cancelFill() { cancelled = true; }
 
   private:
     static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -77,6 +97,14 @@ class TextPane {
     // Puts `text` into the EDIT as the user's own change, the caret where it starts to differ
     // from the text it replaces.
     void restore(const std::wstring& text);
+    // Puts `text` in place of the selection, in pieces when it is long; false when it was
+    // cancelled (the pane then holds what went in so far, from where the selection started).
+    bool feed(std::wstring_view text, bool cancellable);
+    // Empties the EDIT, in pieces when its text is long.
+    void empty();
+    // Tells the window that the text changed as the user's own edit; `later` posts it, for a
+    // change made while the window is inside its own work.
+    void tellChanged(bool later);
 
     HWND edit = nullptr;
     HFONT font = nullptr;
@@ -94,4 +122,8 @@ class TextPane {
     std::vector<std::wstring> undone; // texts undo left, the last one first redone; a new
                                       // change forgets them
     bool typingRun = false;
+    unsigned long long lastTyped = 0; // when the run's last character came, in ms
+    std::optional<std::size_t> chosen;
+    bool feeding = false;
+    bool cancelled = false;
 };

@@ -160,7 +160,12 @@ void Workbench::process() {
     }
     made.marked = rewrittenLines(report);
     view.setPaneText(Pane::Result, made.text, Undo::Reset);
-    made.length = view.paneLength(Pane::Result);
+    // A view may leave the pane empty, when the user cancels a long text going in; it tells
+    // of the emptied pane as of an edit once the run is over, which clears the result as
+    // its "clear text" does. Undo brings the text back, compared in full.
+    made.length = !made.text.empty() && view.paneEmpty(Pane::Result)
+                      ? std::nullopt
+                      : view.paneLength(Pane::Result);
     view.markLines(Pane::Result, made.marked);
     report_ = ReportTable(std::move(report));
     result_ = std::move(made);
@@ -401,20 +406,7 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
                   Button::No}) != Button::Yes) {
         return Opening::Declined;
     }
-    const std::string current = view.paneText(Pane::Source);
-    // An empty pane has nothing to lose (and a cleared one its undo).
-    const bool edits = !current.empty() && (opened ? sourceEdited : true);
-    if (edits && view.ask({std::string(texts::openTitle),
-                           "The source pane holds text that is in no file: " +
-                               std::string(opened ? "your edits of " + fileNameOf(opened->path)
-                                                  : std::string("the text pasted or typed")) +
-                               ".\n\nOpen\n    " + shown +
-                               "\nin its place? The text cannot be brought "
-                               "back.",
-                           Icon::Question,
-                           {{Button::Yes, {}}, {Button::No, {}}},
-                           Button::No,
-                           Button::No}) != Button::Yes) {
+    if (!mayReplaceSource(texts::openTitle, "Open\n    " + shown + "\nin its place?")) {
         return Opening::Declined;
     }
 
@@ -433,6 +425,26 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
     addRecentFile(path);
     showTitle();
     return Opening::Opened;
+}
+
+bool Workbench::mayReplaceSource(std::string_view title, const std::string& action) {
+    // An empty pane has nothing to lose (and a cleared one its undo).
+    if (view.paneEmpty(Pane::Source) || (opened && !sourceEdited)) {
+        return true;
+    }
+    return view.ask({std::string(title),
+                     "The source pane holds text that is in no file: " +
+                         std::string(opened ? "your edits of " + fileNameOf(opened->path)
+                                            : std::string("the text pasted or typed")) +
+                         ".\n\n" + action + " The text cannot be brought back.",
+                     Icon::Question,
+                     {{Button::Yes, {}}, {Button::No, {}}},
+                     Button::No,
+                     Button::No}) == Button::Yes;
+}
+
+bool Workbench::mayClose() {
+    return mayReplaceSource(texts::closeTitle, "Close Vardimo?");
 }
 
 void Workbench::addRecentFile(const std::string& path) {

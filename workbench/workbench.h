@@ -27,6 +27,7 @@ inline constexpr std::string_view clipboardTitle = "clipboard";
 inline constexpr std::string_view copied = "Processed text has been copied to the clipboard.";
 inline constexpr std::string_view saveTitle = "Save processed text as";
 inline constexpr std::string_view openTitle = "Open";
+inline constexpr std::string_view closeTitle = "Close";
 } // namespace texts
 
 class Workbench {
@@ -57,6 +58,10 @@ class Workbench {
     void help();
     // Options > Carry arrays and structures too.
     void setCarryAll(bool on);
+    // The window is about to close (its close button, File > exit): asks first when the
+    // source pane holds text that is in no file, as opening a file over it does. False when
+    // the user keeps the window.
+    bool mayClose();
 
     // The view tells of the user's edits of a pane (typing, pasting, undo).
     void paneEdited(Pane pane);
@@ -99,6 +104,9 @@ class Workbench {
     enum class Opening { Opened, Unreadable, Declined };
 
     Opening openPath(const std::string& path);
+    // Whether the user lets `action` replace the source pane's text when it is in no file
+    // (pasted or typed, or an opened file edited); true at once when nothing would be lost.
+    bool mayReplaceSource(std::string_view title, const std::string& action);
     // Asks before a stale result is saved or copied; false when the user cancels.
     bool confirmCurrent(std::string_view title, std::string_view goOn);
     std::optional<std::string> resultFileBytes();

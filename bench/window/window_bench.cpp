@@ -3,9 +3,14 @@
 // figure against its target. Runs on Qt's offscreen platform unless told otherwise.
 //
 //   vardimo-window-bench [--figures=FILE] [Google Benchmark's flags]
+//   vardimo-window-bench --large=FILE
 //
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
-// (`make bench`).
+// (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
+// pasted into the source pane through the clipboard and processed, once each, in a process
+// of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
+// PROCESS_S PROCESS_STOP_S PEAK_MIB" (a stop: the longest time the window read no events),
+// for bench/window/large_sources.sh.
 
 #include "main.h"
 #include "source_generator.h"
@@ -18,13 +23,17 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -203,6 +212,55 @@ class Reporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> seconds;
 };
 
+// Paste and "process DB" of a large source, each timed to the window's next repaint.
+int runLarge(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    TfrmMain window;
+    window.show();
+    QCoreApplication::processEvents();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    QCoreApplication::processEvents();
+    QPlainTextEdit* source = pane(window, "Memo1");
+    // The longest time between two ticks of a timer that wants to run every 10 ms: how long
+    // the window read no events.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastTick;
+    double longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - lastTick).count());
+        lastTick = now;
+    });
+    ticks.start(10);
+    const auto timed = [&](auto work, double& stop) {
+        const auto start = Clock::now();
+        lastTick = start;
+        longest = 0;
+        work();
+        window.repaint();
+        QCoreApplication::processEvents();
+        const auto end = Clock::now();
+        stop = std::max(longest, std::chrono::duration<double>(end - lastTick).count());
+        return std::chrono::duration<double>(end - start).count();
+    };
+    double pasteStop = 0;
+    double processStop = 0;
+    const double paste = timed([&] { source->paste(); }, pasteStop);
+    const double process = timed([&] { window.Button1Click(); }, processStop);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", bytes.size(), paste, pasteStop, process,
+                processStop, peak);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,11 +270,15 @@ int main(int argc, char** argv) {
     // Ours is taken out before Qt and Google Benchmark read the rest.
     std::vector<char*> arguments;
     std::string figuresFile;
+    std::string largeFile;
     constexpr std::string_view figuresFlag = "--figures=";
+    constexpr std::string_view largeFlag = "--large=";
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (i > 0 && argument.starts_with(figuresFlag)) {
             figuresFile = std::string(argument.substr(figuresFlag.size()));
+        } else if (i > 0 && argument.starts_with(largeFlag)) {
+            largeFile = std::string(argument.substr(largeFlag.size()));
         } else {
             arguments.push_back(argv[i]);
         }
@@ -230,6 +292,9 @@ int main(int argc, char** argv) {
     const QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    if (!largeFile.empty()) {
+        return runLarge(largeFile);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;

@@ -1,0 +1,13 @@
+// Long texts in the Qt window's panes: they go in by pieces with the window handling its
+// events between them, as one undo step, and the line numbers' margin keeps its width.
+#pragma once
+
+#include <QObject>
+
+class LongTextTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aLongPasteGoesInByPiecesAsOneUndoStep();
+    void aLongResultGoesInWithTheWindowHandlingItsEvents();
+};
