@@ -422,7 +422,8 @@ bool TfrmMain::paneEmpty(workbench::Pane pane) const {
 void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {
     const QScopedValueRollback quiet(changingPanes, true);
     TextPane* editor = paneOf(pane);
-    editor->setMarkedLines({}, report_view::rewrittenLineColour); // they were the old text's
+    editor->setMarkedLines({}, report_view::rewrittenLineColour,
+                           report_view::changedLineColour); // they were the old text's
     editor->textComing(static_cast<qsizetype>(std::count(text.begin(), text.end(), '\n')) + 1);
     struct In {
         TextPane* editor;
@@ -449,8 +450,9 @@ void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbenc
     }
 }
 
-void TfrmMain::markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) {
-    paneOf(pane)->setMarkedLines(lines, report_view::rewrittenLineColour);
+void TfrmMain::markLines(workbench::Pane pane, const workbench::LineMarks& marks) {
+    paneOf(pane)->setMarkedLines(marks, report_view::rewrittenLineColour,
+                                 report_view::changedLineColour);
 }
 
 void TfrmMain::selectAll(workbench::Pane pane) {

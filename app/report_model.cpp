@@ -1,6 +1,7 @@
 #include "report_model.h"
 
 #include "qt_text.h"
+#include "report_view.h"
 
 #include <QFont>
 
@@ -38,6 +39,12 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() == LineColumn) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     }
+    if (role == Qt::BackgroundRole && table_.changes(static_cast<std::size_t>(index.row()))) {
+        return report_view::changedLineColour; // as the result pane shades its line
+    }
+    if (role == Qt::ForegroundRole && table_.changes(static_cast<std::size_t>(index.row()))) {
+        return QColor(Qt::black); // on the shade, in a dark theme too
+    }
     if (role == Qt::FontRole && table_.isBlockRow(static_cast<std::size_t>(index.row()))) {
         QFont bold;
         bold.setBold(true);
@@ -71,11 +78,16 @@ void ReportFilter::setText(const QString& newText) {
     refilter();
 }
 
+void ReportFilter::setChangesOnly(bool on) {
+    changesOnly = on;
+    refilter();
+}
+
 void ReportFilter::refilter() {
     accepted.clear();
-    if (!text.isEmpty()) {
+    if (!text.isEmpty() || changesOnly) {
         accepted.assign(model->table().rowCount(), false);
-        for (const std::size_t row : model->table().filter(toUtf8(text))) {
+        for (const std::size_t row : model->table().filter(toUtf8(text), changesOnly)) {
             accepted[row] = true;
         }
     }

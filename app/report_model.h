@@ -1,5 +1,5 @@
 // The report table of the last "process DB" run as a Qt model: one row for each data block,
-// followed by one row for each of its assignments kept as declared.
+// followed by one row for each of its assignments, applied or kept as declared.
 #pragma once
 
 #include "report_table.h"
@@ -15,8 +15,10 @@ class ReportModel : public QAbstractTableModel {
     enum Column {
         LineColumn = workbench::ReportTable::LineColumn,
         BlockColumn = workbench::ReportTable::BlockColumn,
-        TargetColumn = workbench::ReportTable::TargetColumn,
-        ReasonColumn = workbench::ReportTable::ReasonColumn,
+        MemberColumn = workbench::ReportTable::MemberColumn,
+        BeforeColumn = workbench::ReportTable::BeforeColumn,
+        AfterColumn = workbench::ReportTable::AfterColumn,
+        OutcomeColumn = workbench::ReportTable::OutcomeColumn,
         ColumnCount = workbench::ReportTable::ColumnCount
     };
 
@@ -44,14 +46,16 @@ class ReportModel : public QAbstractTableModel {
     workbench::ReportTable table_;
 };
 
-// Keeps the rows that hold a text, in any cell, without regard to letter case, and sorts by
-// the column whose heading was clicked (lines as numbers).
+// Keeps the rows that hold a text, in any cell, without regard to letter case, and if asked
+// only the values that change; sorts by the column whose heading was clicked (lines as
+// numbers).
 class ReportFilter : public QSortFilterProxyModel {
     Q_OBJECT
 
   public:
     explicit ReportFilter(ReportModel* model, QObject* parent = nullptr);
     void setText(const QString& text);
+    void setChangesOnly(bool on);
     // The model's report changed: the filter is worked out again.
     void refilter();
 
@@ -62,5 +66,6 @@ class ReportFilter : public QSortFilterProxyModel {
   private:
     ReportModel* model;
     QString text;
-    std::vector<bool> accepted; // by source row, while a filter text is set
+    bool changesOnly = false;
+    std::vector<bool> accepted; // by source row, while a filter text or changes only is set
 };

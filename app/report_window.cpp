@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -20,7 +21,7 @@
 TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Vardimo report"));
-    resize(820, 460);
+    resize(980, 460);
 
     labReportSummary = new QLabel(this);
     labReportSummary->setObjectName(QStringLiteral("labReportSummary"));
@@ -29,9 +30,13 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     editFilter = new QLineEdit(this);
     editFilter->setObjectName(QStringLiteral("editFilter"));
-    editFilter->setPlaceholderText(QStringLiteral("Filter: part of a line number, block, target "
-                                                  "or reason"));
+    editFilter->setPlaceholderText(QStringLiteral("Filter: part of a line number, block, member, "
+                                                  "value or what happened"));
     editFilter->setClearButtonEnabled(true);
+    chkChangesOnly = new QCheckBox(QStringLiteral("C&hanges only"), this);
+    chkChangesOnly->setObjectName(QStringLiteral("chkChangesOnly"));
+    chkChangesOnly->setToolTip(QStringLiteral("Shows only the values that change what the "
+                                              "block holds"));
 
     model = new ReportModel(this);
     filter = new ReportFilter(model, this);
@@ -48,9 +53,11 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     gridReport->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     gridReport->verticalHeader()->setDefaultSectionSize(gridReport->fontMetrics().height() + 6);
     gridReport->horizontalHeader()->setStretchLastSection(true);
-    gridReport->setColumnWidth(ReportModel::LineColumn, 70);
-    gridReport->setColumnWidth(ReportModel::BlockColumn, 160);
-    gridReport->setColumnWidth(ReportModel::TargetColumn, 200);
+    gridReport->setColumnWidth(ReportModel::LineColumn, 60);
+    gridReport->setColumnWidth(ReportModel::BlockColumn, 120);
+    gridReport->setColumnWidth(ReportModel::MemberColumn, 170);
+    gridReport->setColumnWidth(ReportModel::BeforeColumn, 150);
+    gridReport->setColumnWidth(ReportModel::AfterColumn, 150);
 
     labCount = new QLabel(this);
     labCount->setObjectName(QStringLiteral("labCount"));
@@ -64,7 +71,10 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     bottom->addWidget(btnCopy);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labReportSummary);
-    layout->addWidget(editFilter);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(editFilter, 1);
+    filters->addWidget(chkChangesOnly);
+    layout->addLayout(filters);
     layout->addWidget(gridReport, 1);
     layout->addLayout(bottom);
 
@@ -87,6 +97,12 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(editFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         runGuarded(this, [&] {
             filter->setText(text);
+            updateCount();
+        });
+    });
+    connect(chkChangesOnly, &QCheckBox::toggled, this, [this](bool on) {
+        runGuarded(this, [&] {
+            filter->setChangesOnly(on);
             updateCount();
         });
     });

@@ -1,10 +1,12 @@
-// The report window: every data block of the last "process DB" and every assignment kept as
-// declared, with its line, target and reason; filtered by a text, copied as text. Modeless:
-// the main window stays in use beside it.
+// The report window: every data block of the last "process DB" and every assignment, applied
+// or kept as declared, with its line, member, the value before and after and what came of it;
+// filtered by a text and to the values that change, copied as text. Modeless: the main window
+// stays in use beside it.
 #pragma once
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +47,7 @@ class TfrmReport : public QWidget {
 
     QLabel* labReportSummary = nullptr;
     QLineEdit* editFilter = nullptr;
+    QCheckBox* chkChangesOnly = nullptr;
     QTableView* gridReport = nullptr;
     QLabel* labCount = nullptr;
     QPushButton* btnCopy = nullptr;

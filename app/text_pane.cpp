@@ -134,17 +134,13 @@ void TextPane::goToLine(int line) {
     setExtraSelections({chosen});
 }
 
-void TextPane::setMarkedLines(std::vector<std::size_t> lines, const QColor& colour) {
+void TextPane::setMarkedLines(workbench::LineMarks lines, const QColor& colour,
+                              const QColor& changedColour) {
     marked = std::move(lines);
-    if (!std::is_sorted(marked.begin(), marked.end())) {
-        std::sort(marked.begin(), marked.end());
-    }
-    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
     // No mark on a line the text does not have.
-    const auto beyond = std::lower_bound(marked.begin(), marked.end(),
-                                         static_cast<std::size_t>(document()->blockCount()));
-    marked.erase(beyond, marked.end());
+    marked.tidy(static_cast<std::size_t>(document()->blockCount()));
     markBackground = colour;
+    changedBackground = changedColour;
     knownBlocks = document()->blockCount();
     viewport()->update();
 }
@@ -164,7 +160,7 @@ void TextPane::followEdit(int position, int removed, int added) {
     const QTextBlock first = text->findBlock(position);
     const QTextBlock last = text->findBlock(end);
     if (!first.isValid() || !last.isValid()) {
-        marked.clear();
+        marked = {};
         viewport()->update();
         return;
     }
@@ -182,7 +178,7 @@ void TextPane::followEdit(int position, int removed, int added) {
     edit.newLastLine = newLast;
     edit.headLeft = position > first.position();
     edit.tailLeft = end < last.position() + last.length() - 1;
-    workbench::followLineEdit(marked, edit);
+    marked.follow(edit);
     viewport()->update();
 }
 
@@ -199,8 +195,9 @@ void TextPane::paintMarks(const QRect& area) {
     }
     QTextBlock block = firstVisibleBlock();
     auto number = static_cast<std::size_t>(block.blockNumber());
-    auto mark = std::lower_bound(marked.begin(), marked.end(), number);
-    if (mark == marked.end()) {
+    const std::vector<std::size_t>& lines = marked.lines;
+    auto mark = std::lower_bound(lines.begin(), lines.end(), number);
+    if (mark == lines.end()) {
         return;
     }
     QPainter painter(viewport());
@@ -213,13 +210,19 @@ void TextPane::paintMarks(const QRect& area) {
     const qreal right = std::floor(offset.x() + std::max<qreal>(viewport()->width(), widest) -
                                    document()->documentMargin() + cursorWidth()) +
                         1;
-    while (block.isValid() && mark != marked.end() && top <= area.bottom()) {
+    auto changed = std::lower_bound(marked.changed.begin(), marked.changed.end(), number);
+    while (block.isValid() && mark != lines.end() && top <= area.bottom()) {
         const QRectF line = blockBoundingRect(block);
         const qreal height = line.height();
         if (*mark == number) {
             if (block.isVisible() && top + height >= area.top()) {
                 const qreal width = std::min(std::max(line.width(), widest), right - offset.x());
-                painter.fillRect(QRectF(offset.x(), top, width, height), markBackground);
+                while (changed != marked.changed.end() && *changed < number) {
+                    ++changed;
+                }
+                const bool changes = changed != marked.changed.end() && *changed == number;
+                painter.fillRect(QRectF(offset.x(), top, width, height),
+                                 changes ? changedBackground : markBackground);
             }
             ++mark;
         }

@@ -3,6 +3,8 @@
 // and zooms with its neighbour.
 #pragma once
 
+#include "line_marks.h"
+
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -52,14 +54,18 @@ class TextPane : public QPlainTextEdit {
     // and marks the line, so that it shows while the focus is elsewhere.
     void goToLine(int line);
 
-    // Shades the 0-based lines across the pane, under their text, in place of the lines it
-    // shaded. The shading is the pane's own, not the document's: it leaves the undo history
-    // alone. Lines the user inserts or deletes move the marked lines along; a marked line the
-    // user deletes loses its mark.
-    void setMarkedLines(std::vector<std::size_t> lines, const QColor& colour);
-    // The shaded lines, in line order.
-    const std::vector<std::size_t>& markedLines() const { return marked; }
+    // Shades the marked lines across the pane, under their text, in place of the lines it
+    // shaded: a line whose value changes in `changedColour`, the others in `colour`. The
+    // shading is the pane's own, not the document's: it leaves the undo history alone. Lines
+    // the user inserts or deletes move the marked lines along; a marked line the user deletes
+    // loses its mark.
+    void setMarkedLines(workbench::LineMarks lines, const QColor& colour,
+                        const QColor& changedColour);
+    // The shaded lines, in line order, and those of them in the second shade.
+    const std::vector<std::size_t>& markedLines() const { return marked.lines; }
+    const std::vector<std::size_t>& changedLines() const { return marked.changed; }
     QColor markColour() const { return markBackground; }
+    QColor changedMarkColour() const { return changedBackground; }
 
   signals:
     // Local files were dropped onto the pane; they are not inserted as text.
@@ -86,9 +92,10 @@ class TextPane : public QPlainTextEdit {
 
     QWidget* margin = nullptr;
     bool showLineNumbers = true;
-    int wheelAngle = 0;              // the wheel's turn not yet spent on a zoom step
-    qsizetype comingLines = 0;       // the margin's room while a text goes in
-    std::vector<std::size_t> marked; // sorted, no repeats
+    int wheelAngle = 0;        // the wheel's turn not yet spent on a zoom step
+    qsizetype comingLines = 0; // the margin's room while a text goes in
+    workbench::LineMarks marked;
     QColor markBackground;
+    QColor changedBackground;
     int knownBlocks = 1; // the document's line count before its latest change
 };

@@ -54,6 +54,7 @@ Report read(std::string_view text, const Options& options, std::string* processe
     Report report;
     report.storage = std::make_shared<TextStore>();
     report.emptyText = ascii::onlyBlanksAndLineBreaks(text);
+    report.valuesCompared = options.compareValues;
     ReportBuilder builder(report, text, processed, keepRewritten);
     if (!report.emptyText) {
         readBlocks(text, options, *report.storage, builder);

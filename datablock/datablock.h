@@ -196,6 +196,7 @@ struct RewrittenLine {
 // Everything one run did: per block, and the rewritten lines in line order.
 struct Report {
     bool emptyText = false;          // the text holds nothing but blanks
+    bool valuesCompared = false;     // made with Options::compareValues
     std::vector<BlockReport> blocks; // in text order; none when the text holds no data block
     std::vector<RewrittenLine> rewritten;
     std::shared_ptr<TextStore> storage; // holds rewritten lines and targets, shared by copies
@@ -230,6 +231,9 @@ std::string summaryLine(const BlockReport& block);
 // One line for the whole text: the block's line when there is one block, a total over
 // several, or noBlockSummary() for an empty text or one without a data block.
 std::string summaryLine(const Report& report);
+// The same, and when the values were compared, how many of those applied change, after
+// their count: "DB 1: 17 values applied, 3 change; ...". The window's summary line.
+std::string summaryLineWithChanges(const Report& report);
 // What is said of a text without any data block: "the text is empty" when it holds nothing
 // but blanks and line breaks, else "no data block found".
 std::string_view noBlockSummary(bool emptyText);
@@ -240,6 +244,11 @@ std::string shownInReport(std::string_view text);
 // What a value's comparison says, for a report line: "W#16#0 -> W#16#A01F",
 // "none (0) -> 2000", with "(could not be compared)" or "(beyond the range of INT)" after it.
 std::string describe(const AppliedValue& value);
+// Its parts, for a table with a column for each: the value before ("none (0)" when the
+// declaration has none), and what came of it ("changes", "same value", with "; could not be
+// compared" or "; beyond the range of INT" after it).
+std::string beforeText(const AppliedValue& value);
+std::string comparisonOutcome(const AppliedValue& value);
 // A value its type cannot hold, e.g. "beyond the range of INT"; empty when it fits.
 std::string fitText(const AppliedValue& value);
 // The comparison of a block in one line, e.g. "DB 1: 11 of 12 values would change; 1 value
@@ -254,5 +263,7 @@ std::string describe(const KeptAssignment& kept);
 // (no BEGIN section)".
 std::string keptReasonText(const KeptAssignment& kept);
 std::string outcomeText(const BlockReport& block);
+// outcomeText() with the count of values that change, as summaryLineWithChanges() gives it.
+std::string outcomeTextWithChanges(const BlockReport& block);
 
 } // namespace datablock

@@ -244,7 +244,22 @@ std::string summaryLine(const BlockReport& block) {
     return blockName(block) + ": " + outcomeText(block);
 }
 
-std::string outcomeText(const BlockReport& block) {
+namespace {
+
+// ", 3 change" after a count of values applied; nothing when none was applied.
+void appendChanges(std::string& out, std::size_t applied, std::size_t changed) {
+    if (applied == 0) {
+        return;
+    }
+    out += ", ";
+    if (changed == 0) {
+        out += "none changes";
+    } else {
+        appendCount(out, changed, "changes", "change");
+    }
+}
+
+std::string outcomeOf(const BlockReport& block, bool withChanges) {
     std::string out;
     if (block.outcome != BlockOutcome::Processed) {
         out += "copied unchanged (";
@@ -263,10 +278,54 @@ std::string outcomeText(const BlockReport& block) {
         return out;
     }
     appendCount(out, block.valuesApplied, "value applied", "values applied");
+    if (withChanges) {
+        appendChanges(out, block.valuesApplied, block.valuesChanged);
+    }
     Tally counts;
     counts.add(block.keptCounts);
     counts.appendTo(out);
     return out;
+}
+
+std::string summaryOf(const Report& report, bool withChanges) {
+    if (report.emptyText || report.blocks.empty()) {
+        return std::string(noBlockSummary(report.emptyText));
+    }
+    if (report.blocks.size() == 1) {
+        return blockName(report.blocks.front()) + ": " +
+               outcomeOf(report.blocks.front(), withChanges);
+    }
+    std::size_t applied = 0;
+    std::size_t changed = 0;
+    std::size_t copied = 0;
+    Tally counts;
+    for (const BlockReport& block : report.blocks) {
+        applied += block.valuesApplied;
+        changed += block.valuesChanged;
+        copied += block.outcome != BlockOutcome::Processed ? 1 : 0;
+        counts.add(block.keptCounts);
+    }
+    std::string out = std::to_string(report.blocks.size()) + " data blocks: ";
+    appendCount(out, applied, "value applied", "values applied");
+    if (withChanges) {
+        appendChanges(out, applied, changed);
+    }
+    counts.appendTo(out);
+    if (copied > 0) {
+        out += "; ";
+        appendCount(out, copied, "block copied unchanged", "blocks copied unchanged");
+    }
+    return out;
+}
+
+} // namespace
+
+std::string outcomeText(const BlockReport& block) {
+    return outcomeOf(block, false);
+}
+
+std::string outcomeTextWithChanges(const BlockReport& block) {
+    return outcomeOf(block, true);
 }
 
 std::string_view noBlockSummary(bool emptyText) {
@@ -274,28 +333,11 @@ std::string_view noBlockSummary(bool emptyText) {
 }
 
 std::string summaryLine(const Report& report) {
-    if (report.emptyText || report.blocks.empty()) {
-        return std::string(noBlockSummary(report.emptyText));
-    }
-    if (report.blocks.size() == 1) {
-        return summaryLine(report.blocks.front());
-    }
-    std::size_t applied = 0;
-    std::size_t copied = 0;
-    Tally counts;
-    for (const BlockReport& block : report.blocks) {
-        applied += block.valuesApplied;
-        copied += block.outcome != BlockOutcome::Processed ? 1 : 0;
-        counts.add(block.keptCounts);
-    }
-    std::string out = std::to_string(report.blocks.size()) + " data blocks: ";
-    appendCount(out, applied, "value applied", "values applied");
-    counts.appendTo(out);
-    if (copied > 0) {
-        out += "; ";
-        appendCount(out, copied, "block copied unchanged", "blocks copied unchanged");
-    }
-    return out;
+    return summaryOf(report, false);
+}
+
+std::string summaryLineWithChanges(const Report& report) {
+    return summaryOf(report, report.valuesCompared);
 }
 
 std::string fitText(const AppliedValue& value) {
@@ -316,19 +358,22 @@ std::string fitText(const AppliedValue& value) {
     return {};
 }
 
-std::string describe(const AppliedValue& value) {
-    std::string out;
-    if (value.before.empty()) {
-        out = "none";
-        const std::string_view initial = defaultLiteral(declaredType(value.type).type);
-        if (!initial.empty()) {
-            out += " (" + std::string(initial) + ")";
-        }
-    } else {
-        out = shownInReport(value.before);
+std::string beforeText(const AppliedValue& value) {
+    if (!value.before.empty()) {
+        return shownInReport(value.before);
     }
-    out += " -> ";
-    out += shownInReport(value.after);
+    std::string out = "none";
+    const std::string_view initial = defaultLiteral(declaredType(value.type).type);
+    if (!initial.empty()) {
+        out += " (" + std::string(initial) + ")";
+    }
+    return out;
+}
+
+namespace {
+
+// "same value", "could not be compared", the fit: what a report line adds in brackets.
+std::string notesOf(const AppliedValue& value) {
     std::string notes;
     const auto note = [&notes](std::string_view text) {
         notes += notes.empty() ? "" : "; ";
@@ -343,10 +388,26 @@ std::string describe(const AppliedValue& value) {
     if (value.fit != ValueFit::Fits) {
         note(fitText(value));
     }
+    return notes;
+}
+
+} // namespace
+
+std::string describe(const AppliedValue& value) {
+    std::string out = beforeText(value) + " -> " + shownInReport(value.after);
+    const std::string notes = notesOf(value);
     if (!notes.empty()) {
         out += " (" + notes + ")";
     }
     return out;
+}
+
+std::string comparisonOutcome(const AppliedValue& value) {
+    const std::string notes = notesOf(value);
+    if (!value.changes) {
+        return notes;
+    }
+    return notes.empty() ? std::string("changes") : "changes; " + notes;
 }
 
 std::string comparisonLine(const BlockReport& block) {

@@ -747,7 +747,7 @@ void TfrmMain::setPaneText(workbench::Pane which, std::string_view utf8, workben
     pane(which).setText(utf8, undo == workbench::Undo::Kept);
 }
 
-void TfrmMain::markLines(workbench::Pane which, const std::vector<std::size_t>& lines) {
+void TfrmMain::markLines(workbench::Pane which, const workbench::LineMarks& lines) {
     pane(which).setMarks(lines);
 }
 

@@ -76,7 +76,7 @@ class TfrmMain : public workbench::View {
     std::optional<std::size_t> paneLength(workbench::Pane pane) const override;
     bool paneEmpty(workbench::Pane pane) const override;
     void setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) override;
-    void markLines(workbench::Pane pane, const std::vector<std::size_t>& lines) override;
+    void markLines(workbench::Pane pane, const workbench::LineMarks& marks) override;
     void selectAll(workbench::Pane pane) override;
     void setSummary(const std::string& text, const std::string& toolTip) override;
     void setTitle(const std::string& title) override;

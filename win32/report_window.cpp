@@ -13,10 +13,13 @@ constexpr wchar_t windowClass[] = L"TfrmReport";
 constexpr int filterId = 3001;
 constexpr int listId = 3002;
 constexpr int copyId = 3003;
+constexpr int changesOnlyId = 3004;
+// A value that changes, shaded as the result pane shades its line.
+constexpr COLORREF changedRow = RGB(255, 200, 110);
 // The window's designed size, and the narrowest it is made to stand beside the main window.
-constexpr SIZE designSize{900, 480};
+constexpr SIZE designSize{1000, 480};
 constexpr int narrowestBeside = 480;
-constexpr int columnWidths[workbench::ReportTable::ColumnCount] = {60, 180, 220, 420};
+constexpr int columnWidths[workbench::ReportTable::ColumnCount] = {60, 130, 180, 140, 140, 300};
 
 } // namespace
 
@@ -41,7 +44,7 @@ void TfrmReport::makeFonts() {
     }
     font = design::createFont(L"MS Sans Serif", 11, dpi_);
     boldFont = design::createFont(L"MS Sans Serif", 11, dpi_, design::Weight::Bold);
-    for (HWND control : {filterEdit, summaryLabel, listView, copyButton_}) {
+    for (HWND control : {filterEdit, changesOnlyCheck, summaryLabel, listView, copyButton_}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 }
@@ -63,6 +66,11 @@ void TfrmReport::create() {
         WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(filterId)), instance, nullptr);
     SendMessageW(filterEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Filter"));
+    changesOnlyCheck = CreateWindowExW(
+        0, L"BUTTON", L"C&hanges only", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0,
+        0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(changesOnlyId)), instance,
+        nullptr);
+    SendMessageW(changesOnlyCheck, BM_SETCHECK, changesOnly_ ? BST_CHECKED : BST_UNCHECKED, 0);
     summaryLabel = CreateWindowExW(
         0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
         0, 0, 0, 0, window, nullptr, instance, nullptr);
@@ -112,9 +120,12 @@ void TfrmReport::layOut() {
     const int filterWidth = design::scale(220, dpi_);
     const int buttonWidth = design::scale(75, dpi_);
     const int buttonHeight = design::scale(25, dpi_);
+    const int checkWidth = design::scale(110, dpi_);
     MoveWindow(filterEdit, margin, margin, filterWidth, row, TRUE);
-    MoveWindow(summaryLabel, 2 * margin + filterWidth, margin + design::scale(4, dpi_),
-               client.right - 3 * margin - filterWidth, row, TRUE);
+    MoveWindow(changesOnlyCheck, 2 * margin + filterWidth, margin, checkWidth, row, TRUE);
+    const int summaryLeft = 3 * margin + filterWidth + checkWidth;
+    MoveWindow(summaryLabel, summaryLeft, margin + design::scale(4, dpi_),
+               client.right - margin - summaryLeft, row, TRUE);
     MoveWindow(listView, margin, 2 * margin + row, client.right - 2 * margin,
                client.bottom - 4 * margin - row - buttonHeight, TRUE);
     MoveWindow(copyButton_, client.right - margin - buttonWidth,
@@ -141,6 +152,14 @@ void TfrmReport::setFilter(const std::string& text) {
     refresh();
 }
 
+void TfrmReport::setChangesOnly(bool on) {
+    changesOnly_ = on;
+    if (changesOnlyCheck != nullptr) {
+        SendMessageW(changesOnlyCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    refresh();
+}
+
 void TfrmReport::sortBy(int column) {
     ascending = column == sortColumn ? !ascending : true;
     sortColumn = column;
@@ -148,7 +167,7 @@ void TfrmReport::sortBy(int column) {
 }
 
 void TfrmReport::refresh() {
-    shown = table.filter(filter);
+    shown = table.filter(filter, changesOnly_);
     if (sortColumn >= 0) {
         table.sort(shown, sortColumn, ascending);
     }
@@ -224,8 +243,8 @@ bool TfrmReport::preTranslate(MSG& message) {
         return true;
     }
     if (message.wParam == VK_TAB) {
-        // filter, list, Copy, and round again (Shift+Tab the other way)
-        const HWND order[] = {filterEdit, listView, copyButton_};
+        // filter, changes only, list, Copy, and round again (Shift+Tab the other way)
+        const HWND order[] = {filterEdit, changesOnlyCheck, listView, copyButton_};
         const HWND focused = GetFocus();
         std::size_t at = 0;
         while (at < std::size(order) && order[at] != focused) {
@@ -269,6 +288,9 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == filterId && HIWORD(wParam) == EN_CHANGE) {
             filter = text::utf8(text::windowText(filterEdit));
             refresh();
+        } else if (LOWORD(wParam) == changesOnlyId && HIWORD(wParam) == BN_CLICKED) {
+            changesOnly_ = SendMessageW(changesOnlyCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            refresh();
         } else if (LOWORD(wParam) == copyId && HIWORD(wParam) == BN_CLICKED) {
             copySelection();
         }
@@ -311,7 +333,7 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case NM_CUSTOMDRAW: {
-            // A block's own row in bold.
+            // A block's own row in bold, a value that changes shaded.
             auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
             if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
                 return CDRF_NOTIFYITEMDRAW;
@@ -321,6 +343,10 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (item < shown.size() && table.isBlockRow(shown[item])) {
                     SelectObject(draw->nmcd.hdc, boldFont);
                     return CDRF_NEWFONT;
+                }
+                if (item < shown.size() && table.changes(shown[item])) {
+                    draw->clrTextBk = changedRow;
+                    draw->clrText = RGB(0, 0, 0);
                 }
             }
             return CDRF_DODEFAULT;

@@ -1,5 +1,7 @@
 // The report window: the last run's report as a virtual list view (one row for each data
-// block, then its assignments kept as declared), with a filter, sorting by a column header,
+// block, then its assignments, applied or kept as declared), with a filter and a "Changes
+// only" box beside it (a value that changes is shaded as in the result pane), sorting by a
+// column header,
 // Copy or Ctrl+C to copy the chosen rows (all rows shown when none is chosen) as tab-separated
 // text. Choosing a row, by a click or the arrow keys, shows its line in the source pane;
 // Enter or a double click also takes the focus there. Esc and Ctrl+W close it. It opens beside
@@ -36,10 +38,13 @@ class TfrmReport {
     HWND windowHandle() const { return window; }
     HWND list() const { return listView; }
     HWND filterBox() const { return filterEdit; }
+    HWND changesOnlyBox() const { return changesOnlyCheck; }
     HWND copyButton() const { return copyButton_; }
     int dpi() const { return dpi_; }
     const std::vector<std::size_t>& shownRows() const { return shown; }
     void setFilter(const std::string& text);
+    void setChangesOnly(bool on);
+    bool changesOnly() const { return changesOnly_; }
     void sortBy(int column);
     // The shown rows' text, heading first, as Ctrl+C copies it.
     std::string selectedText() const;
@@ -58,6 +63,7 @@ class TfrmReport {
     HWND owner = nullptr;
     HWND window = nullptr;
     HWND filterEdit = nullptr;
+    HWND changesOnlyCheck = nullptr;
     HWND summaryLabel = nullptr;
     HWND listView = nullptr;
     HWND copyButton_ = nullptr;
@@ -69,6 +75,7 @@ class TfrmReport {
     std::wstring cellBuffer;
     std::string summary;
     std::string filter;
+    bool changesOnly_ = false;
     int sortColumn = -1;
     bool ascending = true;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <limits>
 #include <windowsx.h>
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr COLORREF marginBackground = RGB(240, 240, 240);
 constexpr COLORREF marginNumbers = RGB(120, 120, 120);
 constexpr COLORREF markedLine = RGB(255, 244, 190);
+constexpr COLORREF changedLine = RGB(255, 200, 110); // a value that changes
 // The line chosen in the report, as the Qt pane tints it.
 constexpr COLORREF chosenLineColour = RGB(204, 232, 255);
 
@@ -261,10 +263,10 @@ void TextPane::tellChanged(bool later) {
     }
 }
 
-void TextPane::setMarks(std::vector<std::size_t> lines) {
+void TextPane::setMarks(workbench::LineMarks lines) {
     ++marksSet;
     marked = std::move(lines);
-    std::sort(marked.begin(), marked.end());
+    marked.tidy(std::numeric_limits<std::size_t>::max());
     shownFirst = -1;
     // Lines that were tinted and are no longer marked are drawn afresh.
     InvalidateRect(edit, nullptr, TRUE);
@@ -470,7 +472,7 @@ void TextPane::followEdit(const PendingEdit& pending) {
     if (done.firstLine == done.oldLastLine && done.newLastLine == done.firstLine) {
         return; // typing within a line
     }
-    workbench::followLineEdit(marked, done);
+    marked.follow(done);
     shownFirst = -1;
     InvalidateRect(edit, nullptr, TRUE);
 }
@@ -521,6 +523,7 @@ void TextPane::paintMargin() {
         FillRect(dc, &strip, background);
     }
     HBRUSH shade = CreateSolidBrush(markedLine);
+    HBRUSH changedShade = CreateSolidBrush(changedLine);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, marginNumbers);
     const long long count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
@@ -531,8 +534,9 @@ void TextPane::paintMargin() {
             break;
         }
         RECT cell{0, top, margin, top + lineHeight};
-        if (std::binary_search(marked.begin(), marked.end(), static_cast<std::size_t>(line))) {
-            FillRect(dc, &cell, shade);
+        if (marked.marked(static_cast<std::size_t>(line))) {
+            FillRect(dc, &cell,
+                     marked.changes(static_cast<std::size_t>(line)) ? changedShade : shade);
         }
         const std::wstring number = std::to_wstring(line + 1);
         RECT textCell{0, top, margin - metrics.tmAveCharWidth / 2, top + lineHeight};
@@ -550,7 +554,8 @@ void TextPane::paintMargin() {
         if (top >= text.bottom) {
             break;
         }
-        if (std::binary_search(marked.begin(), marked.end(), static_cast<std::size_t>(line))) {
+        if (marked.marked(static_cast<std::size_t>(line))) {
+            SelectObject(dc, marked.changes(static_cast<std::size_t>(line)) ? changedShade : shade);
             const int bottom = std::min<int>(top + lineHeight, text.bottom);
             constexpr DWORD patternAnd = 0x00A000C9; // DPa
             PatBlt(dc, text.left, top, text.right - text.left, bottom - top, patternAnd);
@@ -571,6 +576,7 @@ void TextPane::paintMargin() {
     }
     SelectObject(dc, oldBrush);
     DeleteObject(shade);
+    DeleteObject(changedShade);
     DeleteObject(background);
     SelectObject(dc, old);
     ReleaseDC(edit, dc);

@@ -49,8 +49,10 @@ class TextPane {
     void paste(std::wstring_view text);
 
     // Marks these 0-based lines, shaded; lines the user inserts or deletes move them along.
-    void setMarks(std::vector<std::size_t> lines);
-    const std::vector<std::size_t>& marks() const { return marked; }
+    // The marked lines, a line whose value changes in a deeper shade.
+    void setMarks(workbench::LineMarks lines);
+    const std::vector<std::size_t>& marks() const { return marked.lines; }
+    const std::vector<std::size_t>& changedMarks() const { return marked.changed; }
     void setLineNumbers(bool visible);
     // The pane's font (the pane does not own it).
     void setFont(HFONT font);
@@ -108,8 +110,8 @@ class TextPane {
 
     HWND edit = nullptr;
     HFONT font = nullptr;
-    std::vector<std::size_t> marked; // sorted
-    unsigned marksSet = 0;           // how many times setMarks() was called
+    workbench::LineMarks marked;
+    unsigned marksSet = 0; // how many times setMarks() was called
     bool lineNumbers = true;
     int margin = 0;
     int wheelDelta = 0;

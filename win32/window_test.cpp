@@ -471,7 +471,7 @@ TEST(ReportWindow, VirtualListOfTheWholeReportWithFilterSortAndCopy) {
     EXPECT_EQ(text::utf8(cell), table.cell(0, workbench::ReportTable::BlockColumn));
 
     const std::string wanted =
-        table.cell(table.rowCount() - 1, workbench::ReportTable::TargetColumn);
+        table.cell(table.rowCount() - 1, workbench::ReportTable::MemberColumn);
     report->setFilter(wanted);
     EXPECT_EQ(report->shownRows(), table.filter(wanted));
     EXPECT_EQ(ListView_GetItemCount(report->list()), static_cast<int>(table.filter(wanted).size()));

@@ -516,7 +516,7 @@ std::vector<Row> makeRows() {
          {reportShows(reportText)}},
         {"clicking a report heading sorts by that column",
          {paste(source, unsortedBlock), click(Command::Process), keys("F6"),
-          heading(ReportTable::TargetColumn)},
+          heading(ReportTable::MemberColumn)},
          {reportShows(reportHeading + unsortedBlockRow + keptAlpha + keptZeta)}},
         {"a second click on the heading sorts the other way round",
          {paste(source, pasted), click(Command::Process), keys("F6"),

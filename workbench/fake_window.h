@@ -47,6 +47,7 @@ class FakeView : public View {
         std::string text;
         std::vector<std::string> history; // earlier texts, the last one first undone
         std::vector<std::size_t> marked;
+        std::vector<std::size_t> changed; // among them, the lines whose value changes
     };
     PaneState panes[2];
     std::string summaryText, toolTip, titleText, clipboard, helpNote;
@@ -63,8 +64,9 @@ class FakeView : public View {
         return this->pane(pane).text.size();
     }
     void setPaneText(Pane pane, std::string_view text, Undo undo) override;
-    void markLines(Pane pane, const std::vector<std::size_t>& lines) override {
-        this->pane(pane).marked = lines;
+    void markLines(Pane pane, const LineMarks& marks) override {
+        this->pane(pane).marked = marks.lines;
+        this->pane(pane).changed = marks.changed;
     }
     void selectAll(Pane) override {}
     void setSummary(const std::string& text, const std::string& tip) override {
@@ -114,6 +116,7 @@ class FakeDriver : public actions::Driver {
 
     std::string paneText(Pane pane) override { return view.paneText(pane); }
     std::vector<std::size_t> markedLines(Pane pane) override { return view.pane(pane).marked; }
+    std::vector<std::size_t> changedLines(Pane pane) { return view.pane(pane).changed; }
     std::string summary() override { return view.summaryText; }
     std::string title() override { return view.titleText; }
     std::string clipboard() override { return view.clipboard; }

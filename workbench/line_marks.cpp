@@ -31,4 +31,35 @@ void followLineEdit(std::vector<std::size_t>& marks, const LineEdit& edit) {
     marks.insert(marks.end(), moved.begin(), moved.end());
 }
 
+bool LineMarks::marked(std::size_t line) const {
+    return std::binary_search(lines.begin(), lines.end(), line);
+}
+
+bool LineMarks::changes(std::size_t line) const {
+    return std::binary_search(changed.begin(), changed.end(), line);
+}
+
+void LineMarks::follow(const LineEdit& edit) {
+    followLineEdit(lines, edit);
+    followLineEdit(changed, edit);
+}
+
+namespace {
+
+void sortedBelow(std::vector<std::size_t>& marks, std::size_t lineCount) {
+    if (!std::is_sorted(marks.begin(), marks.end())) {
+        std::sort(marks.begin(), marks.end());
+    }
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    marks.erase(std::lower_bound(marks.begin(), marks.end(), lineCount), marks.end());
+}
+
+} // namespace
+
+void LineMarks::tidy(std::size_t lineCount) {
+    sortedBelow(lines, lineCount);
+    sortedBelow(changed, lineCount);
+    std::erase_if(changed, [this](std::size_t line) { return !marked(line); });
+}
+
 } // namespace workbench

@@ -3,6 +3,7 @@
 #include "ascii.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace workbench {
 
@@ -40,46 +41,111 @@ std::string foldedCase(std::string out) {
 ReportTable::ReportTable(datablock::Report report) : report_(std::move(report)) {
     std::size_t count = report_.blocks.size();
     for (const datablock::BlockReport& block : report_.blocks) {
-        count += block.kept.size();
+        count += block.kept.size() + block.applied.size() + block.unassigned.size();
     }
     rows.reserve(count);
     for (std::size_t b = 0; b < report_.blocks.size(); ++b) {
-        rows.push_back({static_cast<std::uint32_t>(b), -1});
-        const std::size_t kept = report_.blocks[b].kept.size();
-        for (std::size_t k = 0; k < kept; ++k) {
-            rows.push_back({static_cast<std::uint32_t>(b), static_cast<std::int32_t>(k)});
+        const datablock::BlockReport& block = report_.blocks[b];
+        const auto blockIndex = static_cast<std::uint32_t>(b);
+        rows.push_back({blockIndex, 0, Kind::Block});
+        const std::size_t first = rows.size();
+        for (std::size_t i = 0; i < block.applied.size(); ++i) {
+            rows.push_back({blockIndex, static_cast<std::uint32_t>(i), Kind::Applied});
+            // an array once, as the summary counts it, not its elements again
+            changeCount_ += block.applied[i].changes && !block.applied[i].element ? 1 : 0;
         }
+        for (std::size_t i = 0; i < block.kept.size(); ++i) {
+            rows.push_back({blockIndex, static_cast<std::uint32_t>(i), Kind::Kept});
+        }
+        for (std::size_t i = 0; i < block.unassigned.size(); ++i) {
+            rows.push_back({blockIndex, static_cast<std::uint32_t>(i), Kind::Unassigned});
+        }
+        // Each list is in line order already; the block's rows interleave them.
+        std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
+                         [this](const Row& a, const Row& b) { return lineOf(a) < lineOf(b); });
     }
 }
 
+std::size_t ReportTable::lineOf(const Row& r) const {
+    const datablock::BlockReport& block = blockOf(r);
+    switch (r.kind) {
+    case Kind::Block:
+        return block.firstLine;
+    case Kind::Applied: {
+        // The assignment that gives the value; an array as a whole, at its declaration.
+        const datablock::AppliedValue& value = block.applied[r.index];
+        return value.assignmentLine != 0 ? value.assignmentLine : value.line;
+    }
+    case Kind::Kept:
+        return block.kept[r.index].line;
+    case Kind::Unassigned:
+        return block.unassigned[r.index].line;
+    }
+    return 0;
+}
+
 std::size_t ReportTable::lineOf(std::size_t row) const {
-    const Row& r = rows.at(row);
-    const datablock::BlockReport& block = report_.blocks[r.block];
-    return r.kept < 0 ? block.firstLine : block.kept[static_cast<std::size_t>(r.kept)].line;
+    return lineOf(rows.at(row));
 }
 
 bool ReportTable::isBlockRow(std::size_t row) const {
-    return rows.at(row).kept < 0;
+    return rows.at(row).kind == Kind::Block;
+}
+
+bool ReportTable::changes(std::size_t row) const {
+    const Row& r = rows.at(row);
+    return r.kind == Kind::Applied && blockOf(r).applied[r.index].changes;
 }
 
 std::string ReportTable::cell(std::size_t row, int column) const {
     const Row& r = rows.at(row);
-    const datablock::BlockReport& block = report_.blocks[r.block];
-    switch (column) {
-    case LineColumn:
-        return std::to_string(lineOf(row));
-    case BlockColumn:
-        return datablock::shownInReport(block.name);
-    case TargetColumn:
-        return r.kept < 0
-                   ? std::string()
-                   : datablock::shownInReport(block.kept[static_cast<std::size_t>(r.kept)].target);
-    case ReasonColumn:
-        return r.kept < 0 ? datablock::outcomeText(block)
-                          : datablock::keptReasonText(block.kept[static_cast<std::size_t>(r.kept)]);
-    default:
-        return {};
+    const datablock::BlockReport& block = blockOf(r);
+    if (column == LineColumn) {
+        return std::to_string(lineOf(r));
     }
+    if (column == BlockColumn) {
+        return datablock::shownInReport(block.name);
+    }
+    switch (r.kind) {
+    case Kind::Block:
+        return column == OutcomeColumn ? datablock::outcomeTextWithChanges(block) : std::string();
+    case Kind::Applied: {
+        const datablock::AppliedValue& value = block.applied[r.index];
+        switch (column) {
+        case MemberColumn:
+            return datablock::shownInReport(value.path);
+        case BeforeColumn:
+            return datablock::beforeText(value);
+        case AfterColumn:
+            return datablock::shownInReport(value.after);
+        case OutcomeColumn:
+            return datablock::comparisonOutcome(value);
+        default:
+            return {};
+        }
+    }
+    case Kind::Kept: {
+        const datablock::KeptAssignment& kept = block.kept[r.index];
+        switch (column) {
+        case MemberColumn:
+            return datablock::shownInReport(kept.target);
+        case OutcomeColumn:
+            return datablock::keptReasonText(kept);
+        default:
+            return {};
+        }
+    }
+    case Kind::Unassigned:
+        switch (column) {
+        case MemberColumn:
+            return datablock::shownInReport(block.unassigned[r.index].path);
+        case OutcomeColumn:
+            return "not assigned in BEGIN: keeps its initial value";
+        default:
+            return {};
+        }
+    }
+    return {};
 }
 
 std::string_view ReportTable::heading(int column) {
@@ -88,9 +154,13 @@ std::string_view ReportTable::heading(int column) {
         return "Line";
     case BlockColumn:
         return "Block";
-    case TargetColumn:
-        return "Target";
-    case ReasonColumn:
+    case MemberColumn:
+        return "Member";
+    case BeforeColumn:
+        return "Before";
+    case AfterColumn:
+        return "After";
+    case OutcomeColumn:
         return "What happened";
     default:
         return {};
@@ -98,7 +168,12 @@ std::string_view ReportTable::heading(int column) {
 }
 
 std::string ReportTable::headingText() {
-    return "Line\tBlock\tTarget\tWhat happened";
+    std::string text;
+    for (int column = 0; column < ColumnCount; ++column) {
+        text += column > 0 ? "\t" : "";
+        text += heading(column);
+    }
+    return text;
 }
 
 std::string ReportTable::rowText(std::size_t row) const {
@@ -121,11 +196,14 @@ std::string ReportTable::textOf(const std::vector<std::size_t>& chosen) const {
     return text;
 }
 
-std::vector<std::size_t> ReportTable::filter(std::string_view text) const {
+std::vector<std::size_t> ReportTable::filter(std::string_view text, bool changesOnly) const {
     const std::string wanted = foldedCase(std::string(datablock::ascii::trimmed(text)));
     std::vector<std::size_t> kept;
-    kept.reserve(wanted.empty() ? rows.size() : 0);
+    kept.reserve(changesOnly ? changeCount_ : wanted.empty() ? rows.size() : 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (changesOnly && !changes(row)) {
+            continue;
+        }
         bool holds = wanted.empty();
         for (int column = 0; !holds && column < ColumnCount; ++column) {
             holds = foldedCase(cell(row, column)).find(wanted) != std::string::npos;

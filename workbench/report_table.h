@@ -1,5 +1,6 @@
 // The report of one "process DB" run as a table: one row for each data block, followed by a
-// row for each of its assignments kept as declared. The report windows of both views read it.
+// row for each of its assignments in line order, applied or kept as declared, and for each
+// member that its assignment section leaves out. The report windows of both views read it.
 #pragma once
 
 #include "datablock.h"
@@ -14,7 +15,15 @@ namespace workbench {
 
 class ReportTable {
   public:
-    enum Column { LineColumn, BlockColumn, TargetColumn, ReasonColumn, ColumnCount };
+    enum Column {
+        LineColumn,
+        BlockColumn,
+        MemberColumn,
+        BeforeColumn, // an applied value's initial value as declared
+        AfterColumn,  // ... and the value it takes
+        OutcomeColumn,
+        ColumnCount
+    };
 
     ReportTable() = default;
     explicit ReportTable(datablock::Report report);
@@ -29,6 +38,11 @@ class ReportTable {
     std::size_t lineOf(std::size_t row) const;
     // Whether the row is a block's own row (shown in bold), not one of its assignments.
     bool isBlockRow(std::size_t row) const;
+    // Whether the row is a value applied that changes what the block holds (by what the two
+    // values mean; one that could not be compared, by its text).
+    bool changes(std::size_t row) const;
+    // How many values change, an array with its elements once.
+    std::size_t changeCount() const { return changeCount_; }
 
     static std::string_view heading(int column);
     // The column headings as one line, separated by tabs.
@@ -40,18 +54,26 @@ class ReportTable {
 
     // The rows that hold `text` in any cell, regardless of the case of the letters that
     // Windows-1252 holds, in order; every row for a blank filter.
-    std::vector<std::size_t> filter(std::string_view text) const;
+    // With `changesOnly`, only those of them whose value changes.
+    std::vector<std::size_t> filter(std::string_view text, bool changesOnly = false) const;
     // `rows` ordered by a column: lines as numbers, the other columns as text; ties keep
     // their order.
     void sort(std::vector<std::size_t>& rows, int column, bool ascending) const;
 
   private:
+    enum class Kind : std::uint8_t { Block, Applied, Kept, Unassigned };
     struct Row {
         std::uint32_t block;
-        std::int32_t kept; // index into the block's kept assignments; -1 for the block itself
+        std::uint32_t index; // into the block's list of its kind
+        Kind kind;
     };
+    std::size_t lineOf(const Row& row) const;
+    const datablock::BlockReport& blockOf(const Row& row) const {
+        return report_.blocks[row.block];
+    }
     datablock::Report report_;
     std::vector<Row> rows;
+    std::size_t changeCount_ = 0;
 };
 
 } // namespace workbench

@@ -31,7 +31,7 @@ TEST(ReportTable, RowsShowTheLibrarysPartsWithoutRepeatingTheName) {
     EXPECT_EQ(t.rowText(2),
               "7\tDB 1\tGone\tkept as declared (no top-level declaration of that name)");
     EXPECT_TRUE(t.isBlockRow(3));
-    EXPECT_EQ(t.cell(3, ReportTable::ReasonColumn).substr(0, 16), "copied unchanged");
+    EXPECT_EQ(t.cell(3, ReportTable::OutcomeColumn).substr(0, 16), "copied unchanged");
     EXPECT_EQ(t.lineOf(2), 7u);
 }
 
@@ -70,7 +70,7 @@ TEST(ReportTable, SortsLinesAsNumbersAndTheRestAsText) {
     std::vector<std::size_t> rows = t.filter("");
     t.sort(rows, ReportTable::LineColumn, false);
     EXPECT_EQ(rows, (std::vector<std::size_t>{3, 2, 1, 0})); // 9 before 7: not as text
-    t.sort(rows, ReportTable::TargetColumn, true);
+    t.sort(rows, ReportTable::MemberColumn, true);
     EXPECT_EQ(rows, (std::vector<std::size_t>{3, 0, 2, 1})); // blanks first, ties as they were
 }
 

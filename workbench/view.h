@@ -5,6 +5,8 @@
 // Text crosses this interface as UTF-8, the lines of a pane joined by '\n'.
 #pragma once
 
+#include "line_marks.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -66,9 +68,10 @@ class View {
     virtual bool paneEmpty(Pane pane) const { return paneText(pane).empty(); }
     // Replaces the pane's text. The view tells the workbench of no edit for this change.
     virtual void setPaneText(Pane pane, std::string_view text, Undo undo) = 0;
-    // Marks these 0-based lines of the pane (the lines that took a value), in place of the
-    // marks it had. Marks are not part of the undo history.
-    virtual void markLines(Pane pane, const std::vector<std::size_t>& lines) = 0;
+    // Marks these lines of the pane (the lines that took a value, a line whose value changes
+    // apart from the others), in place of the marks it had. Marks are not part of the undo
+    // history.
+    virtual void markLines(Pane pane, const LineMarks& marks) = 0;
     // Selects the whole text of the pane.
     virtual void selectAll(Pane pane) = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace workbench {
 
@@ -59,19 +60,31 @@ std::string characterText(const Unencodable& c) {
     return "\"" + c.character + "\" (U+" + code + ")";
 }
 
-std::vector<std::size_t> rewrittenLines(const datablock::Report& report) {
-    std::vector<std::size_t> lines;
-    lines.reserve(report.rewritten.size());
+// The rewritten lines, and those of them that declare a value that changes.
+LineMarks marksOf(const datablock::Report& report) {
+    LineMarks marks;
+    marks.lines.reserve(report.rewritten.size());
     for (const datablock::RewrittenLine& line : report.rewritten) {
-        lines.push_back(line.index);
+        marks.lines.push_back(line.index);
     }
-    return lines;
+    for (const datablock::BlockReport& block : report.blocks) {
+        for (const datablock::AppliedValue& value : block.applied) {
+            if (value.changes && value.line > 0 &&
+                (marks.changed.empty() || marks.changed.back() != value.line - 1)) {
+                marks.changed.push_back(value.line - 1);
+            }
+        }
+    }
+    // A block's values come in line order, and the blocks in text order; a value of a line
+    // that was not rewritten (none should be) is no mark.
+    marks.tidy(std::numeric_limits<std::size_t>::max());
+    return marks;
 }
 
 // The library writes its plain statements in lower case, to stand inside a line of its own;
 // the summary line starts a sentence with them.
 std::string summarySentence(const datablock::Report& report) {
-    std::string line = datablock::summaryLine(report);
+    std::string line = datablock::summaryLineWithChanges(report);
     if ((report.emptyText || report.blocks.empty()) && !line.empty() && line[0] >= 'a' &&
         line[0] <= 'z') {
         line[0] = static_cast<char>(line[0] - 'a' + 'A');
@@ -136,6 +149,7 @@ void Workbench::process() {
 
     datablock::Options options;
     options.carryArraysAndStructures = carryAll_;
+    options.compareValues = true; // the report window, the summary and the marks show it
     datablock::Report report;
     Result made;
     made.carriedAll = carryAll_;
@@ -158,7 +172,7 @@ void Workbench::process() {
                                             made.sourceText, opened->text.usualEnding());
         }
     }
-    made.marked = rewrittenLines(report);
+    made.marked = marksOf(report);
     view.setPaneText(Pane::Result, made.text, Undo::Reset);
     // A view may leave the pane empty, when the user cancels a long text going in; it tells
     // of the emptied pane as of an edit once the run is over, which clears the result as

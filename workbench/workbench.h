@@ -90,7 +90,7 @@ class Workbench {
     struct Result {
         std::string sourceText;               // the source pane's text it was made from
         std::string text;                     // the result pane's text it gave
-        std::vector<std::size_t> marked;      // its rewritten lines
+        LineMarks marked;                     // its rewritten lines, those that change apart
         std::vector<LineEnding> endings;      // of its lines
         std::optional<std::string> fileBytes; // the filter's output, for an unedited file
         bool carriedAll = false;
