@@ -72,10 +72,13 @@ QList<int> range(int first, int last) {
     return numbers;
 }
 
+// The report as the window's run makes it, values compared.
 datablock::Report reportFor(const QString& text) {
     const QByteArray bytes = text.toUtf8();
+    datablock::Options options;
+    options.compareValues = true;
     datablock::Report report;
-    datablock::processText(std::string_view(bytes.constData(), bytes.size()), &report);
+    datablock::processText(std::string_view(bytes.constData(), bytes.size()), &report, options);
     return report;
 }
 
@@ -351,7 +354,8 @@ void MainWindowTest::pastedReferenceGivesReferenceOutput() {
     QVERIFY(!QApplication::overrideCursor()); // the wait cursor is gone again
 
     const datablock::Report report = reportFor(referenceInput());
-    const QString expectedSummary = QString::fromStdString(datablock::summaryLine(report));
+    const QString expectedSummary =
+        QString::fromStdString(datablock::summaryLineWithChanges(report));
     QVERIFY(!expectedSummary.isEmpty());
     QCOMPARE(summary->text(), expectedSummary);
 

@@ -232,6 +232,9 @@ void MarksTest::markedLinesAreShadedUnderTheirText() {
     FIND(memo2, TextPane, "Memo2");
     processReference();
     QCOMPARE(memo2->markColour(), report_view::rewrittenLineColour);
+    QCOMPARE(memo2->changedMarkColour(), report_view::changedLineColour);
+    // Every value of the all-types block changes: none of them is declared as it is assigned.
+    QCOMPARE(memo2->changedLines(), memo2->markedLines());
 
     QWidget* viewport = memo2->viewport();
     const QImage picture = viewport->grab().toImage();
@@ -248,11 +251,11 @@ void MarksTest::markedLinesAreShadedUnderTheirText() {
     const QColor base = memo2->palette().color(QPalette::Base);
 
     // Line 7 takes a value, line 6 ("STRUCT") does not; both are short.
-    QCOMPARE(colourAt(right, rowOf(6)), report_view::rewrittenLineColour);
-    QCOMPARE(colourAt(1, rowOf(6)), report_view::rewrittenLineColour);
+    QCOMPARE(colourAt(right, rowOf(6)), report_view::changedLineColour);
+    QCOMPARE(colourAt(1, rowOf(6)), report_view::changedLineColour);
     QCOMPARE(colourAt(right, rowOf(5)), base);
     QCOMPARE(colourAt(right, rowOf(20)), base);
-    QCOMPARE(colourAt(right, rowOf(27)), report_view::rewrittenLineColour);
+    QCOMPARE(colourAt(right, rowOf(27)), report_view::changedLineColour);
 
     // The text of a marked line is drawn over the shading, in the text's colour.
     int dark = 0;
@@ -260,4 +263,31 @@ void MarksTest::markedLinesAreShadedUnderTheirText() {
         dark += colourAt(x, rowOf(6)).lightness() < 100 ? 1 : 0;
     }
     QVERIFY2(dark > 10, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+}
+
+void MarksTest::aLineThatKeepsItsValueIsShadedApart() {
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
+    FIND(process, QPushButton, "Button1");
+    // A changes; B takes the value it is declared with, written otherwise.
+    memo1->setPlainText(QStringLiteral("DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n"
+                                       "   B : INT := 16#10;\n  END_STRUCT ;\nBEGIN\n"
+                                       "   A := 5;\n   B := 16;\nEND_DATA_BLOCK\n"));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(marksOf(*memo2), (QList<int>{2, 3}));
+    QCOMPARE(memo2->changedLines(), (std::vector<std::size_t>{2}));
+
+    QWidget* viewport = memo2->viewport();
+    const QImage picture = viewport->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto colourOfLine = [&](int number) {
+        const int y = memo2->cursorRect(QTextCursor(memo2->document()->findBlockByNumber(number)))
+                          .center()
+                          .y();
+        return picture.pixelColor(qRound(1 * ratio), qRound(y * ratio)); // before the text
+    };
+    QCOMPARE(colourOfLine(2), report_view::changedLineColour);
+    QCOMPARE(colourOfLine(3), report_view::rewrittenLineColour);
+    QCOMPARE(colourOfLine(1), memo2->palette().color(QPalette::Base));
+    QVERIFY(report_view::changedLineColour != report_view::rewrittenLineColour);
 }

@@ -22,6 +22,7 @@ class MarksTest : public QObject {
     void marksFollowTheUsersEdits_data();
     void marksFollowTheUsersEdits();
     void markedLinesAreShadedUnderTheirText();
+    void aLineThatKeepsItsValueIsShadedApart();
 
   private:
     // Pastes the all-types block into the source pane and presses "process DB".

@@ -33,10 +33,13 @@ QString conveyor() {
     return QString::fromUtf8(file.readAll());
 }
 
+// The report as the window's run makes it, values compared.
 datablock::Report reportFor(const QString& text) {
     const QByteArray bytes = text.toUtf8();
+    datablock::Options options;
+    options.compareValues = true;
     datablock::Report report;
-    datablock::processText(std::string_view(bytes.constData(), bytes.size()), &report);
+    datablock::processText(std::string_view(bytes.constData(), bytes.size()), &report, options);
     return report;
 }
 
@@ -87,34 +90,29 @@ void ReportTest::listsEveryBlockAndEveryKeptAssignment() {
     QVERIFY2(report != nullptr && report->isVisible(), "the report window did not open");
     FIND_IN_REPORT(grid, QTableView, "gridReport");
 
-    // Each block, then its kept assignments; the texts are the library's own.
+    // Each block, then its assignments applied and kept, as the workbench's table has them;
+    // each row with a line, a block and what came of it, and every applied value and kept
+    // assignment of the library's report among them.
     const datablock::Report expected = reportFor(conveyor());
-    QStringList rows;
+    const workbench::ReportTable table(expected);
+    std::size_t assignments = expected.blocks.size();
     for (const datablock::BlockReport& block : expected.blocks) {
-        rows.append(
-            QStringLiteral("%1|%2").arg(block.firstLine).arg(QString::fromStdString(block.name)));
-        for (const datablock::KeptAssignment& kept : block.kept) {
-            rows.append(QStringLiteral("%1|%2|%3")
-                            .arg(kept.line)
-                            .arg(QString::fromStdString(block.name))
-                            .arg(QString::fromUtf8(kept.target.data(), kept.target.size())));
-        }
+        assignments += block.applied.size() + block.kept.size() + block.unassigned.size();
     }
-    QCOMPARE(grid->model()->rowCount(), rows.size());
-    for (int row = 0; row < rows.size(); ++row) {
+    QCOMPARE(table.rowCount(), assignments);
+    QCOMPARE(grid->model()->rowCount(), static_cast<int>(table.rowCount()));
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
         const QStringList cells = rowOf(grid->model(), row);
-        const QString key = cells[2].isEmpty() ? cells[0] + '|' + cells[1]
-                                               : cells[0] + '|' + cells[1] + '|' + cells[2];
-        QCOMPARE(key, rows[row]);
-        QVERIFY2(!cells[3].isEmpty(), qPrintable("row " + QString::number(row) + " has no reason"));
+        QCOMPARE(cells.join(QLatin1Char('\t')),
+                 QString::fromStdString(table.rowText(static_cast<std::size_t>(row))));
+        QVERIFY2(!cells[0].isEmpty() && !cells[1].isEmpty() &&
+                     !cells[workbench::ReportTable::OutcomeColumn].isEmpty(),
+                 qPrintable("row " + QString::number(row) + " lacks a cell"));
     }
-    // Block rows carry the block's own summary, kept rows the reason.
-    const QString firstBlock = QString::fromStdString(datablock::summaryLine(expected.blocks[0]));
-    QVERIFY2(firstBlock.endsWith(rowOf(grid->model(), 0)[3]),
-             qPrintable(rowOf(grid->model(), 0)[3]));
-    const datablock::KeptAssignment& firstKept = expected.blocks[0].kept[0];
-    QVERIFY(QString::fromStdString(datablock::describe(firstKept))
-                .endsWith(rowOf(grid->model(), 1)[3]));
+    // Block rows carry the block's own summary.
+    const QString firstBlock =
+        QString::fromStdString(datablock::outcomeTextWithChanges(expected.blocks[0]));
+    QCOMPARE(rowOf(grid->model(), 0)[workbench::ReportTable::OutcomeColumn], firstBlock);
     QVERIFY(!report->isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -146,7 +144,7 @@ void ReportTest::opensFromTheSummaryTheMenuAndF6() {
              qPrintable("the report did not open by " + way));
     FIND_IN_REPORT(reportSummary, QLabel, "labReportSummary");
     QCOMPARE(reportSummary->text(),
-             QString::fromStdString(datablock::summaryLine(reportFor(conveyor()))));
+             QString::fromStdString(datablock::summaryLineWithChanges(reportFor(conveyor()))));
     QCOMPARE(paneText(*memo1), conveyor()); // F6 typed nothing
 }
 

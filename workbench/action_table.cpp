@@ -233,8 +233,8 @@ const std::string processedCarryingAll = "DATA_BLOCK DB 1\n"
                                          "   Tab[1] := 3;\n"
                                          "   Tab[2] := 4;\n"
                                          "END_DATA_BLOCK\n";
-const std::string summary = "DB 1: 2 values applied; 2 assignments kept as declared (2 array "
-                            "elements)";
+const std::string summary = "DB 1: 2 values applied, 2 change; 2 assignments kept as declared "
+                            "(2 array elements)";
 const std::string staleSummary =
     "Out of date, the source has changed since \"process DB\": " + summary;
 
@@ -287,21 +287,25 @@ SeenMessage editsBox(const std::string& what, const std::string& name, Button an
 }
 
 // The report window's text of `pasted`.
-const std::string reportHeading = "Line\tBlock\tTarget\tWhat happened\n";
-const std::string blockRow = "1\tDB 1\t\t" + summary.substr(6) + "\n";
-const std::string keptTab1 = "10\tDB 1\tTab[1]\tkept as declared (array element)\n";
-const std::string keptTab2 = "11\tDB 1\tTab[2]\tkept as declared (array element)\n";
-const std::string reportText = reportHeading + blockRow + keptTab1 + keptTab2;
+const std::string reportHeading = "Line\tBlock\tMember\tBefore\tAfter\tWhat happened\n";
+const std::string blockRow = "1\tDB 1\t\t\t\t" + summary.substr(6) + "\n";
+const std::string appliedSpeed = "8\tDB 1\tSpeed\tnone (0)\t1450\tchanges\n";
+const std::string appliedRamp = "9\tDB 1\tRamp\tnone (T#0MS)\tT#2S\tchanges\n";
+const std::string keptTab1 = "10\tDB 1\tTab[1]\t\t\tkept as declared (array element)\n";
+const std::string keptTab2 = "11\tDB 1\tTab[2]\t\t\tkept as declared (array element)\n";
+const std::string reportText =
+    reportHeading + blockRow + appliedSpeed + appliedRamp + keptTab1 + keptTab2;
 // A block whose kept assignments are not in the order of their targets.
 const std::string unsortedBlock = "DATA_BLOCK DB 2\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
                                   "BEGIN\n   A := 1;\n   Zeta := 2;\n   Alpha := 3;\n"
                                   "END_DATA_BLOCK\n";
-const std::string unsortedBlockRow = "1\tDB 2\t\t1 value applied; 2 assignments kept as "
-                                     "declared (2 without declaration)\n";
+const std::string unsortedBlockRow = "1\tDB 2\t\t\t\t1 value applied, 1 changes; 2 assignments "
+                                     "kept as declared (2 without declaration)\n";
+const std::string appliedA = "6\tDB 2\tA\tnone (0)\t1\tchanges\n";
 const std::string keptZeta =
-    "7\tDB 2\tZeta\tkept as declared (no top-level declaration of that name)\n";
+    "7\tDB 2\tZeta\t\t\tkept as declared (no top-level declaration of that name)\n";
 const std::string keptAlpha =
-    "8\tDB 2\tAlpha\tkept as declared (no top-level declaration of that name)\n";
+    "8\tDB 2\tAlpha\t\t\tkept as declared (no top-level declaration of that name)\n";
 
 std::vector<Row> makeRows() {
     const std::string savedAs = "Saved as out.awl. ";
@@ -364,7 +368,7 @@ std::vector<Row> makeRows() {
         {"a run with arrays and structures carried says so",
          {click(Command::ToggleCarry), paste(source, pasted), click(Command::Process)},
          {paneIs(result, processedCarryingAll), markedAre({2, 3, 4}),
-          summaryIs("Arrays and structures carried too. DB 1: 3 values applied")}},
+          summaryIs("Arrays and structures carried too. DB 1: 3 values applied, 3 change")}},
         {"toggling the carry option says the result was made with the other setting",
          {paste(source, pasted), click(Command::Process), click(Command::ToggleCarry)},
          {summaryIs("Out of date, made with the other setting of \"Carry arrays and structures "
@@ -390,7 +394,7 @@ std::vector<Row> makeRows() {
          {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"), click(Command::Process),
           choose("out.awl"), click(Command::Save)},
          {holdsProcessed("out.awl", "conveyor.awl"), fileHolds("conveyor.awl", conveyorFile),
-          summaryIs(savedAs + "DB 7: 2 values applied"), messagesAre({})}},
+          summaryIs(savedAs + "DB 7: 2 values applied, 2 change"), messagesAre({})}},
         {"a saved result of a UTF-8 file with byte order mark is the filter's output",
          {fileStep("mixer.awl", mixerFile), drop("mixer.awl"), click(Command::ToggleCarry),
           click(Command::Process), choose("out.awl"), click(Command::Save)},
@@ -432,7 +436,7 @@ std::vector<Row> makeRows() {
          {fileStep("conveyor.awl", conveyorFile), fileStep("mixer.awl", mixerFile),
           drop("conveyor.awl"), click(Command::Process), drop("mixer.awl"), undo(result)},
          {summaryIs("Out of date, the source has changed since \"process DB\": DB 7: 2 values "
-                    "applied"),
+                    "applied, 2 change"),
           markedAre({2, 3})}},
         {"saving an out-of-date result asks first; process now saves the current one",
          {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"), click(Command::Process),
@@ -459,7 +463,7 @@ std::vector<Row> makeRows() {
           drop("conveyor.awl"), click(Command::Process), choose("out.awl"), answer(Button::No),
           choose("other.awl"), click(Command::Save)},
          {fileHolds("out.awl", "keep me"), holdsProcessed("other.awl", "conveyor.awl"),
-          summaryIs("Saved as other.awl. DB 7: 2 values applied"),
+          summaryIs("Saved as other.awl. DB 7: 2 values applied, 2 change"),
           messagesAre({replaceBox("out.awl", Button::No)})}},
         {"Yes to replace writes the file",
          {fileStep("conveyor.awl", conveyorFile), fileStep("out.awl", "old"), drop("conveyor.awl"),
@@ -517,11 +521,12 @@ std::vector<Row> makeRows() {
         {"clicking a report heading sorts by that column",
          {paste(source, unsortedBlock), click(Command::Process), keys("F6"),
           heading(ReportTable::MemberColumn)},
-         {reportShows(reportHeading + unsortedBlockRow + keptAlpha + keptZeta)}},
+         {reportShows(reportHeading + unsortedBlockRow + appliedA + keptAlpha + keptZeta)}},
         {"a second click on the heading sorts the other way round",
          {paste(source, pasted), click(Command::Process), keys("F6"),
           heading(ReportTable::LineColumn), heading(ReportTable::LineColumn)},
-         {reportShows(reportHeading + keptTab2 + keptTab1 + blockRow)}},
+         {reportShows(reportHeading + keptTab2 + keptTab1 + appliedRamp + appliedSpeed +
+                      blockRow)}},
         {"help opens the guide with the desktop's viewer",
          {helpStep(HelpSetup::DocumentAndViewer), click(Command::Help)},
          {documentsAre({"help/vardimo.pdf"}), helpNoteIs("")}},

@@ -31,4 +31,17 @@ TEST(LineMarks, FollowTheLinesAnEditMoves) {
 }
 
 } // namespace
+TEST(LineMarks, ChangedLinesFollowEditsWithTheOthersAndStayAmongThem) {
+    LineMarks marks{{6, 2, 4, 4, 9}, {4, 5, 9}};
+    marks.tidy(9); // line 9 is beyond the text, 5 is no marked line
+    EXPECT_EQ(marks, (LineMarks{{2, 4, 6}, {4}}));
+    marks.follow({0, 0, 3, true, true}); // lines pasted into line 0
+    EXPECT_EQ(marks, (LineMarks{{5, 7, 9}, {7}}));
+    EXPECT_TRUE(marks.changes(7));
+    EXPECT_FALSE(marks.changes(5));
+    EXPECT_TRUE(marks.marked(5));
+    marks.follow({7, 8, 7, false, true}); // the changed line deleted with its break
+    EXPECT_EQ(marks, (LineMarks{{5, 8}, {}}));
+}
+
 } // namespace workbench

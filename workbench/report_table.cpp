@@ -108,7 +108,11 @@ std::string ReportTable::cell(std::size_t row, int column) const {
     }
     switch (r.kind) {
     case Kind::Block:
-        return column == OutcomeColumn ? datablock::outcomeTextWithChanges(block) : std::string();
+        if (column != OutcomeColumn) {
+            return {};
+        }
+        return report_.valuesCompared ? datablock::outcomeTextWithChanges(block)
+                                      : datablock::outcomeText(block);
     case Kind::Applied: {
         const datablock::AppliedValue& value = block.applied[r.index];
         switch (column) {

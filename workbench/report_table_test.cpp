@@ -5,44 +5,90 @@
 namespace workbench {
 namespace {
 
+// A block with a value that changes, one that stays though it is written otherwise, one that
+// cannot be read, one its type cannot hold, an assignment kept, a member BEGIN leaves out;
+// then a block copied unchanged.
 const char* const source = "DATA_BLOCK DB 1\n"
                            "  STRUCT\n"
+                           "   Speed : INT := 10;\n"
+                           "   Mask : WORD := W#16#00FF;\n"
+                           "   Ramp : TIME ;\n"
+                           "   Big : INT ;\n"
                            "   Tab : ARRAY [1..2] OF INT ;\n"
+                           "   Spare : BOOL ;\n"
                            "  END_STRUCT ;\n"
                            "BEGIN\n"
                            "   Tab[2] := 1;\n"
-                           "   Gone := 2;\n"
+                           "   Speed := 20;\n"
+                           "   Mask := 16#ff;\n"
+                           "   Ramp := T#what;\n"
+                           "   Big := 40000;\n"
                            "END_DATA_BLOCK\n"
                            "DATA_BLOCK DB 2\n"
                            "STRUCT\n";
 
 ReportTable table() {
+    datablock::Options options;
+    options.compareValues = true;
     datablock::Report report;
-    datablock::processText(source, &report);
+    datablock::processText(source, &report, options);
     return ReportTable(std::move(report));
 }
 
-TEST(ReportTable, RowsShowTheLibrarysPartsWithoutRepeatingTheName) {
+TEST(ReportTable, ARowForEveryAssignmentAppliedOrKeptInLineOrderWithItsValues) {
     const ReportTable t = table();
-    ASSERT_EQ(t.rowCount(), 4u);
-    EXPECT_EQ(t.rowText(0), "1\tDB 1\t\t0 values applied; 2 assignments kept as declared (1 array "
-                            "element, 1 without declaration)");
-    EXPECT_EQ(t.rowText(1), "6\tDB 1\tTab[2]\tkept as declared (array element)");
-    EXPECT_EQ(t.rowText(2),
-              "7\tDB 1\tGone\tkept as declared (no top-level declaration of that name)");
-    EXPECT_TRUE(t.isBlockRow(3));
-    EXPECT_EQ(t.cell(3, ReportTable::OutcomeColumn).substr(0, 16), "copied unchanged");
-    EXPECT_EQ(t.lineOf(2), 7u);
+    const std::vector<std::string> rows = {
+        "1\tDB 1\t\t\t\t4 values applied, 3 change; 1 assignment kept as declared (1 array "
+        "element)",
+        "8\tDB 1\tSpare\t\t\tnot assigned in BEGIN: keeps its initial value",
+        "11\tDB 1\tTab[2]\t\t\tkept as declared (array element)",
+        "12\tDB 1\tSpeed\t10\t20\tchanges",
+        "13\tDB 1\tMask\tW#16#00FF\t16#ff\tsame value",
+        "14\tDB 1\tRamp\tnone (T#0MS)\tT#what\tchanges; could not be compared",
+        "15\tDB 1\tBig\tnone (0)\t40000\tchanges; beyond the range of INT",
+    };
+    ASSERT_EQ(t.rowCount(), rows.size() + 1);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(t.rowText(row), rows[row]) << row;
+        EXPECT_EQ(t.lineOf(row), std::stoul(rows[row])) << row;
+        EXPECT_EQ(t.isBlockRow(row), row == 0) << row;
+        EXPECT_EQ(t.changes(row), rows[row].ends_with("changes") ||
+                                      rows[row].find("\tchanges;") != std::string::npos)
+            << row;
+    }
+    EXPECT_TRUE(t.isBlockRow(rows.size()));
+    EXPECT_EQ(t.cell(rows.size(), ReportTable::OutcomeColumn).substr(0, 16), "copied unchanged");
+    EXPECT_EQ(t.changeCount(), 3u);
+}
+
+TEST(ReportTable, WithoutTheComparisonTheBlockRowSaysNothingOfChanges) {
+    datablock::Report report;
+    datablock::processText(source, &report);
+    const ReportTable t(std::move(report));
+    EXPECT_EQ(t.rowText(0), "1\tDB 1\t\t\t\t4 values applied; 1 assignment kept as declared (1 "
+                            "array element)");
+    EXPECT_EQ(t.changeCount(), 0u);
+    EXPECT_TRUE(t.filter("", true).empty());
 }
 
 TEST(ReportTable, FiltersAnyCellRegardlessOfCaseAndCopiesAsTabSeparatedLines) {
     const ReportTable t = table();
-    EXPECT_EQ(t.filter("  gONE "), (std::vector<std::size_t>{2}));
-    EXPECT_EQ(t.filter("").size(), 4u);
-    EXPECT_EQ(t.filter("db 2"), (std::vector<std::size_t>{3}));
-    EXPECT_EQ(t.textOf({1}),
-              "Line\tBlock\tTarget\tWhat happened\n6\tDB 1\tTab[2]\tkept as declared (array "
-              "element)\n");
+    EXPECT_EQ(t.filter("  sPARE "), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(t.filter("").size(), 8u);
+    EXPECT_EQ(t.filter("db 2"), (std::vector<std::size_t>{7}));
+    EXPECT_EQ(t.filter("00ff"), (std::vector<std::size_t>{4}));  // the value before
+    EXPECT_EQ(t.filter("40000"), (std::vector<std::size_t>{6})); // ... and after
+    EXPECT_EQ(t.textOf({2, 3}), "Line\tBlock\tMember\tBefore\tAfter\tWhat happened\n"
+                                "11\tDB 1\tTab[2]\t\t\tkept as declared (array element)\n"
+                                "12\tDB 1\tSpeed\t10\t20\tchanges\n");
+}
+
+TEST(ReportTable, ChangesOnlyKeepsTheValuesThatChangeAndTakesTheTextFilterToo) {
+    const ReportTable t = table();
+    EXPECT_EQ(t.filter("", true), (std::vector<std::size_t>{3, 5, 6}));
+    EXPECT_EQ(t.filter("could not", true), (std::vector<std::size_t>{5}));
+    EXPECT_EQ(t.filter("same value", true), (std::vector<std::size_t>{}));
+    EXPECT_EQ(t.filter("same value", false), (std::vector<std::size_t>{4}));
 }
 
 TEST(ReportTable, FilterIgnoresTheCaseOfTheLettersOfTheCodePage) {
@@ -69,9 +115,14 @@ TEST(ReportTable, SortsLinesAsNumbersAndTheRestAsText) {
     const ReportTable t = table();
     std::vector<std::size_t> rows = t.filter("");
     t.sort(rows, ReportTable::LineColumn, false);
-    EXPECT_EQ(rows, (std::vector<std::size_t>{3, 2, 1, 0})); // 9 before 7: not as text
+    EXPECT_EQ(rows, (std::vector<std::size_t>{7, 6, 5, 4, 3, 2, 1, 0})); // 17 before 8
     t.sort(rows, ReportTable::MemberColumn, true);
-    EXPECT_EQ(rows, (std::vector<std::size_t>{3, 0, 2, 1})); // blanks first, ties as they were
+    // blanks first, ties as they were
+    EXPECT_EQ(rows, (std::vector<std::size_t>{7, 0, 6, 4, 5, 1, 3, 2}));
+    t.sort(rows, ReportTable::BeforeColumn, true);
+    EXPECT_EQ(rows.back(), 5u); // "none (T#0MS)" after "none (0)", "W#16#00FF" and "10"
+    t.sort(rows, ReportTable::AfterColumn, false);
+    EXPECT_EQ(rows.front(), 5u); // "T#what"
 }
 
 } // namespace

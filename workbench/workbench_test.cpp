@@ -123,4 +123,39 @@ TEST(Workbench, UndoingAnEditOfTheResultBringsBackEveryMark) {
 }
 
 } // namespace
+TEST(Workbench, LinesWhoseValueChangesAreMarkedApartAndTheSummaryCountsThem) {
+    // A, D and the array (carried) change; B takes the value it has, written otherwise; C's
+    // text is the same, though it cannot be read. Each block counts its own.
+    testing::FakeDriver driver;
+    driver.command(actions::Command::ToggleCarry);
+    driver.paste(Pane::Source, "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n   B : REAL := 1.5;\n"
+                               "   C : TIME := T#x;\n   T : ARRAY [1..2] OF INT := 1, 2;\n"
+                               "  END_STRUCT ;\nBEGIN\n   A := 5;\n   B := 1.500000e+000;\n"
+                               "   C := T#x;\n   T[1] := 1;\n   T[2] := 3;\nEND_DATA_BLOCK\n"
+                               "DATA_BLOCK DB 2\n  STRUCT\n   D : BOOL ;\n  END_STRUCT ;\n"
+                               "BEGIN\n   D := TRUE;\nEND_DATA_BLOCK\n");
+    driver.command(actions::Command::Process);
+    const auto& result = driver.view.pane(Pane::Result);
+    EXPECT_EQ(result.marked, (std::vector<std::size_t>{2, 3, 4, 5, 16}));
+    EXPECT_EQ(result.changed, (std::vector<std::size_t>{2, 5, 16}));
+    EXPECT_EQ(driver.view.summaryText,
+              "Arrays and structures carried too. 2 data blocks: 5 values applied, 3 change");
+
+    // Undo after a clear brings the second shade back with the marks.
+    driver.command(actions::Command::ClearResult);
+    EXPECT_TRUE(result.changed.empty());
+    driver.undo(Pane::Result);
+    EXPECT_EQ(result.changed, (std::vector<std::size_t>{2, 5, 16}));
+}
+
+TEST(Workbench, ASummaryWithNoValueThatChangesSaysSo) {
+    testing::FakeDriver driver;
+    driver.paste(Pane::Source, "DATA_BLOCK DB 1\n  STRUCT\n   A : INT := 16#10;\n  END_STRUCT ;\n"
+                               "BEGIN\n   A := 16;\nEND_DATA_BLOCK\n");
+    driver.command(actions::Command::Process);
+    EXPECT_EQ(driver.view.summaryText, "DB 1: 1 value applied, none changes");
+    EXPECT_EQ(driver.view.pane(Pane::Result).marked, (std::vector<std::size_t>{2}));
+    EXPECT_TRUE(driver.view.pane(Pane::Result).changed.empty());
+}
+
 } // namespace workbench
