@@ -1,5 +1,6 @@
 // Build tool: draws the main window, with an example source opened and processed, and cuts
-// from it the pictures of the user guide.
+// from it the pictures of the user guide; then the report window, showing the values that
+// change.
 //
 //     vardimo_window_picture -platform offscreen SOURCE.awl OUTPUT_FOLDER
 //
@@ -9,12 +10,15 @@
 #include "application.h"
 #include "main.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -31,6 +35,11 @@ constexpr Cut cuts[] = {
     {"vardimo-source.png", {0, 0, 484, 330}},
     {"vardimo-result.png", {484, 20, 485, 310}},
 };
+// The report window, whole, at a size that stands within the page too; its columns narrowed
+// to show the values of the example.
+constexpr char reportPicture[] = "vardimo-report.png";
+constexpr QSize reportSize{640, 370};
+constexpr int reportColumns[] = {44, 110, 110, 130, 130};
 
 int fail(const QString& message) {
     std::fprintf(stderr, "vardimo_window_picture: %s\n", qPrintable(message));
@@ -40,6 +49,15 @@ int fail(const QString& message) {
 bool save(const QPixmap& picture, const QString& path) {
     QFile::remove(path); // so that a stale picture cannot pass for a new one
     return picture.save(path, "PNG");
+}
+
+// Writes the picture at print size and, scaled down, at screen size.
+bool saveBoth(QPixmap print, QSize screenSize, const QDir& output, const QString& name) {
+    print.setDevicePixelRatio(1);
+    const QPixmap screen =
+        print.scaled(screenSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return save(print, output.filePath(QStringLiteral("print/") + name)) &&
+           save(screen, output.filePath(name));
 }
 
 } // namespace
@@ -73,15 +91,31 @@ int main(int argc, char* argv[]) {
     const qreal scale = whole.devicePixelRatio();
     for (const Cut& cut : cuts) {
         const QRect area(cut.area.topLeft() * scale, cut.area.size() * scale);
-        QPixmap print = whole.copy(area);
-        print.setDevicePixelRatio(1);
-        const QPixmap screen =
-            print.scaled(cut.area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QString name = QString::fromLatin1(cut.name);
-        if (!save(print, output.filePath(QStringLiteral("print/") + name)) ||
-            !save(screen, output.filePath(name))) {
+        if (!saveBoth(whole.copy(area), cut.area.size(), output, name)) {
             return fail(QStringLiteral("cannot write %1 in %2").arg(name, output.path()));
         }
+    }
+
+    window.Report1Click();
+    auto* report = window.findChild<QWidget*>(QStringLiteral("frmReport"));
+    auto* changesOnly = report != nullptr
+                            ? report->findChild<QCheckBox*>(QStringLiteral("chkChangesOnly"))
+                            : nullptr;
+    auto* grid =
+        report != nullptr ? report->findChild<QTableView*>(QStringLiteral("gridReport")) : nullptr;
+    if (changesOnly == nullptr || grid == nullptr) {
+        return fail(QStringLiteral("the report window has no changes-only box or no table"));
+    }
+    report->resize(reportSize);
+    changesOnly->setChecked(true);
+    for (int column = 0; column < static_cast<int>(std::size(reportColumns)); ++column) {
+        grid->setColumnWidth(column, reportColumns[column]);
+    }
+    Application::processEvents();
+    const QString name = QString::fromLatin1(reportPicture);
+    if (!saveBoth(report->grab(), reportSize, output, name)) {
+        return fail(QStringLiteral("cannot write %1 in %2").arg(name, output.path()));
     }
     frmMain = nullptr;
     return 0;
