@@ -170,7 +170,8 @@ void GuideTest::helpWindowShowsTheGuideWithItsPictures() {
             }
         }
     }
-    QCOMPARE(pictures, (QStringList{"vardimo-source.png", "vardimo-result.png"}));
+    QCOMPARE(pictures,
+             (QStringList{"vardimo-source.png", "vardimo-result.png", "vardimo-report.png"}));
     for (const QString& name : pictures) {
         const QImage picture =
             document->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();

@@ -33,7 +33,7 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     editFilter->setPlaceholderText(QStringLiteral("Filter: part of a line number, block, member, "
                                                   "value or what happened"));
     editFilter->setClearButtonEnabled(true);
-    chkChangesOnly = new QCheckBox(QStringLiteral("C&hanges only"), this);
+    chkChangesOnly = new QCheckBox(QStringLiteral("Changes only"), this);
     chkChangesOnly->setObjectName(QStringLiteral("chkChangesOnly"));
     chkChangesOnly->setToolTip(QStringLiteral("Shows only the values that change what the "
                                               "block holds"));

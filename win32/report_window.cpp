@@ -67,7 +67,7 @@ void TfrmReport::create() {
         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(filterId)), instance, nullptr);
     SendMessageW(filterEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Filter"));
     changesOnlyCheck = CreateWindowExW(
-        0, L"BUTTON", L"C&hanges only", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0,
+        0, L"BUTTON", L"Changes only", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0,
         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(changesOnlyId)), instance,
         nullptr);
     SendMessageW(changesOnlyCheck, BM_SETCHECK, changesOnly_ ? BST_CHECKED : BST_UNCHECKED, 0);
