@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string_view>
 
 namespace sourcegen {
@@ -122,6 +123,33 @@ constexpr std::array kStrings{
     "'Pumpe (* aus *)'"sv,
 };
 
+// Comments that fit between two tokens, some holding what would end a statement or a block.
+constexpr std::array kInlineComments{"(*c*)"sv,           "(**)"sv,
+                                     "(* x := 1; *)"sv,   "(* END_DATA_BLOCK *)"sv,
+                                     "(* 'it''s' ; *)"sv, "(*\xE4*)"sv};
+
+// Keywords whose first letters make member names that the keyword table must tell apart.
+constexpr std::array kKeywordLike{"BEGIN"sv,
+                                  "END_STRUCT"sv,
+                                  "STRUCT"sv,
+                                  "END_DATA_BLOCK"sv,
+                                  "DATA_BLOCK"sv,
+                                  "TIME_OF_DAY"sv,
+                                  "DATE_AND_TIME"sv,
+                                  "S5TIME"sv,
+                                  "STRING"sv,
+                                  "ARRAY"sv,
+                                  "END_VAR"sv,
+                                  "VAR_TEMP"sv,
+                                  "TRUE"sv,
+                                  "FALSE"sv,
+                                  "DINT"sv,
+                                  "TITLE"sv,
+                                  "VERSION"sv,
+                                  "NON_RETAIN"sv,
+                                  "END_FUNCTION_BLOCK"sv,
+                                  "DWORD"sv};
+
 constexpr std::array kChars{"'Y'"sv, "'a'"sv, "'$''"sv, "' '"sv, "'\xE4'"sv, "'7'"sv};
 
 void appendHex(std::string& out, std::uint64_t value) {
@@ -152,7 +180,9 @@ class Generator {
   public:
     explicit Generator(const Options& options)
         : random_(options.seed), eol_(options.crlf ? "\r\n" : "\n"), target_(options.lines),
-          out_(eol_) {}
+          out_(eol_), shapes_(options),
+          shaped_(options.shiftTokens || options.commentsBetweenTokens || options.quotedNames ||
+                  options.namesOfEveryLength) {}
 
     // An export: `blocks` global blocks of `members` members each.
     Source runExport(std::size_t blocks, std::size_t members) {
@@ -201,10 +231,121 @@ class Generator {
     }
 
     std::string name(std::string_view noun, std::size_t index) {
+        if (shapes_.namesOfEveryLength || shapes_.quotedNames) {
+            return shapedName(noun, index);
+        }
         std::string result(noun);
         result += '_';
         appendNumber(result, index);
         return result;
+    }
+
+    // A name no other member of the block has, in any letter case, as the shapes say.
+    std::string shapedName(std::string_view noun, std::size_t index) {
+        for (;;) {
+            std::string result;
+            if (shapes_.namesOfEveryLength) {
+                result = nameOfLength(1 + nameLength_++ % 40);
+            } else {
+                result.assign(noun);
+                result += '_';
+                appendNumber(result, index);
+            }
+            bool quoted = shapes_.quotedNames && random_.percent(40);
+            if (quoted && random_.percent(15)) {
+                result.assign(random_.pick(kKeywordLike)); // only in quotes a member's name
+            } else if (quoted && result.size() > 2 && random_.percent(25)) {
+                result[result.size() / 2] = ' ';
+            }
+            std::string folded;
+            for (const char c : result) {
+                folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            if (usedNames_.insert(folded).second) {
+                return quoted ? "\"" + result + "\"" : result;
+            }
+        }
+    }
+
+    // A name of `length` bytes that is no keyword: it ends in a digit from two bytes on.
+    std::string nameOfLength(std::size_t length) {
+        std::string result;
+        if (length >= 3 && random_.percent(30)) {
+            result = random_.pick(kKeywordLike).substr(0, length - 1);
+            for (char& c : result) {
+                if (random_.percent(20) && c >= 'A' && c <= 'Z') {
+                    c = static_cast<char>(c - 'A' + 'a');
+                }
+            }
+        }
+        constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        constexpr std::string_view inside =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789__";
+        while (result.size() + 1 < length) {
+            const auto r = random_.between(0, 99);
+            if (r < 5 && result.size() + 2 < length) {
+                result += "\xC3\xA4"; // UTF-8
+            } else if (r < 10) {
+                result += '\xE4'; // Windows-1252
+            } else if (result.empty()) {
+                result += r < 15 && length > 2 ? '_' : letters[random_.next() % letters.size()];
+            } else {
+                result += inside[random_.next() % inside.size()];
+            }
+        }
+        if (length == 1) {
+            result += letters[random_.next() % letters.size()];
+        } else {
+            result += static_cast<char>('0' + random_.between(0, 9));
+        }
+        return result;
+    }
+
+    // The indentation of a shaped line: 0 to 16 blanks in turn.
+    void indent(std::string& line, std::string_view usual) {
+        if (!shapes_.shiftTokens) {
+            line.assign(usual);
+            return;
+        }
+        line.clear();
+        blanks(line, indentation_++ % 17);
+    }
+
+    void blanks(std::string& line, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            line += random_.percent(8) ? '\t' : ' ';
+        }
+    }
+
+    // What stands between two tokens of a shaped line: the `usual` blanks of the common
+    // layout, or with shifted tokens 0 to 9, and at times a comment. Returns whether a
+    // comment went in.
+    bool gap(std::string& line, std::size_t usual) {
+        blanks(line, shapes_.shiftTokens ? random_.between(0, 9) : usual);
+        if (shapes_.commentsBetweenTokens && random_.percent(20)) {
+            line += random_.pick(kInlineComments);
+            blanks(line, shapes_.shiftTokens ? random_.between(0, 3) : usual);
+            return true;
+        }
+        return false;
+    }
+
+    // The target with gaps around its "[", "]", "," and ".", outside quotes.
+    void shapedTarget(std::string& line, std::string_view target) {
+        bool quoted = false;
+        for (const char c : target) {
+            quoted = c == '"' ? !quoted : quoted;
+            const bool punctuation = !quoted && (c == '[' || c == ']' || c == ',' || c == '.');
+            if (punctuation) {
+                gap(line, 0);
+            }
+            if (c != ' ' || quoted) {
+                line += c;
+            }
+            if (punctuation) {
+                gap(line, c == ',' ? 1 : 0);
+            }
+        }
     }
 
     std::string_view typeName(Type type) {
@@ -366,10 +507,14 @@ class Generator {
     }
 
     // "   Name : TYPE ;\t//comment", or with an initial value "   Name : TYPE  := 5;\t...".
-    void declaration(Lines& lines, std::string_view indent, std::string_view memberName, Type type,
-                     bool withInitialValue) {
+    // Returns whether it can take a value: no comment stands inside it.
+    bool declaration(Lines& lines, std::string_view indentation, std::string_view memberName,
+                     Type type, bool withInitialValue) {
+        if (shaped_) {
+            return shapedDeclaration(lines, memberName, type, withInitialValue);
+        }
         std::string& line = scratch_;
-        line.assign(indent);
+        line.assign(indentation);
         line += memberName;
         line += " : ";
         line += typeName(type);
@@ -390,10 +535,58 @@ class Generator {
         line += ';';
         appendComment(line);
         lines.add(line);
+        return true;
+    }
+
+    // A declaration written token by token, as the shapes say.
+    bool shapedDeclaration(Lines& lines, std::string_view memberName, Type type,
+                           bool withInitialValue) {
+        std::string& line = scratch_;
+        indent(line, "   ");
+        line += memberName;
+        bool commentInside = gap(line, 1);
+        line += ':';
+        commentInside = gap(line, 1) || commentInside;
+        line += typeName(type);
+        if (type == Type::String) {
+            commentInside = gap(line, 1) || commentInside;
+            line += '[';
+            commentInside = gap(line, 0) || commentInside;
+            appendNumber(line, random_.pick(std::array<std::size_t, 5>{8, 16, 24, 64, 254}));
+            commentInside = gap(line, 0) || commentInside;
+            line += ']';
+        }
+        if (withInitialValue) {
+            commentInside = gap(line, 1) || commentInside;
+            line += ":=";
+            commentInside = gap(line, 1) || commentInside;
+            appendValue(line, type);
+        }
+        commentInside = gap(line, withInitialValue ? 0 : 1) || commentInside;
+        line += ';';
+        if (shapes_.commentsBetweenTokens && random_.percent(20)) {
+            line += random_.pick(kInlineComments);
+        }
+        appendComment(line);
+        lines.add(line);
+        return !commentInside;
     }
 
     // "   Target := value; ".
     void assignment(Lines& lines, std::string_view target, Type type) {
+        if (shaped_) {
+            std::string& line = scratch_;
+            indent(line, "   ");
+            shapedTarget(line, target);
+            gap(line, 1);
+            line += ":=";
+            gap(line, 1);
+            appendValue(line, type);
+            gap(line, 0);
+            line += "; ";
+            lines.add(line);
+            return;
+        }
         std::string& line = scratch_;
         line.assign("   ");
         line += target;
@@ -438,18 +631,19 @@ class Generator {
         } else if (allowance >= 3 && r >= 70 && r < 72) {
             // Edited by hand: assigned twice, the last one counts.
             const Type type = random_.pick(kAllTypes);
-            declaration(s.declarations, "   ", memberName, type, false);
+            const bool takesValue = declaration(s.declarations, "   ", memberName, type, false);
             assignment(s.assignments, memberName, type);
             assignment(s.assignments, memberName, type);
-            ++valuesExpected_;
+            valuesExpected_ += takesValue ? 1 : 0;
         } else if (allowance == 1 || (r >= 67 && r < 70)) {
             // Declared but not assigned.
             declaration(s.declarations, "   ", memberName, random_.pick(kAllTypes), false);
         } else {
             const Type type = random_.pick(kAllTypes);
-            declaration(s.declarations, "   ", memberName, type, r >= 62 && r < 67);
+            const bool takesValue =
+                declaration(s.declarations, "   ", memberName, type, r >= 62 && r < 67);
             assignment(s.assignments, memberName, type);
-            ++valuesExpected_;
+            valuesExpected_ += takesValue ? 1 : 0;
         }
         return s.declarations.count() + s.assignments.count() - before;
     }
@@ -604,7 +798,9 @@ class Generator {
     void header(Lines& lines, bool rich) {
         std::string& line = scratch_;
         ++blockNumber_;
-        line.assign("DATA_BLOCK ");
+        usedNames_.clear();
+        indent(line, "");
+        line += "DATA_BLOCK ";
         if (random_.percent(30)) {
             line += "\"DB_";
             line += random_.pick(kNouns);
@@ -638,9 +834,14 @@ class Generator {
         out_.add(s.declarations);
         out_.add("  END_STRUCT ;\t");
         largestDeclarationPart_ = std::max(largestDeclarationPart_, out_.text().size() - start);
-        out_.add("BEGIN");
+        std::string& line = scratch_;
+        indent(line, "");
+        line += "BEGIN";
+        out_.add(line);
         out_.add(s.assignments);
-        out_.add("END_DATA_BLOCK");
+        indent(line, "");
+        line += "END_DATA_BLOCK";
+        out_.add(line);
         blockEnded(start);
         out_.add("");
     }
@@ -793,6 +994,7 @@ class Generator {
     // A user-defined type: a declaration section with initial values, no BEGIN.
     void udt(std::size_t budget) {
         std::string& line = scratch_;
+        usedNames_.clear();
         line.assign("TYPE UDT ");
         appendNumber(line, 20 + random_.between(0, 5));
         out_.add(line);
@@ -838,6 +1040,11 @@ class Generator {
     std::size_t valuesExpected_ = 0;
     std::size_t largestDataBlock_ = 0;
     std::size_t largestDeclarationPart_ = 0;
+    Options shapes_;
+    bool shaped_;                     // any shape is asked for
+    std::set<std::string> usedNames_; // folded, of the block being written
+    std::size_t nameLength_ = 0;      // the next name's length, less one, modulo 40
+    std::size_t indentation_ = 0;     // the next shaped line's indentation, modulo 17
 };
 
 } // namespace
