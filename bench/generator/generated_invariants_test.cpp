@@ -8,6 +8,7 @@
 #include "source_generator.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -24,12 +25,19 @@ const Shape kShapes[] = {
     {"CommentsBetweenTokens", {.commentsBetweenTokens = true}},
     {"QuotedNames", {.quotedNames = true}},
     {"NamesOfEveryLength", {.namesOfEveryLength = true}},
+    {"NearlyPlainStatements", {.nearlyPlainStatements = true}},
     {"EveryShape",
      {.shiftTokens = true,
       .commentsBetweenTokens = true,
       .quotedNames = true,
-      .namesOfEveryLength = true}},
+      .namesOfEveryLength = true,
+      .nearlyPlainStatements = true}},
 };
+
+// Names the shape in failure messages instead of dumping its bytes.
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 // Sources per shape and line ending, and their sizes: blocks of every kind fit, and the
 // whole run stays a matter of seconds.

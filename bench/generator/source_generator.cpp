@@ -642,10 +642,33 @@ class Generator {
             const Type type = random_.pick(kAllTypes);
             const bool takesValue =
                 declaration(s.declarations, "   ", memberName, type, r >= 62 && r < 67);
+            if (shapes_.nearlyPlainStatements && allowance >= 3 && random_.percent(30)) {
+                nearlyPlainStatement(s.assignments, memberName);
+            }
             assignment(s.assignments, memberName, type);
             valuesExpected_ += takesValue ? 1 : 0;
         }
         return s.declarations.count() + s.assignments.count() - before;
+    }
+
+    // A statement of the member that is one byte or token away from a plain assignment, and
+    // a few unusual ones that are plain all the same; each ends on its line, and the
+    // member's own assignment after it gives the value.
+    void nearlyPlainStatement(Lines& lines, std::string_view memberName) {
+        static constexpr std::array<std::string_view, 2> kBefore{"1", ""};
+        static constexpr std::array kForms{
+            " : 5;"sv,           " = 5;"sv,         " := 5 6;"sv,     " := ;"sv,
+            " := 5 ;;"sv,        "[1 := 2;"sv,      ".1 := 3;"sv,     " := -;"sv,
+            " := TRUE FALSE;"sv, " := 5, 6;"sv,     " := 'a' 'b';"sv, "[1, ] := 2;"sv,
+            "[1]] := 2;"sv,      "[-1] := 2;"sv,    "[+ 1] := 2;"sv,  " :=5;"sv,
+            ":= 5;"sv,           " := 5 STRUCT;"sv, " := W#16#FF;"sv, " := B#(1, 2);"sv,
+            " := 5 (* ; *);"sv,  " :== 5;"sv,       " := := 5;"sv};
+        std::string& line = scratch_;
+        line.assign("   ");
+        line += random_.percent(10) ? kBefore[0] : kBefore[1];
+        line += memberName;
+        line += random_.pick(kForms);
+        lines.add(line);
     }
 
     // An array assigned element by element: 2 declaration lines and `elements` assignments,

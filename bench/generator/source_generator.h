@@ -38,6 +38,11 @@ struct Options {
     // non-ASCII bytes, some the first letters of a keyword: the lengths, and the first eight
     // bytes, that words are looked up by.
     bool namesOfEveryLength = false;
+    // Before some assignments, a statement of the same member one byte or token away from
+    // the plain form ("1Name := 5;", "Name : 5;", "Name := 5 6;", "Name[1 := 2;", ...) or
+    // plain in an unusual way ("Name:= 5;", "Name[-1] := 2;"): where the reader of plain
+    // statements must hand over to the token reader, or need not.
+    bool nearlyPlainStatements = false;
 };
 
 // A generated text and what processing it must do.

@@ -254,6 +254,13 @@ TEST(SourceGenerator, WritesEveryShapeAskedFor) {
     for (std::size_t length = 1; length <= 40; ++length) {
         EXPECT_TRUE(lengths.contains(length)) << "no name of " << length << " bytes";
     }
+
+    // Statements a byte or a token away from the plain form.
+    const std::string nearlyPlain = text({.nearlyPlainStatements = true});
+    for (const std::string_view form : {" : 5;", "   1", " := 5 6;", "[1 := 2;", " :== 5;"}) {
+        EXPECT_NE(nearlyPlain.find(form), std::string::npos) << "missing: " << form;
+        EXPECT_EQ(plain.find(form), std::string::npos) << "in the common text: " << form;
+    }
 }
 
 } // namespace
