@@ -1,4 +1,5 @@
 #include "datablock.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,6 +9,7 @@ namespace datablock {
 namespace {
 
 using namespace std::string_literals;
+using testing::expectInvariants;
 
 const char* const mixedBlock = "DATA_BLOCK \"Line data\"\n"
                                "  STRUCT\n"
@@ -33,6 +35,7 @@ const char* const mixedBlock = "DATA_BLOCK \"Line data\"\n"
                                "END_DATA_BLOCK\n";
 
 TEST(Report, NamesEveryAssignmentThatWasNotApplied) {
+    expectInvariants(mixedBlock);
     Report report = analyse(splitLines(mixedBlock));
     ASSERT_EQ(report.blocks.size(), 1u);
     const BlockReport& block = report.blocks[0];
@@ -85,6 +88,7 @@ TEST(Report, NamesDuplicatesSwallowedStatementsAndQuotedTargets) {
                              "   \"Motor 1\".Speed := 5;\n" // 20
                              "   \"Zone Temp\"[0] := 1.5;\n"
                              "END_DATA_BLOCK\n";
+    expectInvariants(text);
     Report report;
     const std::string processed = processText(text, &report);
     ASSERT_EQ(report.blocks.size(), 1u);
@@ -109,6 +113,7 @@ TEST(Report, NamesDuplicatesSwallowedStatementsAndQuotedTargets) {
 
 // The report's line for each assignment a text keeps as declared, "LINE TARGET: reason".
 std::vector<std::string> keptLines(std::string_view text, const Options& options = {}) {
+    expectInvariants(text);
     std::vector<std::string> lines;
     for (const BlockReport& block : analyse(splitLines(text), options).blocks) {
         for (const KeptAssignment& kept : block.kept) {
@@ -200,6 +205,7 @@ TEST_P(Reasons, AreReportedInTheirOwnWords) {
     const std::string text = reasonBlock(c.assignments);
     EXPECT_EQ(keptLines(text, options), c.kept);
     EXPECT_EQ(summaryLine(analyse(splitLines(text), options)), c.summary);
+    expectInvariants(text);
 }
 
 const ReasonCase reasonCases[] = {
@@ -414,11 +420,13 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
         EXPECT_EQ(report.blocks[0].outcomeLine, c.outcomeLine) << c.text;
         EXPECT_EQ(summaryLine(report), c.summary);
         EXPECT_TRUE(report.rewritten.empty());
+        expectInvariants(c.text);
     }
 }
 
 // What each block of a text holds: name, outcome and the line where it was decided.
 std::vector<std::string> blocksOf(std::string_view text) {
+    expectInvariants(text);
     std::vector<std::string> blocks;
     for (const BlockReport& block : analyse(splitLines(text)).blocks) {
         blocks.push_back(std::to_string(block.firstLine) + " " + block.name + ": " +
@@ -465,6 +473,7 @@ TEST(Report, FindsEveryBlockAndNoOther) {
 TEST(Report, ShowsControlBytesOfNamesEscaped) {
     const std::string text = "DATA_BLOCK \"A\0B\tC\"\n STRUCT\n X : INT;\n END_STRUCT;\n"
                              "BEGIN\n \"x\x01y\" := 1;\nEND_DATA_BLOCK\n"s;
+    expectInvariants(text);
     const Report report = analyse(splitLines(text));
     ASSERT_EQ(report.blocks.size(), 1u);
     EXPECT_EQ(report.blocks[0].name, std::string("\"A\0B\tC\"", 7));
@@ -522,6 +531,7 @@ TEST(Report, SummarisesTheWholeText) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(summaryLine(analyse(splitLines(c.text))), c.summary);
+        expectInvariants(c.text);
     }
 }
 
