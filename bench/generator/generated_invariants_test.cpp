@@ -1,7 +1,8 @@
 // Every output of the transformation keeps its invariants on a few hundred generated
 // sources: export-like ones and ones of each shape that the fast readers take apart from
 // the common one (tokens at every offset, comments between tokens, quoted names, names of
-// every length), with either line ending and fixed seeds.
+// every length, near-plain statements, TIA Portal's sections), with either line ending and fixed
+// seeds.
 
 #include "datablock.h"
 #include "invariants_check.h"
@@ -26,12 +27,14 @@ const Shape kShapes[] = {
     {"QuotedNames", {.quotedNames = true}},
     {"NamesOfEveryLength", {.namesOfEveryLength = true}},
     {"NearlyPlainStatements", {.nearlyPlainStatements = true}},
+    {"TiaSections", {.tiaSections = true}},
     {"EveryShape",
      {.shiftTokens = true,
       .commentsBetweenTokens = true,
       .quotedNames = true,
       .namesOfEveryLength = true,
-      .nearlyPlainStatements = true}},
+      .nearlyPlainStatements = true,
+      .tiaSections = true}},
 };
 
 // Names the shape in failure messages instead of dumping its bytes.

@@ -78,6 +78,12 @@ constexpr std::array kAllTypes{Type::Bool,        Type::Byte,  Type::Word,      
                                Type::Int,         Type::Dint,  Type::Real,      Type::S5Time,
                                Type::Time,        Type::Date,  Type::TimeOfDay, Type::Char,
                                Type::DateAndTime, Type::String};
+// The types as TIA Portal writes them, in the order of Type.
+constexpr std::array kTiaTypeNames{
+    "Bool"sv,   "Byte"sv, "Word"sv, "DWord"sv,       "Int"sv,  "DInt"sv,          "Real"sv,
+    "S5Time"sv, "Time"sv, "Date"sv, "Time_Of_Day"sv, "Char"sv, "Date_And_Time"sv, "String"sv};
+static_assert(kTiaTypeNames.size() == kAllTypes.size());
+
 constexpr std::array kArrayElementTypes{Type::Char, Type::Int,  Type::Byte,
                                         Type::Bool, Type::Real, Type::Word};
 
@@ -349,6 +355,9 @@ class Generator {
     }
 
     std::string_view typeName(Type type) {
+        if (tiaBlock_) {
+            return kTiaTypeNames[static_cast<std::size_t>(type)];
+        }
         switch (type) {
         case Type::Bool:
             return "BOOL";
@@ -851,17 +860,30 @@ class Generator {
     }
 
     // The header, the STRUCT section and BEGIN of a global data block, and a blank line.
-    void writeGlobalBlock(const Lines& head, const Sections& s) {
+    // In TIA Portal's form, `retained` is the second VAR section's member.
+    void writeGlobalBlock(const Lines& head, const Sections& s,
+                          const Sections* retained = nullptr) {
         const std::size_t start = out_.text().size();
         out_.add(head);
         out_.add(s.declarations);
-        out_.add("  END_STRUCT ;\t");
+        if (tiaBlock_) {
+            // A ";" after END_VAR at times, which exports do not write and editors do.
+            out_.add(random_.percent(50) ? "   END_VAR" : "   END_VAR ;");
+            out_.add("   VAR RETAIN");
+            out_.add(retained->declarations);
+            out_.add("   END_VAR");
+        } else {
+            out_.add("  END_STRUCT ;\t");
+        }
         largestDeclarationPart_ = std::max(largestDeclarationPart_, out_.text().size() - start);
         std::string& line = scratch_;
         indent(line, "");
         line += "BEGIN";
         out_.add(line);
         out_.add(s.assignments);
+        if (tiaBlock_) {
+            out_.add(retained->assignments);
+        }
         indent(line, "");
         line += "END_DATA_BLOCK";
         out_.add(line);
@@ -923,9 +945,11 @@ class Generator {
         Lines head(eol_);
         header(head, budget >= 40);
         head.add("");
-        head.add("  STRUCT \t");
-        // END_STRUCT, BEGIN, END_DATA_BLOCK and the blank line after the block.
-        const std::size_t fixed = head.count() + 4;
+        tiaBlock_ = shapes_.tiaSections && random_.percent(50);
+        head.add(tiaBlock_ ? "   VAR " : "  STRUCT \t");
+        // END_STRUCT, BEGIN, END_DATA_BLOCK and the blank line after the block; in TIA
+        // Portal's form END_VAR, a second section of one member and its assignment too.
+        const std::size_t fixed = head.count() + (tiaBlock_ ? 8 : 4);
 
         const auto r = random_.between(0, 99);
         const std::size_t wanted = r < 55   ? random_.between(15, 80)
@@ -945,7 +969,16 @@ class Generator {
             allowance -= member(s, allowance, index++);
         }
 
-        writeGlobalBlock(head, s);
+        Sections retained{Lines(eol_), Lines(eol_)};
+        if (tiaBlock_) {
+            const Type type = random_.pick(kAllTypes);
+            const std::string memberName = name("Retained", index);
+            valuesExpected_ +=
+                declaration(retained.declarations, "      ", memberName, type, false);
+            assignment(retained.assignments, memberName, type);
+        }
+        writeGlobalBlock(head, s, &retained);
+        tiaBlock_ = false;
     }
 
     // An instance block of an FB, or a block typed by a UDT: no declaration section.
@@ -1068,6 +1101,7 @@ class Generator {
     std::set<std::string> usedNames_; // folded, of the block being written
     std::size_t nameLength_ = 0;      // the next name's length, less one, modulo 40
     std::size_t indentation_ = 0;     // the next shaped line's indentation, modulo 17
+    bool tiaBlock_ = false;           // the block being written is in TIA Portal's form
 };
 
 } // namespace

@@ -43,6 +43,9 @@ struct Options {
     // plain in an unusual way ("Name:= 5;", "Name[-1] := 2;"): where the reader of plain
     // statements must hand over to the token reader, or need not.
     bool nearlyPlainStatements = false;
+    // Half of the global blocks in TIA Portal's form: VAR ... END_VAR (at times with a ";")
+    // and a second VAR RETAIN section, types written as "Int" and "DWord".
+    bool tiaSections = false;
 };
 
 // A generated text and what processing it must do.

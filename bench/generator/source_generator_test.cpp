@@ -255,6 +255,14 @@ TEST(SourceGenerator, WritesEveryShapeAskedFor) {
         EXPECT_TRUE(lengths.contains(length)) << "no name of " << length << " bytes";
     }
 
+    // TIA Portal's sections, with and without a ";" after END_VAR, and its type names.
+    const std::string tia = sourcegen::generate({.lines = 30000, .tiaSections = true}).text;
+    for (const std::string_view form : {"   VAR \n", "   END_VAR\n", "   END_VAR ;\n",
+                                        "   VAR RETAIN\n", " : Int ;", " : DWord ;"}) {
+        EXPECT_NE(tia.find(form), std::string::npos) << "missing: " << form;
+        EXPECT_EQ(plain.find(form), std::string::npos) << "in the common text: " << form;
+    }
+
     // Statements a byte or a token away from the plain form.
     const std::string nearlyPlain = text({.nearlyPlainStatements = true});
     for (const std::string_view form : {" : 5;", "   1", " := 5 6;", "[1 := 2;", " :== 5;"}) {
