@@ -195,17 +195,21 @@ const Case carryCases[] = {
      "DATA_BLOCK DB 3\nTITLE = S7_Optimized_Access\n{ S7_language := '7(1) German' }\n"
      "// S7_Optimized_Access := 'TRUE'\n  STRUCT\n   T : ARRAY [1..2] OF INT := 1, 2; \n"
      "  END_STRUCT ;\nBEGIN\n   T[1] := 1;\n   T[2] := 2;\nEND_DATA_BLOCK\n"},
-    // A declaration whose own initial value is in brackets keeps them, in any block.
+    // A declaration whose own initial value is in brackets keeps them, in any block, also
+    // with no blank before its ":=".
     {"OwnBracketsStayInAStep7Block",
      block("   T : ARRAY  [1 .. 2 ] OF\n   INT  := [0, 0];\t//by hand\n   U : ARRAY [1..2] OF INT "
-           ":=[2(7)];\n",
-           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n"),
+           ":=[2(7)];\n   V : ARRAY [1..2] OF INT:=[0, 0];\n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n   V[1] := 3;\n"
+           "   V[2] := 4;\n"),
      block("   T : ARRAY  [1 .. 2 ] OF\n   INT  := [0, 0];\t//by hand\n   U : ARRAY [1..2] OF INT "
-           ":=[2(7)];\n",
-           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n"),
+           ":=[2(7)];\n   V : ARRAY [1..2] OF INT:=[0, 0];\n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n   V[1] := 3;\n"
+           "   V[2] := 4;\n"),
      block("   T : ARRAY  [1 .. 2 ] OF\n   INT := [5, 6]; \t//by hand\n   U : ARRAY [1..2] OF INT "
-           ":= [8, 9]; \n",
-           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n")},
+           ":= [8, 9]; \n   V : ARRAY [1..2] OF INT := [3, 4]; \n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n   V[1] := 3;\n"
+           "   V[2] := 4;\n")},
     // Each block in its own form: a TIA block before a STEP 7 block.
     {"EachBlockInItsOwnForm",
      tia("      T : Array[1..2] of Int;\n", "   T[1] := 1;\n   T[2] := 2;\n") +
