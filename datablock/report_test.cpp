@@ -464,6 +464,11 @@ TEST(Report, FindsEveryBlockAndNoOther) {
          "data_block db 3\ntitle = no BEGIN here, no STRUCT\nversion : 0.1\nstruct\n a : int;\n"
          "end_struct;\nbegin\n a := 1;\nend_data_block\n",
          {"1 db 3: processed (9)"}},
+        // Outside the blocks a DATA_BLOCK starts one after other text on its line too, and
+        // a title there names one without starting it.
+        {"BlockAfterOtherTextOnItsLine",
+         "FUNCTION FC 1 : VOID\nTITLE = copy of DATA_BLOCK DB 5\nBEGIN\nEND_FUNCTION " + good,
+         {"4 DB 1: processed (10)"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(blocksOf(c.text), c.blocks) << c.name;
