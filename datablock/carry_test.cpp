@@ -117,6 +117,19 @@ const Case carryCases[] = {
          "   A : ARRAY [1..2] OF INT := 1, 2; \n   B : ARRAY [1..2] OF BOOL := TRUE, FALSE; \n"
          "   C : ARRAY [0..1] OF INT := 8, 9; \n",
          "   A[1] := 1; B[1] := TRUE;\n   C[1] := 9; A[2] := 2;\n   B[2] := FALSE; C[0] := 8;\n")},
+    // The same after a block whose arrays took their values: each block counts and sorts its
+    // own arrays' elements.
+    {"InterleavedArraysAfterABlockWithArrays",
+     block("   T : ARRAY [1..3] OF INT ;\n", "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n") +
+         block("   A : ARRAY [1..2] OF INT ;\n   B : ARRAY [1..2] OF INT ;\n",
+               "   A[1] := 4; B[1] := 6;\n   A[2] := 5; B[2] := 7;\n"),
+     block("   T : ARRAY [1..3] OF INT ;\n", "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n") +
+         block("   A : ARRAY [1..2] OF INT ;\n   B : ARRAY [1..2] OF INT ;\n",
+               "   A[1] := 4; B[1] := 6;\n   A[2] := 5; B[2] := 7;\n"),
+     block("   T : ARRAY [1..3] OF INT := 1, 2, 3; \n",
+           "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n") +
+         block("   A : ARRAY [1..2] OF INT := 4, 5; \n   B : ARRAY [1..2] OF INT := 6, 7; \n",
+               "   A[1] := 4; B[1] := 6;\n   A[2] := 5; B[2] := 7;\n")},
     {"CharArrayWithQuotesAndSemicolons",
      block("   Sep : ARRAY [0 .. 2] OF CHAR ;\n",
            "   Sep[0] := ';'; Sep[1] := '$''; Sep[2] := ' ';\n"),
