@@ -130,6 +130,22 @@ const Case carryCases[] = {
            "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n") +
          block("   A : ARRAY [1..2] OF INT := 4, 5; \n   B : ARRAY [1..2] OF INT := 6, 7; \n",
                "   A[1] := 4; B[1] := 6;\n   A[2] := 5; B[2] := 7;\n")},
+    // Bounds up to the largest 64-bit integer are literals like any other.
+    {"BoundsAtTheLargestInteger",
+     block("   U : ARRAY [9223372036854775806 .. 9223372036854775807] OF INT ;\n",
+           "   U[9223372036854775806] := 5;\n   U[9223372036854775807] := 6;\n"),
+     block("   U : ARRAY [9223372036854775806 .. 9223372036854775807] OF INT ;\n",
+           "   U[9223372036854775806] := 5;\n   U[9223372036854775807] := 6;\n"),
+     block("   U : ARRAY [9223372036854775806 .. 9223372036854775807] OF INT := 5, 6; \n",
+           "   U[9223372036854775806] := 5;\n   U[9223372036854775807] := 6;\n")},
+    // A path names a member of its own block, whatever the block before named by it.
+    {"EachBlockResolvesItsOwnPaths",
+     block("   X : INT ;\n   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 1;\n") +
+         block("   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 2;\n"),
+     block("   X : INT ;\n   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 1;\n") +
+         block("   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 2;\n"),
+     block("   X : INT ;\n   S : STRUCT\n    A : INT := 1; \n   END_STRUCT ;\n", "   S.A := 1;\n") +
+         block("   S : STRUCT\n    A : INT := 2; \n   END_STRUCT ;\n", "   S.A := 2;\n")},
     {"CharArrayWithQuotesAndSemicolons",
      block("   Sep : ARRAY [0 .. 2] OF CHAR ;\n",
            "   Sep[0] := ';'; Sep[1] := '$''; Sep[2] := ' ';\n"),
