@@ -298,11 +298,6 @@ class BlockReader::Impl {
             return false; // the piece ended before the block did
         }
         block_.report.outcome = outcome;
-        if (outcome != BlockOutcome::Processed) {
-            // Without the list, the assignments read before the block turned out to be copied
-            // were counted as they came: a copied block keeps nothing, as it applies nothing.
-            block_.report.keptCounts = {};
-        }
         if (!block_.typedBy.empty()) {
             block_.report.typedBy = std::string(block_.typedBy);
         }

@@ -85,7 +85,19 @@ constexpr std::array<CountWording, keptReasonCount> countWordings{{
      "members of arrays of structures"},
     {KeptReason::UdtMember, "UDT member", "UDT members"},
     {KeptReason::ArrayKeptWhole, "element of an array kept whole", "elements of arrays kept whole"},
+    {KeptReason::BlockCopied, "in a block copied unchanged", "in blocks copied unchanged"},
 }};
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < countWordings.size(); ++i) {
+            if (static_cast<std::size_t>(countWordings[i].reason) != i ||
+                countWordings[i].one.empty()) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "every reason has its wording, in the order of the reasons");
 
 using Counts = std::array<std::size_t, keptReasonCount>;
 
@@ -171,10 +183,20 @@ std::string shownTextViolation(std::string_view what, std::string_view text) {
     return holdsControlByte(text) ? std::string(what) + " holds a control byte" : std::string();
 }
 
-// "copied unchanged (why[: where])": the line it names is the block's outcome line.
+// "copied unchanged (why[: where])[; N assignments kept as declared]": the line it names is
+// the block's outcome line, and N its count of kept assignments.
 std::string copiedViolation(const BlockReport& block, std::string_view outcome,
                             const std::string& where) {
     Reading reading(outcome);
+    const auto keptCountEnds = [&] {
+        if (block.keptCounts.total == 0) {
+            return reading.done();
+        }
+        return reading.literal("; ") &&
+               reading.count(block.keptCounts.total, "assignment kept as declared",
+                             "assignments kept as declared") &&
+               reading.done();
+    };
     if (!reading.literal("copied unchanged (") || !reading.literal(describe(block.outcome))) {
         return where + ": copied, but told as \"" + std::string(outcome) + "\"";
     }
@@ -182,7 +204,7 @@ std::string copiedViolation(const BlockReport& block, std::string_view outcome,
         const bool typed = !block.typedBy.empty();
         if ((typed && !reading.literal(": structure of ")) ||
             (typed && !reading.literal(shownInReport(block.typedBy))) || !reading.literal(")") ||
-            !reading.done()) {
+            !keptCountEnds()) {
             return where + ": does not name its type " + shownInReport(block.typedBy) + " in \"" +
                    std::string(outcome) + "\"";
         }
@@ -195,7 +217,7 @@ std::string copiedViolation(const BlockReport& block, std::string_view outcome,
                                                                              : "it stops"sv;
     if (!reading.literal(": ") || !reading.literal(prefix) || !reading.literal(" at line ") ||
         !reading.number(line) || line != block.outcomeLine || !reading.literal(")") ||
-        !reading.done()) {
+        !keptCountEnds()) {
         return where + ": does not name its " + lineText(block.outcomeLine) + " in \"" +
                std::string(outcome) + "\"";
     }
@@ -213,11 +235,15 @@ std::string keptDifference(const KeptAssignment& a, const KeptAssignment& b) {
 }
 
 // Every kept assignment inside its block, and the lines its reason names where they can be.
-std::string keptPlaceViolation(const KeptAssignment& kept, const BlockReport& block) {
+// `lastLine`: the last line the block can hold. A processed block ends at its outcome line
+// (END_DATA_BLOCK); a copied block names where it went wrong, and its assignments may follow
+// that, up to the next block.
+std::string keptPlaceViolation(const KeptAssignment& kept, const BlockReport& block,
+                               std::size_t lastLine) {
     const std::string what = "kept assignment \"" + describe(kept) + "\" at " + lineText(kept.line);
-    if (kept.line < block.firstLine || kept.line > block.outcomeLine) {
+    if (kept.line < block.firstLine || kept.line > lastLine) {
         return what + " lies outside its block, lines " + std::to_string(block.firstLine) + " to " +
-               std::to_string(block.outcomeLine);
+               std::to_string(lastLine);
     }
     switch (kept.reason) {
     case KeptReason::ExcludedDeclaration:
@@ -388,6 +414,10 @@ std::string keptTextViolation(const KeptAssignment& kept) {
         read = read && reading.literal("inside the unreadable statement at line ") &&
                reading.number(a) && a == kept.otherLine;
         break;
+    case KeptReason::BlockCopied:
+        read = read && reading.literal("in a block copied unchanged: ") &&
+               reading.literal(describe(kept.copiedBecause));
+        break;
     case KeptReason::ElementMissing:
         read = read && reading.literal(describe(kept.reason)) && reading.literal(" (") &&
                reading.number(a) && a == kept.elementsAssigned && reading.literal(" of ") &&
@@ -505,7 +535,12 @@ std::string reportViolation(const Report& report, std::size_t lineCount, bool li
         return "an empty text with blocks or rewritten lines";
     }
     std::size_t previousEnd = 0; // the outcome line of the block before
-    for (const BlockReport& block : report.blocks) {
+    for (std::size_t index = 0; index < report.blocks.size(); ++index) {
+        const BlockReport& block = report.blocks[index];
+        const std::size_t lastLine = block.outcome == BlockOutcome::Processed ? block.outcomeLine
+                                     : index + 1 < report.blocks.size()
+                                         ? report.blocks[index + 1].firstLine - 1
+                                         : lineCount;
         const std::string what =
             "block " + shownInReport(block.name) + " at " + lineText(block.firstLine);
         if (block.firstLine == 0 || block.firstLine < previousEnd ||
@@ -518,9 +553,17 @@ std::string reportViolation(const Report& report, std::size_t lineCount, bool li
             block.typedBy.find('\n') != std::string::npos) {
             return what + ": its name or type holds a line break";
         }
+        // A copied block carries nothing: each of its assignments is kept, for the block's
+        // reason and for no other.
         if (block.outcome != BlockOutcome::Processed &&
-            (block.valuesApplied != 0 || block.keptCounts.total != 0 || !block.kept.empty())) {
-            return what + " is copied unchanged, yet applies or keeps values";
+            (block.valuesApplied != 0 ||
+             block.keptCounts.total != block.keptCounts.of(KeptReason::BlockCopied))) {
+            return what + " is copied unchanged, yet applies values or keeps them for a reason "
+                          "of its own";
+        }
+        if (block.outcome == BlockOutcome::Processed &&
+            block.keptCounts.of(KeptReason::BlockCopied) != 0) {
+            return what + " is processed, yet keeps assignments as in a block copied unchanged";
         }
         if (std::string violation = countViolation(block, listed); !violation.empty()) {
             return violation;
@@ -536,7 +579,12 @@ std::string reportViolation(const Report& report, std::size_t lineCount, bool li
                 return "kept assignment at " + lineText(kept.line) +
                        ": its target holds a line break";
             }
-            if (std::string violation = keptPlaceViolation(kept, block); !violation.empty()) {
+            if (kept.reason == KeptReason::BlockCopied && kept.copiedBecause != block.outcome) {
+                return "kept assignment at " + lineText(kept.line) +
+                       " gives another reason for copying its block than the block's own";
+            }
+            if (std::string violation = keptPlaceViolation(kept, block, lastLine);
+                !violation.empty()) {
                 return violation;
             }
             if (std::string violation = keptTextViolation(kept); !violation.empty()) {

@@ -19,8 +19,9 @@ Report reportOf(const std::string& text, bool listKept) {
 }
 
 // A block whose assignment section never reaches END_DATA_BLOCK is copied unchanged: the
-// assignments read before that was known are kept by no one, and no count holds them.
-TEST(ReportWithoutList, ACopiedBlockCountsNothingItHadReadBeforeItWasCopied) {
+// assignments read before that was known count for the block's reason only, as the list
+// has them, and not for the reasons they would have been kept for in a processed block.
+TEST(ReportWithoutList, ACopiedBlockCountsItsAssignmentsForTheBlocksReasonOnly) {
     const std::string processed = "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n"
                                   "   T : ARRAY [1 .. 2] OF INT ;\n  END_STRUCT ;\nBEGIN\n"
                                   "   A := 1;\n   T[1] := 2;\nEND_DATA_BLOCK\n";
@@ -33,13 +34,15 @@ TEST(ReportWithoutList, ACopiedBlockCountsNothingItHadReadBeforeItWasCopied) {
         ASSERT_EQ(counted.blocks.size(), listed.blocks.size());
         const BlockReport& copied = counted.blocks.back();
         EXPECT_EQ(copied.outcome, BlockOutcome::NoEnd);
-        EXPECT_EQ(copied.keptCounts.total, 0u);
+        EXPECT_EQ(copied.keptCounts.total, 3u);
+        EXPECT_EQ(copied.keptCounts.of(KeptReason::BlockCopied), 3u);
         EXPECT_EQ(copied.keptCounts.byReason, listed.blocks.back().keptCounts.byReason);
         EXPECT_EQ(summaryLine(counted), summaryLine(listed));
         testing::expectInvariants(text);
     }
     EXPECT_EQ(summaryLine(reportOf(processed + unfinished, false)),
-              "2 data blocks: 1 value applied; 1 assignment kept as declared (1 array element); "
+              "2 data blocks: 1 value applied; "
+              "4 assignments kept as declared (1 array element, 3 in blocks copied unchanged); "
               "1 block copied unchanged");
 }
 
