@@ -89,15 +89,19 @@ constexpr std::array<CountWording, keptReasonCount> countWordings{{
 }};
 static_assert(
     [] {
-        for (std::size_t i = 0; i < countWordings.size(); ++i) {
-            if (static_cast<std::size_t>(countWordings[i].reason) != i ||
-                countWordings[i].one.empty()) {
+        for (std::size_t reason = 0; reason < keptReasonCount; ++reason) {
+            std::size_t worded = 0;
+            for (const CountWording& wording : countWordings) {
+                worded +=
+                    static_cast<std::size_t>(wording.reason) == reason && !wording.one.empty();
+            }
+            if (worded != 1) {
                 return false;
             }
         }
         return true;
     }(),
-    "every reason has its wording, in the order of the reasons");
+    "every reason has its wording, once");
 
 using Counts = std::array<std::size_t, keptReasonCount>;
 
