@@ -266,6 +266,43 @@ std::string fixedPointViolation(const std::vector<std::string>& output, const Op
     return {};
 }
 
+// Comparing the values changes neither the text nor the counts; no block changes more values
+// than it applies; and once processed, the text's declarations already hold the values that
+// BEGIN gives them, so processing the output again finds none that would change.
+std::string comparisonViolation(const std::vector<std::string_view>& lines,
+                                const std::vector<std::string>& output, const Report& report,
+                                Options options) {
+    options.compareValues = true;
+    Report compared;
+    if (process(lines, &compared, options) != output) {
+        return "comparing the values changes the text";
+    }
+    if (summaryLine(compared) != summaryLine(report) ||
+        compared.blocks.size() != report.blocks.size()) {
+        return "comparing the values changes the summary: \"" + summaryLine(compared) +
+               "\" against \"" + summaryLine(report) + "\"";
+    }
+    for (const BlockReport& block : compared.blocks) {
+        if (block.valuesChanged > block.valuesApplied ||
+            block.valuesNotCompared > block.valuesApplied) {
+            return "block " + shownInReport(block.name) + " changes " +
+                   std::to_string(block.valuesChanged) + " values and applies " +
+                   std::to_string(block.valuesApplied);
+        }
+    }
+    const std::vector<std::string_view> outputLines(output.begin(), output.end());
+    Report again;
+    process(outputLines, &again, options);
+    for (const BlockReport& block : again.blocks) {
+        if (block.valuesChanged != 0) {
+            return "block " + shownInReport(block.name) + " at line " +
+                   std::to_string(block.firstLine) + " of the output still changes " +
+                   std::to_string(block.valuesChanged) + " values";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string invariantViolation(std::string_view text, Report* reportOut, const Options& options) {
@@ -299,6 +336,9 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
     }
     if (violation.empty()) {
         violation = fixedPointViolation(output, options);
+    }
+    if (violation.empty() && !options.compareValues) {
+        violation = comparisonViolation(lines, output, report, options);
     }
     return violation;
 }
