@@ -4,6 +4,7 @@
 #include "answered_messages.h"
 #include "main.h"
 #include "pane_text.h"
+#include "qt_settings.h"
 #include "qt_text.h"
 #include "report_window.h"
 #include "text_pane.h"
@@ -12,17 +13,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,22 +42,23 @@ using workbench::actions::Command;
 // A fresh window over a folder of the row's files.
 class QtDriver : public workbench::actions::Driver {
   public:
-    QtDriver() : window((QSettings().clear(), std::make_unique<TfrmMain>())) {
-        frmMain = window.get();
-        window->setOpenFileChooser([this](const QString&) { return nextFile(); });
-        window->setSaveFileChooser([this](const QString&) { return nextFile(); });
-        window->setPdfViewerCheck([] { return true; });
-        window->setUrlOpener([this](const QUrl& url) {
-            opened.push_back(toUtf8(url.toLocalFile()));
-            return true;
-        });
+    QtDriver() {
+        QSettings().clear();
         QGuiApplication::clipboard()->clear();
-        window->show();
-        window->activateWindow();
+        startWindow();
     }
     ~QtDriver() override { frmMain = nullptr; }
 
     bool ready() { return QTest::qWaitForWindowActive(window.get()); }
+
+    // A new window on the settings QSettings keeps, as the next start of the program.
+    bool restart() override {
+        front.clear();
+        frmMain = nullptr;
+        window.reset();
+        startWindow();
+        return ready();
+    }
 
     void makeFile(const std::string& name, const std::string& bytes) override {
         const QString path = fromUtf8(pathOf(name));
@@ -79,24 +84,44 @@ class QtDriver : public workbench::actions::Driver {
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
     std::string pathOf(const std::string& name) override {
-        return toUtf8(folder.filePath(fromUtf8(name)));
+        return toUtf8(folder_.filePath(fromUtf8(name)));
     }
     std::string shownPathOf(const std::string& name) override {
         return toUtf8(QDir::toNativeSeparators(fromUtf8(pathOf(name))));
     }
+    void removeFile(const std::string& name) override {
+        QFile::remove(fromUtf8(pathOf(name)));
+    }
+    std::map<std::string, std::string> files() override {
+        std::map<std::string, std::string> found;
+        const QDir root(folder_.path());
+        QDirIterator it(folder_.path(), QDir::Files | QDir::System | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const std::string name = toUtf8(root.relativeFilePath(it.next()));
+            if (const std::optional<std::string> bytes = fileBytes(name)) {
+                found[name] = *bytes;
+            }
+        }
+        return found;
+    }
+    std::string folder() override {
+        return toUtf8(folder_.path());
+    }
+    std::string homeFolder() override {
+        return toUtf8(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
+    }
     void setHelp(workbench::actions::HelpSetup setup) override {
         using workbench::actions::HelpSetup;
-        const QString help = fromUtf8(pathOf("help"));
-        QDir().mkpath(help);
-        window->setHelpFolders({help});
+        QDir().mkpath(fromUtf8(pathOf("help")));
         if (setup != HelpSetup::NoDocument) {
             makeFile("help/vardimo.pdf", "%PDF-1.4");
         }
-        window->setPdfViewerCheck([setup] { return setup != HelpSetup::NoViewer; });
-        window->setUrlOpener([this, setup](const QUrl& url) {
-            opened.push_back(toUtf8(url.toLocalFile()));
-            return setup != HelpSetup::ViewerFails;
-        });
+        help = setup;
+        setUpHelp();
+    }
+    void putOnClipboard(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(fromUtf8(text));
     }
 
     QPlainTextEdit* pane(Pane which) {
@@ -233,11 +258,23 @@ class QtDriver : public workbench::actions::Driver {
             action->trigger();
         }
     }
+    bool filterReport(const std::string& text) override {
+        auto* report = window->findChild<TfrmReport*>("frmReport");
+        if (report == nullptr || !report->isVisible()) {
+            return false;
+        }
+        auto* edit = report->findChild<QLineEdit*>("editFilter");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, fromUtf8(text));
+        return true;
+    }
     void answerNext(workbench::Button button) override {
         messages_.answerNext(button);
     }
     void chooseNext(std::optional<std::string> path) override {
-        files.push_back(path);
+        chosen.push_back(path);
     }
 
     std::string paneText(Pane which) override {
@@ -259,18 +296,43 @@ class QtDriver : public workbench::actions::Driver {
     std::string clipboard() override {
         return toUtf8(QGuiApplication::clipboard()->text());
     }
+    std::vector<std::string> recentFiles() override {
+        std::vector<std::string> paths;
+        for (int i = 1;; ++i) {
+            auto* action = window->findChild<QAction*>(QStringLiteral("RecentFile%1").arg(i));
+            if (action == nullptr) {
+                return paths;
+            }
+            // "&1 /path/of/file"
+            const QString text = action->text();
+            paths.push_back(toUtf8(text.mid(text.indexOf(' ') + 1)));
+        }
+    }
+    bool carryChecked() override {
+        return find<QAction>("CarryAll1")->isChecked();
+    }
+    std::map<std::string, std::string> settings() override {
+        QtSettingsStore store;
+        return workbench::actions::settingsOf(store);
+    }
+    std::string reportRows() override {
+        return workbench::actions::rowsOf(window->workbenchOf().report());
+    }
     std::vector<workbench::actions::SeenMessage> messages() override {
         std::vector<workbench::actions::SeenMessage> seen;
         for (const AnsweredMessages::Seen& m : messages_.seen) {
-            seen.push_back({m.message.title, m.message.text, m.answer});
+            seen.push_back(workbench::actions::seenOf(m.message, m.answer));
         }
         return seen;
+    }
+    std::vector<workbench::actions::SeenDialog> dialogs() override {
+        return dialogs_;
     }
     std::size_t unansweredQuestions() override {
         return messages_.unanswered + unanswered;
     }
     std::size_t unusedAnswers() override {
-        return messages_.answers.size() + files.size();
+        return messages_.answers.size() + chosen.size();
     }
     std::vector<std::string> documentsOpened() override {
         return opened;
@@ -288,6 +350,27 @@ class QtDriver : public workbench::actions::Driver {
     }
 
   private:
+    void startWindow() {
+        window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+        window->setOpenFileChooser([this](const QString& start) { return nextFile(false, start); });
+        window->setSaveFileChooser([this](const QString& start) { return nextFile(true, start); });
+        setUpHelp();
+        window->show();
+        window->activateWindow();
+    }
+    void setUpHelp() {
+        using workbench::actions::HelpSetup;
+        const HelpSetup setup = help.value_or(HelpSetup::DocumentAndViewer);
+        if (help) {
+            window->setHelpFolders({fromUtf8(pathOf("help"))});
+        }
+        window->setPdfViewerCheck([setup] { return setup != HelpSetup::NoViewer; });
+        window->setUrlOpener([this, setup](const QUrl& url) {
+            opened.push_back(toUtf8(url.toLocalFile()));
+            return setup != HelpSetup::ViewerFails;
+        });
+    }
     std::vector<QWidget*> sideWindowsShown() {
         std::vector<QWidget*> shown;
         for (const char* name : {"frmReport", "frmHelp"}) {
@@ -298,22 +381,25 @@ class QtDriver : public workbench::actions::Driver {
         }
         return shown;
     }
-    QString nextFile() {
-        if (files.empty()) {
+    QString nextFile(bool save, const QString& start) {
+        dialogs_.push_back({save, toUtf8(start)});
+        if (chosen.empty()) {
             ++unanswered;
             return {};
         }
-        const std::optional<std::string> next = files.front();
-        files.pop_front();
+        const std::optional<std::string> next = chosen.front();
+        chosen.pop_front();
         return next ? fromUtf8(*next) : QString();
     }
 
-    QTemporaryDir folder;
+    QTemporaryDir folder_;
     AnsweredMessages messages_;
     std::unique_ptr<TfrmMain> window;
-    std::deque<std::optional<std::string>> files;
+    std::deque<std::optional<std::string>> chosen;
     std::size_t unanswered = 0;
     std::vector<std::string> opened;
+    std::vector<workbench::actions::SeenDialog> dialogs_;
+    std::optional<workbench::actions::HelpSetup> help;
     QPointer<QWidget> front; // the report or help window the keys go to
 };
 
