@@ -207,8 +207,8 @@ void FakeDriver::command(actions::Command command) {
         bench->help();
         break;
     case actions::Command::ToggleCarry:
-        view.carryChecked = !view.carryChecked;
-        bench->setCarryAll(view.carryChecked);
+        // As the Windows menu item: it shows the check mark the workbench gives it.
+        bench->setCarryAll(!bench->carryAll());
         break;
     }
 }
