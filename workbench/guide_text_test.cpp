@@ -85,6 +85,8 @@ TEST(GuideText, HeadingsAreUnderlinedAsLongAsTheirCharacters) {
         {"#not a heading", "#not a heading"},
         {"    # indented four", "    # indented four"},
         {"# T\r\n\r\ntext\r\n", "T\n=\n\ntext"},
+        // An editor's byte order mark is no character of the first heading.
+        {"\xEF\xBB\xBF# Vardimo\n", "Vardimo\n======="},
     });
 }
 
