@@ -290,6 +290,9 @@ class QtDriver : public workbench::actions::Driver {
     std::string summary() override {
         return toUtf8(find<QLabel>("labSummary")->accessibleName());
     }
+    std::optional<std::string> summaryTip() override {
+        return toUtf8(find<QLabel>("labSummary")->toolTip());
+    }
     std::string title() override {
         return toUtf8(window->windowTitle());
     }

@@ -203,6 +203,7 @@ State stateOf(Driver& driver) {
         state.marks[i] = driver.markedLines(pane);
     }
     state.summary = driver.summary();
+    state.summaryTip = driver.summaryTip();
     state.title = driver.title();
     state.clipboard = driver.clipboard();
     state.reportRows = driver.reportRows();
@@ -473,6 +474,15 @@ void compare(State expected, State actual, const std::string& step,
            shownLines(actual.marks[0]));
     differ("marked lines", shownLines(expected.marks[1]), shownLines(actual.marks[1]));
     differ("summary", shown(expected.summary), shown(actual.summary));
+    if (actual.summaryTip) {
+        // The tip of a summary says the summary in full and where the full report is.
+        const std::string tip = expected.summary.empty()
+                                    ? std::string()
+                                    : expected.summary +
+                                          "\nClick here, or press F6, for the full report: every "
+                                          "block and every assignment kept as declared.";
+        differ("summary's tooltip", shown(tip), shown(*actual.summaryTip));
+    }
     differ("title", shown(expected.title), shown(actual.title));
     differ("clipboard", shown(expected.clipboard), shown(actual.clipboard));
     differ("report", shown(expected.reportRows), shown(actual.reportRows));

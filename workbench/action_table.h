@@ -172,6 +172,8 @@ class Driver {
     virtual std::string paneText(Pane pane) = 0;
     virtual std::vector<std::size_t> markedLines(Pane pane) = 0;
     virtual std::string summary() = 0;
+    // The summary's tooltip; nothing from a view whose tooltip the driver cannot read.
+    virtual std::optional<std::string> summaryTip() { return std::nullopt; }
     virtual std::string title() = 0;
     virtual std::string clipboard() = 0;
     // File > Recent files as the menu lists them, paths as the window writes them.
@@ -206,6 +208,7 @@ struct State {
     std::string panes[2];
     std::vector<std::size_t> marks[2];
     std::string summary;
+    std::optional<std::string> summaryTip; // nothing from a view whose tip cannot be read
     std::string title;
     std::string clipboard;
     std::string reportRows;

@@ -828,6 +828,13 @@ std::vector<Row> makeRows() {
                    {click(Command::ClearResult), {resultGoes()}},
                    {type(source, "x")},
                    {undo(result), {processesPasted(), summaryIs(staleSummary)}}}},
+        {.name = "only the cleared result's own text brings it back, not a text typed in its place",
+         .steps = {{paste(source, pasted)},
+                   {click(Command::Process), {processesPasted()}},
+                   {click(Command::ClearResult), {resultGoes()}},
+                   {type(result, "x")},
+                   {undo(result), {paneIs(result, "")}},
+                   {undo(result), {processesPasted()}}}},
         {.name = "an edit undone back to the opened file leaves it unedited, and it opens another "
                  "without a question",
          .steps = {{fileStep("conveyor.awl", conveyorFile)},

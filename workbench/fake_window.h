@@ -124,6 +124,7 @@ class FakeDriver : public actions::Driver {
     std::string paneText(Pane pane) override { return view.paneText(pane); }
     std::vector<std::size_t> markedLines(Pane pane) override { return view.pane(pane).marked; }
     std::string summary() override { return view.summaryText; }
+    std::optional<std::string> summaryTip() override { return view.toolTip; }
     std::string title() override { return view.titleText; }
     std::string clipboard() override { return view.clipboard; }
     std::vector<std::string> recentFiles() override { return view.recent; }
