@@ -582,6 +582,9 @@ Outcome run(const Row& row, Driver& driver) {
             return outcome;
         }
         State after = stateOf(driver);
+        if (played == Played::Arranged && !step.then.empty()) {
+            outcome.failures.push_back(name + " sets the row up: it can name no effects");
+        }
         if (played == Played::Step) {
             State expected = before;
             if (step.does.kind == Action::Kind::Paste) {
