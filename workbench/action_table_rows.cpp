@@ -542,6 +542,19 @@ std::vector<Row> makeRows() {
                                         "hold.\n\nNothing was saved. Replace the character in the "
                                         "result pane, or in the source pane and press \"process "
                                         "DB\" again.")})}}}},
+        {.name = "a character a pasted text's Windows-1252 cannot hold is named by its place on "
+                 "the first line",
+         .steps = {{paste(source, "// \xCE\xA9\n" + pasted)},
+                   {click(Command::Process),
+                    {paneIs(result, "// \xCE\xA9\n" + processed), markedAre({3, 4}),
+                     summaryIs(summary), reportIs(pastedRows(2))}},
+                   {click(Command::Save),
+                    {messagesAre({warns(saveTitle,
+                                        "The processed text holds the character \"\xCE\xA9\" "
+                                        "(U+03A9) at line 1, column 4, which Windows-1252 cannot "
+                                        "hold.\n\nNothing was saved. Replace the character in the "
+                                        "result pane, or in the source pane and press \"process "
+                                        "DB\" again.")})}}}},
         {.name = "saving with nothing processed says so",
          .steps = {{click(Command::Save), {messagesAre({nothingToSave()})}}}},
         {.name =
