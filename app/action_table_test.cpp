@@ -156,13 +156,7 @@ class QtDriver : public workbench::actions::Driver {
                 QTest::keyClick(editor, Qt::Key_Return);
             }
             for (const QChar c : lines[i]) {
-                // A key of its own for each character, as a keyboard layout types it.
-                QKeyEvent press(QEvent::KeyPress,
-                                c.unicode() < 0x80 ? int(c.toUpper().unicode()) : 0, Qt::NoModifier,
-                                QString(c));
-                QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-                QApplication::sendEvent(editor, &press);
-                QApplication::sendEvent(editor, &release);
+                typeCharacter(editor, c);
             }
         }
     }
@@ -267,7 +261,9 @@ class QtDriver : public workbench::actions::Driver {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, fromUtf8(text));
+        for (const QChar c : fromUtf8(text)) {
+            typeCharacter(edit, c);
+        }
         return true;
     }
     void answerNext(workbench::Button button) override {
@@ -353,6 +349,14 @@ class QtDriver : public workbench::actions::Driver {
     }
 
   private:
+    // A key of its own for each character, as a keyboard layout types it.
+    static void typeCharacter(QWidget* target, QChar c) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : 0,
+                        Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
     void startWindow() {
         window = std::make_unique<TfrmMain>();
         frmMain = window.get();

@@ -378,6 +378,22 @@ const std::string signsUtf8 = "\xE2\x82\xAC\xE2\x80\x9A\xC6\x92\xE2\x80\x9E\xE2\
                               "\xB4\xC3\xB5\xC3\xB6\xC3\xB7\xC3\xB8\xC3\xB9\xC3\xBA\xC3\xBB\xC3"
                               "\xBC\xC3\xBD\xC3\xBE\xC3\xBF";
 
+// A block whose kept assignment names a member in letters beyond ASCII, in upper case.
+const std::string upperName = "\"\xC5\xB8\xC5\xA0\xC5\x92\xC5\xBD\xC3\x80\xC3\x9E\"";
+const std::string upperBlock = "DATA_BLOCK DB 4\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
+                               "BEGIN\n   A := 1;\n   " +
+                               upperName + " := 2;\n   Other := 3;\nEND_DATA_BLOCK\n";
+const std::string upperProcessed = "DATA_BLOCK DB 4\n  STRUCT\n   A : INT := 1; \n  END_STRUCT ;\n"
+                                   "BEGIN\n   A := 1;\n   " +
+                                   upperName + " := 2;\n   Other := 3;\nEND_DATA_BLOCK\n";
+const std::string upperSummary =
+    "DB 4: 1 value applied; 2 assignments kept as declared (2 without declaration)";
+const std::string upperBlockRow = "1\tDB 4\t\t" + upperSummary.substr(6) + "\n";
+const std::string keptUpper =
+    "7\tDB 4\t" + upperName + "\tkept as declared (no top-level declaration of that name)\n";
+const std::string keptOther =
+    "8\tDB 4\tOther\tkept as declared (no top-level declaration of that name)\n";
+
 const std::string notFoundNote = "The help document \"vardimo.pdf\" was not found, so the guide "
                                  "is shown here. Looked in:\n    {help}";
 
@@ -969,6 +985,15 @@ std::vector<Row> makeRows() {
                     {reportShows(reportHeading + lateBlockRow + lateZeta + lateAlpha)}},
                    {heading(ReportTable::LineColumn),
                     {reportShows(reportHeading + lateAlpha + lateZeta + lateBlockRow)}}}},
+        {.name = "the report filter folds the case of every letter Windows-1252 holds",
+         .steps = {{paste(source, upperBlock)},
+                   {click(Command::Process),
+                    {paneIs(result, upperProcessed), markedAre({2}), summaryIs(upperSummary),
+                     reportIs(upperBlockRow + keptUpper + keptOther)}},
+                   {keys("F6"),
+                    {reportShows(reportHeading + upperBlockRow + keptUpper + keptOther)}},
+                   {filterTyped("\xC3\xBF\xC5\xA1\xC5\x93\xC5\xBE\xC3\xA0\xC3\xBE"),
+                    {reportShows(reportHeading + keptUpper)}}}},
         {.name = "a new run shows its report in the open report window",
          .steps = {{paste(source, pasted)},
                    {click(Command::Process), {processesPasted()}},
