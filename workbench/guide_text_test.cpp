@@ -150,6 +150,12 @@ TEST(GuideText, ALongLastCellWrapsUnderItsColumn) {
                   std::string(71, ' ') + "STRING  [24 ] " + repeated(5, "word") + "\n" +
                   std::string(72, ' ') + repeated(3, "word") + "\n" + std::string(72, ' ') +
                   std::string(45, 'L'));
+    // ... also where it comes first, with words after it.
+    const std::string first = std::string(45, 'L') + " " + repeated(3, "word");
+    EXPECT_EQ(guidePlainText("| " + wide + " | B |\n|---|---|\n| a | " + first + " |"),
+              wide + "  B\n" + std::string(70, '-') + "  " + std::string(40, '-') + "\na" +
+                  std::string(71, ' ') + std::string(45, 'L') + "\n" + std::string(72, ' ') +
+                  repeated(3, "word"));
 }
 
 std::string guideSource() {
