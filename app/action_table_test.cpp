@@ -9,6 +9,7 @@
 #include "report_window.h"
 #include "text_pane.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -241,7 +242,22 @@ class QtDriver : public workbench::actions::Driver {
         if (report == nullptr || !report->isVisible()) {
             return std::string();
         }
-        return toUtf8(report->shownText());
+        // Read back from the grid as it shows the rows: its headings, then its cells.
+        const QAbstractItemModel* shown = report->findChild<QTableView*>("gridReport")->model();
+        QStringList lines;
+        QStringList cells;
+        for (int column = 0; column < shown->columnCount(); ++column) {
+            cells.append(shown->headerData(column, Qt::Horizontal).toString());
+        }
+        lines.append(cells.join('\t'));
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            cells.clear();
+            for (int column = 0; column < shown->columnCount(); ++column) {
+                cells.append(shown->index(row, column).data().toString());
+            }
+            lines.append(cells.join('\t'));
+        }
+        return toUtf8(lines.join('\n') + '\n');
     }
     void drop(const std::string& path) override {
         window->openFile(fromUtf8(path));
