@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -358,6 +360,11 @@ class QtDriver : public workbench::actions::Driver {
             return {};
         }
         return toUtf8(help->findChild<QLabel*>("labHelpNote")->text());
+    }
+    std::optional<bool> wholeTextSelected(Pane which) override {
+        const QTextCursor cursor = pane(which)->textCursor();
+        return cursor.selectionStart() == 0 &&
+               cursor.selectionEnd() == pane(which)->document()->characterCount() - 1;
     }
     std::optional<std::string> focus() override {
         QWidget* focused = QApplication::focusWidget();

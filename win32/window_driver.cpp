@@ -533,3 +533,11 @@ std::string WindowDriver::helpWindowNote() {
 std::optional<std::string> WindowDriver::focus() {
     return objectNameOf(GetDlgCtrlID(GetFocus()));
 }
+
+std::optional<bool> WindowDriver::wholeTextSelected(workbench::Pane pane) {
+    HWND edit = main->pane(pane).handle();
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(edit));
+}

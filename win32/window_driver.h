@@ -94,6 +94,7 @@ class WindowDriver : public workbench::actions::Driver {
     std::string helpWindowNote() override;
     std::optional<std::string> reportWindowText() override;
     std::optional<std::string> focus() override;
+    std::optional<bool> wholeTextSelected(workbench::Pane pane) override;
 
   private:
     void startWindow();

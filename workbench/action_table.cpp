@@ -433,6 +433,7 @@ bool expect(State& state, const Effect& effect, Driver& driver,
         state.settings[effect.name] = effect.text;
         break;
     case Effect::Kind::Focus:
+    case Effect::Kind::Selected:
         break;
     case Effect::Kind::Several:
         for (const Effect& part : effect.parts) {
@@ -515,6 +516,11 @@ void checkFocus(const Effect& effect, Driver& driver, const std::string& step,
     if (effect.kind == Effect::Kind::Several) {
         for (const Effect& part : effect.parts) {
             checkFocus(part, driver, step, failures);
+        }
+    } else if (effect.kind == Effect::Kind::Selected) {
+        const std::optional<bool> selected = driver.wholeTextSelected(effect.pane);
+        if (selected && !*selected) {
+            failures.push_back("after " + step + ": the pane's whole text is not selected");
         }
     } else if (effect.kind == Effect::Kind::Focus) {
         const std::optional<std::string> focus = driver.focus();

@@ -200,6 +200,11 @@ class Driver {
     virtual std::optional<std::string> reportWindowText() { return std::nullopt; }
     // The object name of the control that has the focus; nothing from a view without focus.
     virtual std::optional<std::string> focus() = 0;
+    // Whether the pane's whole text is selected; nothing from a view without a selection.
+    virtual std::optional<bool> wholeTextSelected(Pane pane) {
+        (void)pane;
+        return std::nullopt;
+    }
 };
 
 // Everything of the window a user can see, and everything it leaves on the disk, read back
@@ -279,6 +284,7 @@ struct Effect {
         Carry,      // the carry option's check mark, and its setting
         Setting,    // the setting `name` is `text`
         Focus,      // checked by itself: the state holds no focus
+        Selected,   // checked by itself: the whole text of `pane` is selected
         Several,    // all of `parts`
     };
     Kind kind = Kind::Summary;

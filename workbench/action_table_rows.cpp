@@ -123,6 +123,9 @@ Effect lastFolderIs(std::string folder) {
 Effect focusIs(std::string control) {
     return {.kind = Effect::Kind::Focus, .name = std::move(control)};
 }
+Effect wholeResultSelected() {
+    return {.kind = Effect::Kind::Selected, .pane = Pane::Result};
+}
 Effect all(std::vector<Effect> parts) {
     return {.kind = Effect::Kind::Several, .parts = std::move(parts)};
 }
@@ -436,7 +439,8 @@ std::vector<Row> makeRows() {
         {.name = "copy puts the result on the clipboard and confirms",
          .steps = {{paste(source, pasted)},
                    {click(Command::Process), {processesPasted()}},
-                   {click(Command::Copy), {clipboardIs(processed), messagesAre({copiedBox()})}}}},
+                   {click(Command::Copy),
+                    {clipboardIs(processed), messagesAre({copiedBox()}), wholeResultSelected()}}}},
         {.name = "copy with an empty result leaves the clipboard alone and says so",
          .steps = {{clipboardHolds("the user's own text")},
                    {click(Command::Copy),
@@ -873,6 +877,11 @@ std::vector<Row> makeRows() {
                    {undo(source), {paneIs(source, conveyorText), titleIs(conveyorTitle)}},
                    {drop("mixer.awl"),
                     {opens(mixerText, mixerTitle, {"mixer.awl", "conveyor.awl"})}}}},
+        {.name = "opening a file clears a result pane typed by hand",
+         .steps = {{fileStep("conveyor.awl", conveyorFile)},
+                   {paste(result, "hand typed\n")},
+                   {drop("conveyor.awl"),
+                    {opens(conveyorText, conveyorTitle, {"conveyor.awl"}), paneIs(result, "")}}}},
         {.name = "an emptied source pane opens a file without a question",
          .steps = {{fileStep("conveyor.awl", conveyorFile)},
                    {paste(source, pasted)},

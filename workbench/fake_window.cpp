@@ -63,6 +63,7 @@ void FakeView::setPaneText(Pane which, std::string_view text, Undo undo) {
         state.history.clear();
     }
     state.text = std::string(text);
+    state.wholeSelected = false;
 }
 
 void FakeView::tell(const Message& message) {
@@ -162,6 +163,7 @@ void FakeDriver::edit(Pane pane, std::string text) {
     FakeView::PaneState& state = view.pane(pane);
     state.history.push_back(state.text);
     state.text = std::move(text);
+    state.wholeSelected = false;
     bench->paneEdited(pane);
 }
 

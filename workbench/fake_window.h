@@ -49,6 +49,7 @@ class FakeView : public View {
         std::string text;
         std::vector<std::string> history; // earlier texts, the last one first undone
         std::vector<std::size_t> marked;
+        bool wholeSelected = false; // till the text changes
     };
     PaneState panes[2];
     std::string summaryText, toolTip, titleText, clipboard, helpNote;
@@ -69,7 +70,7 @@ class FakeView : public View {
     void markLines(Pane pane, const std::vector<std::size_t>& lines) override {
         this->pane(pane).marked = lines;
     }
-    void selectAll(Pane) override {}
+    void selectAll(Pane pane) override { this->pane(pane).wholeSelected = true; }
     void setSummary(const std::string& text, const std::string& tip) override {
         summaryText = text;
         toolTip = tip;
@@ -138,6 +139,9 @@ class FakeDriver : public actions::Driver {
     std::vector<std::string> documentsOpened() override { return desktop.opened; }
     std::string helpWindowNote() override { return view.helpNote; }
     std::optional<std::string> focus() override { return std::nullopt; }
+    std::optional<bool> wholeTextSelected(Pane pane) override {
+        return view.pane(pane).wholeSelected;
+    }
 
   private:
     void edit(Pane pane, std::string text);
