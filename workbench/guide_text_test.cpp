@@ -120,6 +120,8 @@ TEST(GuideText, TablesStandInColumnsCountedInCharacters) {
         // A short row, a bar inside a cell, and a last bar left out.
         {"| a | b |\n|---|---|\n| x |\n| `p \\| q` | r\ntext",
          "a      b\n-----  -\nx\np | q  r\ntext"},
+        // A row shorter by more than its last cell leaves the cells it lacks blank.
+        {"| a | b | c |\n|---|---|---|\n| x |", "a  b  c\n-  -  -\nx"},
         // Without the rule under its first row, it is no table.
         {"| not a table |\nnext", "| not a table |\nnext"},
     });
