@@ -4,28 +4,36 @@
 #include "answered_messages.h"
 #include "main.h"
 #include "pane_text.h"
+#include "qt_settings.h"
 #include "qt_text.h"
 #include "report_window.h"
 #include "text_pane.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -38,22 +46,23 @@ using workbench::actions::Command;
 // A fresh window over a folder of the row's files.
 class QtDriver : public workbench::actions::Driver {
   public:
-    QtDriver() : window((QSettings().clear(), std::make_unique<TfrmMain>())) {
-        frmMain = window.get();
-        window->setOpenFileChooser([this](const QString&) { return nextFile(); });
-        window->setSaveFileChooser([this](const QString&) { return nextFile(); });
-        window->setPdfViewerCheck([] { return true; });
-        window->setUrlOpener([this](const QUrl& url) {
-            opened.push_back(toUtf8(url.toLocalFile()));
-            return true;
-        });
+    QtDriver() {
+        QSettings().clear();
         QGuiApplication::clipboard()->clear();
-        window->show();
-        window->activateWindow();
+        startWindow();
     }
     ~QtDriver() override { frmMain = nullptr; }
 
     bool ready() { return QTest::qWaitForWindowActive(window.get()); }
+
+    // A new window on the settings QSettings keeps, as the next start of the program.
+    bool restart() override {
+        front.clear();
+        frmMain = nullptr;
+        window.reset();
+        startWindow();
+        return ready();
+    }
 
     void makeFile(const std::string& name, const std::string& bytes) override {
         const QString path = fromUtf8(pathOf(name));
@@ -79,24 +88,44 @@ class QtDriver : public workbench::actions::Driver {
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
     std::string pathOf(const std::string& name) override {
-        return toUtf8(folder.filePath(fromUtf8(name)));
+        return toUtf8(folder_.filePath(fromUtf8(name)));
     }
     std::string shownPathOf(const std::string& name) override {
         return toUtf8(QDir::toNativeSeparators(fromUtf8(pathOf(name))));
     }
+    void removeFile(const std::string& name) override {
+        QFile::remove(fromUtf8(pathOf(name)));
+    }
+    std::map<std::string, std::string> files() override {
+        std::map<std::string, std::string> found;
+        const QDir root(folder_.path());
+        QDirIterator it(folder_.path(), QDir::Files | QDir::System | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const std::string name = toUtf8(root.relativeFilePath(it.next()));
+            if (const std::optional<std::string> bytes = fileBytes(name)) {
+                found[name] = *bytes;
+            }
+        }
+        return found;
+    }
+    std::string folder() override {
+        return toUtf8(folder_.path());
+    }
+    std::string homeFolder() override {
+        return toUtf8(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
+    }
     void setHelp(workbench::actions::HelpSetup setup) override {
         using workbench::actions::HelpSetup;
-        const QString help = fromUtf8(pathOf("help"));
-        QDir().mkpath(help);
-        window->setHelpFolders({help});
+        QDir().mkpath(fromUtf8(pathOf("help")));
         if (setup != HelpSetup::NoDocument) {
             makeFile("help/vardimo.pdf", "%PDF-1.4");
         }
-        window->setPdfViewerCheck([setup] { return setup != HelpSetup::NoViewer; });
-        window->setUrlOpener([this, setup](const QUrl& url) {
-            opened.push_back(toUtf8(url.toLocalFile()));
-            return setup != HelpSetup::ViewerFails;
-        });
+        help = setup;
+        setUpHelp();
+    }
+    void putOnClipboard(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(fromUtf8(text));
     }
 
     QPlainTextEdit* pane(Pane which) {
@@ -131,13 +160,7 @@ class QtDriver : public workbench::actions::Driver {
                 QTest::keyClick(editor, Qt::Key_Return);
             }
             for (const QChar c : lines[i]) {
-                // A key of its own for each character, as a keyboard layout types it.
-                QKeyEvent press(QEvent::KeyPress,
-                                c.unicode() < 0x80 ? int(c.toUpper().unicode()) : 0, Qt::NoModifier,
-                                QString(c));
-                QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-                QApplication::sendEvent(editor, &press);
-                QApplication::sendEvent(editor, &release);
+                typeCharacter(editor, c);
             }
         }
     }
@@ -222,7 +245,22 @@ class QtDriver : public workbench::actions::Driver {
         if (report == nullptr || !report->isVisible()) {
             return std::string();
         }
-        return toUtf8(report->shownText());
+        // Read back from the grid as it shows the rows: its headings, then its cells.
+        const QAbstractItemModel* shown = report->findChild<QTableView*>("gridReport")->model();
+        QStringList lines;
+        QStringList cells;
+        for (int column = 0; column < shown->columnCount(); ++column) {
+            cells.append(shown->headerData(column, Qt::Horizontal).toString());
+        }
+        lines.append(cells.join('\t'));
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            cells.clear();
+            for (int column = 0; column < shown->columnCount(); ++column) {
+                cells.append(shown->index(row, column).data().toString());
+            }
+            lines.append(cells.join('\t'));
+        }
+        return toUtf8(lines.join('\n') + '\n');
     }
     void drop(const std::string& path) override {
         window->openFile(fromUtf8(path));
@@ -233,11 +271,36 @@ class QtDriver : public workbench::actions::Driver {
             action->trigger();
         }
     }
+    bool filterReport(const std::string& text) override {
+        auto* report = window->findChild<TfrmReport*>("frmReport");
+        if (report == nullptr || !report->isVisible()) {
+            return false;
+        }
+        auto* edit = report->findChild<QLineEdit*>("editFilter");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar c : fromUtf8(text)) {
+            typeCharacter(edit, c);
+        }
+        return true;
+    }
+    bool showChangesOnly(bool on) override {
+        auto* report = window->findChild<TfrmReport*>("frmReport");
+        if (report == nullptr || !report->isVisible()) {
+            return false;
+        }
+        auto* box = report->findChild<QCheckBox*>("chkChangesOnly");
+        if (box->isChecked() != on) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        }
+        return box->isChecked() == on;
+    }
     void answerNext(workbench::Button button) override {
         messages_.answerNext(button);
     }
     void chooseNext(std::optional<std::string> path) override {
-        files.push_back(path);
+        chosen.push_back(path);
     }
 
     std::string paneText(Pane which) override {
@@ -250,8 +313,18 @@ class QtDriver : public workbench::actions::Driver {
         }
         return shown->markedLines();
     }
+    std::vector<std::size_t> changedLines(Pane which) override {
+        const auto* shown = qobject_cast<const TextPane*>(pane(which));
+        if (shown == nullptr) {
+            qFatal("the pane is no text pane");
+        }
+        return shown->changedLines();
+    }
     std::string summary() override {
         return toUtf8(find<QLabel>("labSummary")->accessibleName());
+    }
+    std::optional<std::string> summaryTip() override {
+        return toUtf8(find<QLabel>("labSummary")->toolTip());
     }
     std::string title() override {
         return toUtf8(window->windowTitle());
@@ -259,18 +332,43 @@ class QtDriver : public workbench::actions::Driver {
     std::string clipboard() override {
         return toUtf8(QGuiApplication::clipboard()->text());
     }
+    std::vector<std::string> recentFiles() override {
+        std::vector<std::string> paths;
+        for (int i = 1;; ++i) {
+            auto* action = window->findChild<QAction*>(QStringLiteral("RecentFile%1").arg(i));
+            if (action == nullptr) {
+                return paths;
+            }
+            // "&1 /path/of/file"
+            const QString text = action->text();
+            paths.push_back(toUtf8(text.mid(text.indexOf(' ') + 1)));
+        }
+    }
+    bool carryChecked() override {
+        return find<QAction>("CarryAll1")->isChecked();
+    }
+    std::map<std::string, std::string> settings() override {
+        QtSettingsStore store;
+        return workbench::actions::settingsOf(store);
+    }
+    std::string reportRows() override {
+        return workbench::actions::rowsOf(window->workbenchOf().report());
+    }
     std::vector<workbench::actions::SeenMessage> messages() override {
         std::vector<workbench::actions::SeenMessage> seen;
         for (const AnsweredMessages::Seen& m : messages_.seen) {
-            seen.push_back({m.message.title, m.message.text, m.answer});
+            seen.push_back(workbench::actions::seenOf(m.message, m.answer));
         }
         return seen;
+    }
+    std::vector<workbench::actions::SeenDialog> dialogs() override {
+        return dialogs_;
     }
     std::size_t unansweredQuestions() override {
         return messages_.unanswered + unanswered;
     }
     std::size_t unusedAnswers() override {
-        return messages_.answers.size() + files.size();
+        return messages_.answers.size() + chosen.size();
     }
     std::vector<std::string> documentsOpened() override {
         return opened;
@@ -282,12 +380,46 @@ class QtDriver : public workbench::actions::Driver {
         }
         return toUtf8(help->findChild<QLabel*>("labHelpNote")->text());
     }
+    std::optional<bool> wholeTextSelected(Pane which) override {
+        const QTextCursor cursor = pane(which)->textCursor();
+        return cursor.selectionStart() == 0 &&
+               cursor.selectionEnd() == pane(which)->document()->characterCount() - 1;
+    }
     std::optional<std::string> focus() override {
         QWidget* focused = QApplication::focusWidget();
         return focused != nullptr ? toUtf8(focused->objectName()) : std::string("(none)");
     }
 
   private:
+    // A key of its own for each character, as a keyboard layout types it.
+    static void typeCharacter(QWidget* target, QChar c) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : 0,
+                        Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+    void startWindow() {
+        window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+        window->setOpenFileChooser([this](const QString& start) { return nextFile(false, start); });
+        window->setSaveFileChooser([this](const QString& start) { return nextFile(true, start); });
+        setUpHelp();
+        window->show();
+        window->activateWindow();
+    }
+    void setUpHelp() {
+        using workbench::actions::HelpSetup;
+        const HelpSetup setup = help.value_or(HelpSetup::DocumentAndViewer);
+        if (help) {
+            window->setHelpFolders({fromUtf8(pathOf("help"))});
+        }
+        window->setPdfViewerCheck([setup] { return setup != HelpSetup::NoViewer; });
+        window->setUrlOpener([this, setup](const QUrl& url) {
+            opened.push_back(toUtf8(url.toLocalFile()));
+            return setup != HelpSetup::ViewerFails;
+        });
+    }
     std::vector<QWidget*> sideWindowsShown() {
         std::vector<QWidget*> shown;
         for (const char* name : {"frmReport", "frmHelp"}) {
@@ -298,22 +430,25 @@ class QtDriver : public workbench::actions::Driver {
         }
         return shown;
     }
-    QString nextFile() {
-        if (files.empty()) {
+    QString nextFile(bool save, const QString& start) {
+        dialogs_.push_back({save, toUtf8(start)});
+        if (chosen.empty()) {
             ++unanswered;
             return {};
         }
-        const std::optional<std::string> next = files.front();
-        files.pop_front();
+        const std::optional<std::string> next = chosen.front();
+        chosen.pop_front();
         return next ? fromUtf8(*next) : QString();
     }
 
-    QTemporaryDir folder;
+    QTemporaryDir folder_;
     AnsweredMessages messages_;
     std::unique_ptr<TfrmMain> window;
-    std::deque<std::optional<std::string>> files;
+    std::deque<std::optional<std::string>> chosen;
     std::size_t unanswered = 0;
     std::vector<std::string> opened;
+    std::vector<workbench::actions::SeenDialog> dialogs_;
+    std::optional<workbench::actions::HelpSetup> help;
     QPointer<QWidget> front; // the report or help window the keys go to
 };
 

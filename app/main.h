@@ -77,6 +77,9 @@ class TfrmMain : public QMainWindow, public workbench::View {
     // Menu "&About": shows the About box modally.
     void About2Click();
 
+    // The workbench behind the window, for the tests to read its report.
+    const workbench::Workbench& workbenchOf() const { return bench; }
+
     // The view of the workbench.
     std::string paneText(workbench::Pane pane) const override;
     std::optional<std::size_t> paneLength(workbench::Pane pane) const override;

@@ -71,6 +71,9 @@ QString ReportModel::headingText() {
 ReportFilter::ReportFilter(ReportModel* source, QObject* parent)
     : QSortFilterProxyModel(parent), model(source) {
     setSourceModel(source);
+    // The rows kept belong to the report before: a new one may have more rows, which the
+    // proxy reads while the model resets, before refilter() works them out for it.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { accepted.clear(); });
 }
 
 void ReportFilter::setText(const QString& newText) {

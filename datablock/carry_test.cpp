@@ -117,6 +117,35 @@ const Case carryCases[] = {
          "   A : ARRAY [1..2] OF INT := 1, 2; \n   B : ARRAY [1..2] OF BOOL := TRUE, FALSE; \n"
          "   C : ARRAY [0..1] OF INT := 8, 9; \n",
          "   A[1] := 1; B[1] := TRUE;\n   C[1] := 9; A[2] := 2;\n   B[2] := FALSE; C[0] := 8;\n")},
+    // The same after a block whose arrays took their values: each block counts and sorts its
+    // own arrays' elements.
+    {"InterleavedArraysAfterABlockWithArrays",
+     block("   T : ARRAY [1..3] OF INT ;\n", "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n") +
+         block("   A : ARRAY [1..2] OF INT ;\n   B : ARRAY [1..2] OF INT ;\n",
+               "   A[1] := 4; B[1] := 6;\n   A[2] := 5; B[2] := 7;\n"),
+     block("   T : ARRAY [1..3] OF INT ;\n", "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n") +
+         block("   A : ARRAY [1..2] OF INT ;\n   B : ARRAY [1..2] OF INT ;\n",
+               "   A[1] := 4; B[1] := 6;\n   A[2] := 5; B[2] := 7;\n"),
+     block("   T : ARRAY [1..3] OF INT := 1, 2, 3; \n",
+           "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n") +
+         block("   A : ARRAY [1..2] OF INT := 4, 5; \n   B : ARRAY [1..2] OF INT := 6, 7; \n",
+               "   A[1] := 4; B[1] := 6;\n   A[2] := 5; B[2] := 7;\n")},
+    // Bounds up to the largest 64-bit integer are literals like any other.
+    {"BoundsAtTheLargestInteger",
+     block("   U : ARRAY [9223372036854775806 .. 9223372036854775807] OF INT ;\n",
+           "   U[9223372036854775806] := 5;\n   U[9223372036854775807] := 6;\n"),
+     block("   U : ARRAY [9223372036854775806 .. 9223372036854775807] OF INT ;\n",
+           "   U[9223372036854775806] := 5;\n   U[9223372036854775807] := 6;\n"),
+     block("   U : ARRAY [9223372036854775806 .. 9223372036854775807] OF INT := 5, 6; \n",
+           "   U[9223372036854775806] := 5;\n   U[9223372036854775807] := 6;\n")},
+    // A path names a member of its own block, whatever the block before named by it.
+    {"EachBlockResolvesItsOwnPaths",
+     block("   X : INT ;\n   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 1;\n") +
+         block("   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 2;\n"),
+     block("   X : INT ;\n   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 1;\n") +
+         block("   S : STRUCT\n    A : INT ;\n   END_STRUCT ;\n", "   S.A := 2;\n"),
+     block("   X : INT ;\n   S : STRUCT\n    A : INT := 1; \n   END_STRUCT ;\n", "   S.A := 1;\n") +
+         block("   S : STRUCT\n    A : INT := 2; \n   END_STRUCT ;\n", "   S.A := 2;\n")},
     {"CharArrayWithQuotesAndSemicolons",
      block("   Sep : ARRAY [0 .. 2] OF CHAR ;\n",
            "   Sep[0] := ';'; Sep[1] := '$''; Sep[2] := ' ';\n"),
@@ -195,17 +224,21 @@ const Case carryCases[] = {
      "DATA_BLOCK DB 3\nTITLE = S7_Optimized_Access\n{ S7_language := '7(1) German' }\n"
      "// S7_Optimized_Access := 'TRUE'\n  STRUCT\n   T : ARRAY [1..2] OF INT := 1, 2; \n"
      "  END_STRUCT ;\nBEGIN\n   T[1] := 1;\n   T[2] := 2;\nEND_DATA_BLOCK\n"},
-    // A declaration whose own initial value is in brackets keeps them, in any block.
+    // A declaration whose own initial value is in brackets keeps them, in any block, also
+    // with no blank before its ":=".
     {"OwnBracketsStayInAStep7Block",
      block("   T : ARRAY  [1 .. 2 ] OF\n   INT  := [0, 0];\t//by hand\n   U : ARRAY [1..2] OF INT "
-           ":=[2(7)];\n",
-           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n"),
+           ":=[2(7)];\n   V : ARRAY [1..2] OF INT:=[0, 0];\n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n   V[1] := 3;\n"
+           "   V[2] := 4;\n"),
      block("   T : ARRAY  [1 .. 2 ] OF\n   INT  := [0, 0];\t//by hand\n   U : ARRAY [1..2] OF INT "
-           ":=[2(7)];\n",
-           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n"),
+           ":=[2(7)];\n   V : ARRAY [1..2] OF INT:=[0, 0];\n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n   V[1] := 3;\n"
+           "   V[2] := 4;\n"),
      block("   T : ARRAY  [1 .. 2 ] OF\n   INT := [5, 6]; \t//by hand\n   U : ARRAY [1..2] OF INT "
-           ":= [8, 9]; \n",
-           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n")},
+           ":= [8, 9]; \n   V : ARRAY [1..2] OF INT := [3, 4]; \n",
+           "   T[1] := 5;\n   T[2] := 6;\n   U[1] := 8;\n   U[2] := 9;\n   V[1] := 3;\n"
+           "   V[2] := 4;\n")},
     // Each block in its own form: a TIA block before a STEP 7 block.
     {"EachBlockInItsOwnForm",
      tia("      T : Array[1..2] of Int;\n", "   T[1] := 1;\n   T[2] := 2;\n") +

@@ -1,8 +1,12 @@
 #include "invariants_check.h"
 
+#include "invariants_check_report.h"
 #include "stream.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <span>
 #include <vector>
 
 namespace datablock::checks {
@@ -32,6 +36,12 @@ std::string lineMessage(std::size_t index, std::string_view what, std::string_vi
            ", expected " + shown(expected);
 }
 
+// Whether the text holds nothing but spaces, tabs, carriage returns, form and line feeds:
+// such a text is told empty.
+bool onlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t\r\f\v\n") == std::string_view::npos;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::size_t size = lines.size();
     for (const auto& line : lines) {
@@ -48,81 +58,84 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string reportViolation(const Report& report, std::size_t lineCount) {
-    std::size_t previousBlock = 0;
-    for (const BlockReport& block : report.blocks) {
-        if (block.firstLine < previousBlock || block.firstLine == 0 ||
-            block.firstLine > lineCount) {
-            return "block " + block.name + " starts at line " + std::to_string(block.firstLine) +
-                   ", out of order or outside the text";
-        }
-        previousBlock = block.firstLine;
-        std::size_t previousKept = 0;
-        for (const KeptAssignment& kept : block.kept) {
-            if (kept.line < previousKept || kept.line < block.firstLine || kept.line > lineCount) {
-                return "kept assignment " + std::string(kept.target) + " at line " +
-                       std::to_string(kept.line) + ", out of order or outside its block";
-            }
-            if (kept.reason == KeptReason::ExcludedDeclaration &&
-                (kept.declarationLine == 0 || kept.declarationLine > lineCount)) {
-                return "kept assignment " + std::string(kept.target) + " names declaration line " +
-                       std::to_string(kept.declarationLine) + ", outside the text";
-            }
-            previousKept = kept.line;
-            if (describe(kept).empty()) {
-                return "kept assignment " + std::string(kept.target) + " has no description";
-            }
-        }
-        if (summaryLine(block).empty()) {
-            return "block " + block.name + " has no summary line";
-        }
-    }
-    if (summaryLine(report).empty()) {
-        return "the report has no summary line";
-    }
-    return {};
-}
+// The block reports a stream hands on, with texts of their own: the stream's live only
+// during its call.
+struct HeldBlocks {
+    std::vector<BlockReport> blocks;
+    std::deque<std::string> targets;
 
-// Processing the text as a stream, in pieces, gives what processing it whole gave.
+    void hold(const BlockReport& block) {
+        BlockReport& held = blocks.emplace_back(block);
+        for (KeptAssignment& kept : held.kept) {
+            kept.target = targets.emplace_back(kept.target);
+        }
+    }
+};
+
+// Processing the text as a stream, in pieces, gives what processing it whole gave: the same
+// bytes and block reports, and "changed" exactly when the bytes differ from the text. The
+// pieces are fed as copies or, with `inPlace`, written into the stream's own room.
 std::string streamViolation(std::string_view text, const Options& options, const std::string& whole,
-                            const Report& report) {
+                            const Report& report, bool compareLists, bool inPlace) {
     // Small pieces and a short read-ahead cut blocks at many points.
-    const std::size_t readAhead = text.size() < 65536 ? 48 : 4096;
-    const std::size_t piece = text.size() < 65536 ? 7 : 65536;
+    const bool small = text.size() < 65536;
+    const std::size_t readAhead = small ? (inPlace ? 1 : 48) : 4096;
+    const std::size_t piece = small ? (inPlace ? 13 : 7) : 65536;
     std::string streamed;
-    std::vector<std::string> summaries;
+    HeldBlocks held;
     StreamProcessor stream(
         options,
         [&](std::string_view bytes) {
             streamed.append(bytes);
             return true;
         },
-        [&](const BlockReport& block) { summaries.push_back(summaryLine(block)); }, readAhead);
-    for (std::size_t at = 0; at < text.size(); at += piece) {
-        stream.feed(text.substr(at, piece));
+        [&](const BlockReport& block) { held.hold(block); }, readAhead);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::string_view next = text.substr(at, piece);
+        if (inPlace) {
+            const std::span<char> room = stream.room(next.size());
+            const std::size_t size = std::min(room.size(), next.size());
+            std::copy_n(next.data(), size, room.data());
+            stream.feedWritten(size);
+            at += size;
+        } else {
+            stream.feed(next);
+            at += next.size();
+        }
     }
+    const std::string how =
+        inPlace ? "processing as a stream written in place" : "processing as a stream";
     if (!stream.finish()) {
-        return "the stream reports a failed write";
+        return how + " reports a failed write";
     }
     if (streamed != whole) {
         std::size_t at = 0;
         while (at < streamed.size() && at < whole.size() && streamed[at] == whole[at]) {
             ++at;
         }
-        return "processing as a stream gives other text, from byte " + std::to_string(at);
+        return how + " gives other text, from byte " + std::to_string(at);
     }
-    if (summaries.size() != report.blocks.size()) {
-        return "processing as a stream reports " + std::to_string(summaries.size()) +
-               " blocks, not " + std::to_string(report.blocks.size());
-    }
-    for (std::size_t i = 0; i < summaries.size(); ++i) {
-        if (summaries[i] != summaryLine(report.blocks[i])) {
-            return "processing as a stream reports block " + std::to_string(i + 1) + " as \"" +
-                   summaries[i] + "\", not \"" + summaryLine(report.blocks[i]) + "\"";
-        }
+    if (stream.changed() != (streamed != text)) {
+        return how + (stream.changed() ? " tells a change where the output is the text"
+                                       : " tells no change where the output differs");
     }
     if (stream.emptyText() != report.emptyText) {
-        return "processing as a stream tells an empty text otherwise";
+        return how + " tells an empty text otherwise";
+    }
+    if (stream.blocks() != held.blocks.size() || held.blocks.size() != report.blocks.size()) {
+        return how + " hands on " + std::to_string(held.blocks.size()) + " blocks and counts " +
+               std::to_string(stream.blocks()) + ", not " + std::to_string(report.blocks.size());
+    }
+    if (stream.bytesRead() < text.size()) {
+        return how + " reads " + std::to_string(stream.bytesRead()) + " bytes of " +
+               std::to_string(text.size());
+    }
+    for (std::size_t i = 0; i < held.blocks.size(); ++i) {
+        if (std::string difference =
+                blockDifference(held.blocks[i], report.blocks[i], compareLists);
+            !difference.empty()) {
+            return how + " reports otherwise: " + difference;
+        }
     }
     return {};
 }
@@ -174,57 +187,63 @@ std::string lineViolation(const std::vector<std::string_view>& lines,
     return {};
 }
 
-// analyse() reports what process() did.
-std::string analyseViolation(const std::vector<std::string_view>& lines, const Options& options,
-                             const Report& report) {
-    const Report analysed = analyse(lines, options);
-    if (analysed.rewritten.size() != report.rewritten.size() ||
-        analysed.blocks.size() != report.blocks.size() ||
-        summaryLine(analysed) != summaryLine(report)) {
-        return "analyse and process report differently";
-    }
-    for (std::size_t k = 0; k < analysed.rewritten.size(); ++k) {
-        if (analysed.rewritten[k].index != report.rewritten[k].index ||
-            analysed.rewritten[k].text != report.rewritten[k].text) {
-            return lineMessage(report.rewritten[k].index, "analyse and process rewrite differently",
-                               analysed.rewritten[k].text, report.rewritten[k].text);
+// Another way to the same text gives the same bytes and the same report: `how` names it.
+// Reports made with and without the list compare in all but the list.
+std::string sameResultViolation(std::string_view how, const std::string& text,
+                                const Report& otherReport, const std::string& whole,
+                                const Report& report, bool compareLists) {
+    if (text != whole) {
+        std::size_t at = 0;
+        while (at < text.size() && at < whole.size() && text[at] == whole[at]) {
+            ++at;
         }
+        return std::string(how) + " gives other text, from byte " + std::to_string(at);
+    }
+    if (std::string difference = reportDifference(otherReport, report, compareLists);
+        !difference.empty()) {
+        return std::string(how) + " reports otherwise: " + difference;
     }
     return {};
 }
 
-// processText() gives the processed lines, joined.
-std::string wholeTextViolation(std::string_view text, const Options& options,
-                               const std::string& whole) {
-    return processText(text, nullptr, options) == whole
-               ? std::string()
-               : "processText differs from processing the lines and joining them";
-}
-
-// The plain statements read straight from the bytes read as they do through tokens: the
-// same text, the same summaries, the same kept assignments at the same lines.
-std::string tokenPathViolation(std::string_view text, const Options& options,
-                               const std::string& whole, const Report& report) {
-    Options byTokens = options;
-    byTokens.everyStatementByTokens = true;
-    Report tokenReport;
-    if (processText(text, &tokenReport, byTokens) != whole) {
-        return "reading every statement through tokens gives other text";
+// The text processed with `options` by each way there is: analyse() and processText(), the
+// plain statements read straight from the bytes and through tokens, with the list of kept
+// assignments and without. Each gives what process() gave; the reports without the list
+// hold together on their own too.
+std::string otherWaysViolation(std::string_view text, const std::vector<std::string_view>& lines,
+                               const Options& options, const std::string& whole,
+                               const Report& report) {
+    const Report analysed = analyse(lines, options);
+    if (std::string violation =
+            sameResultViolation("analyse", whole, analysed, whole, report, true);
+        !violation.empty()) {
+        return violation;
     }
-    if (tokenReport.blocks.size() != report.blocks.size()) {
-        return "reading every statement through tokens finds other blocks";
+    if (processText(text, nullptr, options) != whole) {
+        return "processText without a report gives other text";
     }
-    for (std::size_t i = 0; i < report.blocks.size(); ++i) {
-        const BlockReport& fast = report.blocks[i];
-        const BlockReport& slow = tokenReport.blocks[i];
-        bool same = summaryLine(fast) == summaryLine(slow) && fast.kept.size() == slow.kept.size();
-        for (std::size_t k = 0; same && k < fast.kept.size(); ++k) {
-            same = describe(fast.kept[k]) == describe(slow.kept[k]) &&
-                   fast.kept[k].line == slow.kept[k].line;
-        }
-        if (!same) {
-            return "reading every statement through tokens reports block " + std::to_string(i + 1) +
-                   " otherwise";
+    for (const bool tokens : {false, true}) {
+        for (const bool listed : {true, false}) {
+            Options way = options;
+            way.everyStatementByTokens = tokens || options.everyStatementByTokens;
+            way.listKept = listed ? options.listKept : !options.listKept;
+            Report wayReport;
+            const std::string wayText = processText(text, &wayReport, way);
+            const std::string how =
+                std::string(tokens ? "reading every statement through tokens" : "processText") +
+                (way.listKept ? ", with the list of kept assignments,"
+                              : ", without the list of kept assignments,");
+            if (std::string violation = sameResultViolation(how, wayText, wayReport, whole, report,
+                                                            way.listKept == options.listKept);
+                !violation.empty()) {
+                return violation;
+            }
+            if (way.listKept != options.listKept) {
+                if (std::string violation = reportViolation(wayReport, lines.size(), way.listKept);
+                    !violation.empty()) {
+                    return how + ": " + violation;
+                }
+            }
         }
     }
     return {};
@@ -247,6 +266,43 @@ std::string fixedPointViolation(const std::vector<std::string>& output, const Op
     return {};
 }
 
+// Comparing the values changes neither the text nor the counts; no block changes more values
+// than it applies; and once processed, the text's declarations already hold the values that
+// BEGIN gives them, so processing the output again finds none that would change.
+std::string comparisonViolation(const std::vector<std::string_view>& lines,
+                                const std::vector<std::string>& output, const Report& report,
+                                Options options) {
+    options.compareValues = true;
+    Report compared;
+    if (process(lines, &compared, options) != output) {
+        return "comparing the values changes the text";
+    }
+    if (summaryLine(compared) != summaryLine(report) ||
+        compared.blocks.size() != report.blocks.size()) {
+        return "comparing the values changes the summary: \"" + summaryLine(compared) +
+               "\" against \"" + summaryLine(report) + "\"";
+    }
+    for (const BlockReport& block : compared.blocks) {
+        if (block.valuesChanged > block.valuesApplied ||
+            block.valuesNotCompared > block.valuesApplied) {
+            return "block " + shownInReport(block.name) + " changes " +
+                   std::to_string(block.valuesChanged) + " values and applies " +
+                   std::to_string(block.valuesApplied);
+        }
+    }
+    const std::vector<std::string_view> outputLines(output.begin(), output.end());
+    Report again;
+    process(outputLines, &again, options);
+    for (const BlockReport& block : again.blocks) {
+        if (block.valuesChanged != 0) {
+            return "block " + shownInReport(block.name) + " at line " +
+                   std::to_string(block.firstLine) + " of the output still changes " +
+                   std::to_string(block.valuesChanged) + " values";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string invariantViolation(std::string_view text, Report* reportOut, const Options& options) {
@@ -258,24 +314,31 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
     Report& report = reportOut != nullptr ? *reportOut : ownReport;
     const std::vector<std::string> output = process(lines, &report, options);
     std::string violation = lineViolation(lines, output, report);
-    if (violation.empty()) {
-        violation = reportViolation(report, lines.size());
+    if (violation.empty() && report.emptyText != onlyBlanks(text)) {
+        violation = report.emptyText ? "a text with more than blanks is told empty"
+                                     : "a text of blanks alone is not told empty";
     }
     if (violation.empty()) {
-        violation = analyseViolation(lines, options, report);
+        violation = reportViolation(report, lines.size(), options.listKept);
     }
     const std::string whole = joined(output);
     if (violation.empty()) {
-        violation = wholeTextViolation(text, options, whole);
+        violation = otherWaysViolation(text, lines, options, whole, report);
     }
-    if (violation.empty()) {
-        violation = streamViolation(text, options, whole, report);
-    }
-    if (violation.empty()) {
-        violation = tokenPathViolation(text, options, whole, report);
+    for (const bool inPlace : {false, true}) {
+        if (violation.empty()) {
+            Options streaming = options;
+            // The filter lists kept assignments only when asked to: the stream is tried both ways.
+            streaming.listKept = inPlace ? !options.listKept : options.listKept;
+            violation = streamViolation(text, streaming, whole, report,
+                                        streaming.listKept == options.listKept, inPlace);
+        }
     }
     if (violation.empty()) {
         violation = fixedPointViolation(output, options);
+    }
+    if (violation.empty() && !options.compareValues) {
+        violation = comparisonViolation(lines, output, report, options);
     }
     return violation;
 }

@@ -9,11 +9,17 @@
 
 namespace datablock::checks {
 
-// Processes `text` and checks the invariants: as many lines out as in; every line not
-// reported as rewritten comes out byte for byte; the rewritten lines are the report's;
-// analysing, processing and processing the text as a whole agree; processing the output
-// again changes nothing; the report's line numbers lie inside the text and in order;
-// processing it as a stream, in pieces, gives the same text and block reports.
+// Processes `text` and checks the invariants of every output:
+// - the lines: as many out as in; every line not reported as rewritten comes out byte for
+//   byte; the rewritten lines are the report's; processing the output again changes nothing;
+// - the report on its own: blocks and kept assignments in order and inside the text, the
+//   counts by reason those of the list, one rewritten line per value applied, every text it
+//   shows without line breaks or other control bytes, and every number in those texts and
+//   in the summary the report's own (see invariants_check_report.h);
+// - every other way to the result gives the same bytes and the same report: analyse() and
+//   processText(), reading the plain statements straight from the bytes and through tokens,
+//   with the list of kept assignments and without (then the same but for the list), and
+//   processing as a stream in pieces, whose "changed" is whether the bytes differ.
 // Returns an empty string when all hold, else a description of the first one broken; the
 // report of processing the text goes to `report` when given.
 std::string invariantViolation(std::string_view text, Report* report = nullptr,

@@ -1,4 +1,5 @@
 #include "datablock.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,6 +9,7 @@ namespace datablock {
 namespace {
 
 using namespace std::string_literals;
+using testing::expectInvariants;
 
 const char* const mixedBlock = "DATA_BLOCK \"Line data\"\n"
                                "  STRUCT\n"
@@ -33,6 +35,7 @@ const char* const mixedBlock = "DATA_BLOCK \"Line data\"\n"
                                "END_DATA_BLOCK\n";
 
 TEST(Report, NamesEveryAssignmentThatWasNotApplied) {
+    expectInvariants(mixedBlock);
     Report report = analyse(splitLines(mixedBlock));
     ASSERT_EQ(report.blocks.size(), 1u);
     const BlockReport& block = report.blocks[0];
@@ -85,6 +88,7 @@ TEST(Report, NamesDuplicatesSwallowedStatementsAndQuotedTargets) {
                              "   \"Motor 1\".Speed := 5;\n" // 20
                              "   \"Zone Temp\"[0] := 1.5;\n"
                              "END_DATA_BLOCK\n";
+    expectInvariants(text);
     Report report;
     const std::string processed = processText(text, &report);
     ASSERT_EQ(report.blocks.size(), 1u);
@@ -109,6 +113,7 @@ TEST(Report, NamesDuplicatesSwallowedStatementsAndQuotedTargets) {
 
 // The report's line for each assignment a text keeps as declared, "LINE TARGET: reason".
 std::vector<std::string> keptLines(std::string_view text, const Options& options = {}) {
+    expectInvariants(text);
     std::vector<std::string> lines;
     for (const BlockReport& block : analyse(splitLines(text), options).blocks) {
         for (const KeptAssignment& kept : block.kept) {
@@ -200,6 +205,7 @@ TEST_P(Reasons, AreReportedInTheirOwnWords) {
     const std::string text = reasonBlock(c.assignments);
     EXPECT_EQ(keptLines(text, options), c.kept);
     EXPECT_EQ(summaryLine(analyse(splitLines(text), options)), c.summary);
+    expectInvariants(text);
 }
 
 const ReasonCase reasonCases[] = {
@@ -213,6 +219,14 @@ const ReasonCase reasonCases[] = {
      "   R.X := 1;\n",
      {"20 R.X: kept as declared (member of a structure or UDT)"},
      "DB 1: 0 values applied; 1 assignment kept as declared (1 structure member)"},
+    // An index that is no integer literal, or none at all, makes the target unreadable.
+    {"IndexThatIsNoLiteral",
+     false,
+     "   T[i] := 1;\n   T[ := 2;\n   T[] := 3;\n",
+     {"20 T[i]: kept as declared (not an assignment of the form target := value;)",
+      "21 T[: kept as declared (not an assignment of the form target := value;)",
+      "22 T[]: kept as declared (not an assignment of the form target := value;)"},
+     "DB 1: 0 values applied; 3 assignments kept as declared (3 unreadable statements)"},
     {"NoDeclaration",
      false,
      "   Ghost := 1;\n   GHOST := 2;\n   A := 3;\n",
@@ -381,6 +395,10 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
          2, "DB 4: copied unchanged (no declaration section: structure of \"Motor\")"},
         {"DATA_BLOCK DB 20\n UDT 20\nBEGIN\nEND_DATA_BLOCK\n", BlockOutcome::NoDeclarationSection,
          2, "DB 20: copied unchanged (no declaration section: structure of UDT 20)"},
+        // A block typed by an array: its whole type line, without the line's end.
+        {"DATA_BLOCK DB 22\r\n ARRAY [1..10] OF INT\r\nBEGIN\r\nEND_DATA_BLOCK\r\n",
+         BlockOutcome::NoDeclarationSection, 2,
+         "DB 22: copied unchanged (no declaration section: structure of ARRAY [1..10] OF INT)"},
         {"DATA_BLOCK DB 21\nTITLE = x\nBEGIN\nEND_DATA_BLOCK\n", BlockOutcome::NoDeclarationSection,
          3, "DB 21: copied unchanged (no declaration section)"},
         {"DATA_BLOCK DB 5\n STRUCT\n A : INT;\nBEGIN\n A := 1;\nEND_DATA_BLOCK\n",
@@ -418,6 +436,7 @@ TEST(Report, SaysWhyABlockIsCopiedUnchangedAndWhere) {
         EXPECT_EQ(report.blocks[0].outcomeLine, c.outcomeLine) << c.text;
         EXPECT_EQ(summaryLine(report), c.summary);
         EXPECT_TRUE(report.rewritten.empty());
+        expectInvariants(c.text);
     }
 }
 
@@ -470,6 +489,7 @@ TEST(Report, ListsTheAssignmentsOfABlockCopiedUnchanged) {
 
 // What each block of a text holds: name, outcome and the line where it was decided.
 std::vector<std::string> blocksOf(std::string_view text) {
+    expectInvariants(text);
     std::vector<std::string> blocks;
     for (const BlockReport& block : analyse(splitLines(text)).blocks) {
         blocks.push_back(std::to_string(block.firstLine) + " " + block.name + ": " +
@@ -507,6 +527,11 @@ TEST(Report, FindsEveryBlockAndNoOther) {
          "data_block db 3\ntitle = no BEGIN here, no STRUCT\nversion : 0.1\nstruct\n a : int;\n"
          "end_struct;\nbegin\n a := 1;\nend_data_block\n",
          {"1 db 3: processed (9)"}},
+        // Outside the blocks a DATA_BLOCK starts one after other text on its line too, and
+        // a title there names one without starting it.
+        {"BlockAfterOtherTextOnItsLine",
+         "FUNCTION FC 1 : VOID\nTITLE = copy of DATA_BLOCK DB 5\nBEGIN\nEND_FUNCTION " + good,
+         {"4 DB 1: processed (10)"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(blocksOf(c.text), c.blocks) << c.name;
@@ -516,6 +541,7 @@ TEST(Report, FindsEveryBlockAndNoOther) {
 TEST(Report, ShowsControlBytesOfNamesEscaped) {
     const std::string text = "DATA_BLOCK \"A\0B\tC\"\n STRUCT\n X : INT;\n END_STRUCT;\n"
                              "BEGIN\n \"x\x01y\" := 1;\nEND_DATA_BLOCK\n"s;
+    expectInvariants(text);
     const Report report = analyse(splitLines(text));
     ASSERT_EQ(report.blocks.size(), 1u);
     EXPECT_EQ(report.blocks[0].name, std::string("\"A\0B\tC\"", 7));
@@ -573,6 +599,7 @@ TEST(Report, SummarisesTheWholeText) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(summaryLine(analyse(splitLines(c.text))), c.summary);
+        expectInvariants(c.text);
     }
 }
 

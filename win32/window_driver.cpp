@@ -101,11 +101,15 @@ void setClipboardText(const std::wstring& wide) {
     clipboard::putText(nullptr, wide);
 }
 
-WindowDriver::WindowDriver() : folder(newRowFolder()) {
+WindowDriver::WindowDriver() : folder_(newRowFolder()) {
     // Each row starts with an empty clipboard, as the fake window's does.
     clipboard::clear(nullptr);
-    desktop.folders = {folder + "\\help"};
-    main = std::make_unique<TfrmMain>(desktop, settings);
+    desktop.folders = {folder_ + "\\help"};
+    startWindow();
+}
+
+void WindowDriver::startWindow() {
+    main = std::make_unique<TfrmMain>(desktop, settings_);
     main->create();
     desktop.owner = main->handle();
     main->answerMessage = [this](const workbench::Message& message) {
@@ -115,16 +119,25 @@ WindowDriver::WindowDriver() : folder(newRowFolder()) {
         }
         return answers.ask(message);
     };
-    main->answerFileDialog = [this](const std::string&, bool) { return answers.choose(); };
+    main->answerFileDialog = [this](const std::string& start, bool save) {
+        return answers.choose(save, start);
+    };
     main->show(SW_SHOWNORMAL);
     SetForegroundWindow(main->handle());
     pump();
 }
 
+bool WindowDriver::restart() {
+    main.reset();
+    pump();
+    startWindow();
+    return true;
+}
+
 WindowDriver::~WindowDriver() {
     main.reset();
     pump();
-    removeFolder(folder);
+    removeFolder(folder_);
 }
 
 void WindowDriver::pump() {
@@ -297,6 +310,98 @@ bool WindowDriver::makeLink(const std::string& name, const std::string& target) 
     return fileBytes(name).has_value() && fileBytes(name) == fileBytes(target);
 }
 
+void WindowDriver::removeFile(const std::string& name) {
+    DeleteFileW(text::wide(pathOf(name)).c_str());
+}
+
+std::map<std::string, std::string> WindowDriver::files() {
+    std::map<std::string, std::string> found;
+    std::vector<std::string> folders{""};
+    while (!folders.empty()) {
+        const std::string under = folders.back();
+        folders.pop_back();
+        WIN32_FIND_DATAW entry{};
+        const std::wstring pattern =
+            text::wide(under.empty() ? folder_ + "\\*" : pathOf(under) + "\\*");
+        HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        do {
+            const std::string name = text::utf8(entry.cFileName);
+            if (name == "." || name == "..") {
+                continue;
+            }
+            const std::string path = under.empty() ? name : under + "/" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                folders.push_back(path);
+            } else if (const std::optional<std::string> bytes = fileBytes(path)) {
+                found[path] = *bytes;
+            }
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    return found;
+}
+
+void WindowDriver::putOnClipboard(const std::string& text) {
+    setClipboardText(text::toControl(text));
+}
+
+bool WindowDriver::filterReport(const std::string& typed) {
+    TfrmReport* report = main->reportWindow();
+    if (report == nullptr || !report->visible()) {
+        return false;
+    }
+    HWND edit = report->filterBox();
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CLEAR, 0, 0);
+    for (const wchar_t c : text::wide(typed)) {
+        SendMessageW(edit, WM_CHAR, c, 1);
+    }
+    pump();
+    return true;
+}
+
+bool WindowDriver::showChangesOnly(bool on) {
+    TfrmReport* report = main->reportWindow();
+    if (report == nullptr || !report->visible()) {
+        return false;
+    }
+    HWND box = report->changesOnlyBox();
+    if ((SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on) {
+        SendMessageW(box, BM_CLICK, 0, 0); // as a click: the box toggles and tells the window
+    }
+    pump();
+    return report->changesOnly() == on;
+}
+
+std::vector<std::string> WindowDriver::recentFiles() {
+    std::vector<std::string> paths;
+    HMENU menu = GetMenu(main->handle());
+    for (int i = 0; i < static_cast<int>(workbench::settings::recentFileCount); ++i) {
+        wchar_t caption[MAX_PATH + 8] = {};
+        if (GetMenuStringW(menu, static_cast<UINT>(control_id::RecentFile1 + i), caption,
+                           MAX_PATH + 8, MF_BYCOMMAND) <= 0) {
+            break;
+        }
+        // "&1 C:\\path\\of\\file"
+        const std::string shown = text::utf8(caption);
+        paths.push_back(shown.substr(shown.find(' ') + 1));
+    }
+    return paths;
+}
+
+bool WindowDriver::carryChecked() {
+    return (GetMenuState(GetMenu(main->handle()), control_id::CarryAll1, MF_BYCOMMAND) &
+            MF_CHECKED) != 0;
+}
+
+std::string WindowDriver::reportRows() {
+    return workbench::actions::rowsOf(main->bench().report());
+}
+
 std::optional<std::string> WindowDriver::fileBytes(const std::string& name) {
     std::ifstream in(text::wide(pathOf(name)).c_str(), std::ios::binary);
     if (!in) {
@@ -308,7 +413,7 @@ std::optional<std::string> WindowDriver::fileBytes(const std::string& name) {
 }
 
 std::string WindowDriver::pathOf(const std::string& name) {
-    std::string path = folder + "\\" + name;
+    std::string path = folder_ + "\\" + name;
     for (char& c : path) {
         if (c == '/') {
             c = '\\';
@@ -421,6 +526,10 @@ std::vector<std::size_t> WindowDriver::markedLines(workbench::Pane pane) {
     return main->pane(pane).marks();
 }
 
+std::vector<std::size_t> WindowDriver::changedLines(workbench::Pane pane) {
+    return main->pane(pane).changedMarks();
+}
+
 std::string WindowDriver::summary() {
     return text::utf8(text::windowText(main->control(control_id::labSummary)));
 }
@@ -440,4 +549,12 @@ std::string WindowDriver::helpWindowNote() {
 
 std::optional<std::string> WindowDriver::focus() {
     return objectNameOf(GetDlgCtrlID(GetFocus()));
+}
+
+std::optional<bool> WindowDriver::wholeTextSelected(workbench::Pane pane) {
+    HWND edit = main->pane(pane).handle();
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(edit));
 }

@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "windows_desktop.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ class WindowDriver : public workbench::actions::Driver {
 
     void makeFile(const std::string& name, const std::string& bytes) override;
     bool makeLink(const std::string& name, const std::string& target) override;
+    void removeFile(const std::string& name) override;
+    std::map<std::string, std::string> files() override;
+    std::string folder() override { return folder_; }
+    std::string homeFolder() override { return desktop.homeFolder(); }
+    void putOnClipboard(const std::string& text) override;
     std::optional<std::string> fileBytes(const std::string& name) override;
     std::string pathOf(const std::string& name) override;
     std::string shownPathOf(const std::string& name) override { return pathOf(name); }
@@ -60,6 +66,9 @@ class WindowDriver : public workbench::actions::Driver {
     bool pressByKeyboard(workbench::actions::Command command) override;
     bool pressKeys(const std::string& keys) override;
     bool clickReportHeading(int column) override;
+    bool filterReport(const std::string& text) override;
+    bool showChangesOnly(bool on) override;
+    bool restart() override;
     void drop(const std::string& path) override;
     void openRecent(std::size_t index) override;
     void answerNext(workbench::Button button) override { answers.answerNext(button); }
@@ -69,21 +78,32 @@ class WindowDriver : public workbench::actions::Driver {
 
     std::string paneText(workbench::Pane pane) override;
     std::vector<std::size_t> markedLines(workbench::Pane pane) override;
+    std::vector<std::size_t> changedLines(workbench::Pane pane) override;
     std::string summary() override;
     std::string title() override;
     std::string clipboard() override;
+    std::vector<std::string> recentFiles() override;
+    bool carryChecked() override;
+    std::map<std::string, std::string> settings() override {
+        return workbench::actions::settingsOf(settings_);
+    }
+    std::string reportRows() override;
     std::vector<workbench::actions::SeenMessage> messages() override { return answers.seen(); }
+    std::vector<workbench::actions::SeenDialog> dialogs() override { return answers.dialogs(); }
     std::size_t unansweredQuestions() override { return answers.unanswered(); }
     std::size_t unusedAnswers() override { return answers.unused(); }
     std::vector<std::string> documentsOpened() override { return desktop.opened; }
     std::string helpWindowNote() override;
     std::optional<std::string> reportWindowText() override;
     std::optional<std::string> focus() override;
+    std::optional<bool> wholeTextSelected(workbench::Pane pane) override;
 
   private:
-    std::string folder; // the row's files, UTF-8
+    void startWindow();
+
+    std::string folder_; // the row's files, UTF-8
     RowDesktop desktop;
-    workbench::MemorySettingsStore settings;
+    workbench::MemorySettingsStore settings_;
     std::unique_ptr<TfrmMain> main;
     workbench::actions::Answers answers;
 };

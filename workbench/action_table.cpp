@@ -1,551 +1,14 @@
+// The runner of the table of user actions: plays a step, reads the whole state back, and
+// compares it with the state before the step changed by the step's effects.
 #include "action_table.h"
 
 #include "datablock.h"
-#include "report_table.h"
-#include "workbench.h"
 
 #include <sstream>
 
 namespace workbench::actions {
 
 namespace {
-
-// What a user writes: the steps.
-Step fileStep(std::string name, std::string bytes) {
-    Step s;
-    s.kind = Step::Kind::File;
-    s.name = std::move(name);
-    s.text = std::move(bytes);
-    return s;
-}
-Step linkStep(std::string name, std::string target) {
-    Step s;
-    s.kind = Step::Kind::Link;
-    s.name = std::move(name);
-    s.text = std::move(target);
-    return s;
-}
-Step helpStep(HelpSetup setup) {
-    Step s;
-    s.kind = Step::Kind::Help;
-    s.help = setup;
-    return s;
-}
-Step paste(Pane pane, std::string text) {
-    Step s;
-    s.kind = Step::Kind::Paste;
-    s.pane = pane;
-    s.text = std::move(text);
-    return s;
-}
-Step type(Pane pane, std::string text) {
-    Step s;
-    s.kind = Step::Kind::Type;
-    s.pane = pane;
-    s.text = std::move(text);
-    return s;
-}
-Step undo(Pane pane) {
-    Step s;
-    s.kind = Step::Kind::Undo;
-    s.pane = pane;
-    return s;
-}
-Step click(Command command) {
-    Step s;
-    s.kind = Step::Kind::Command;
-    s.command = command;
-    return s;
-}
-Step keyboard(Command command) {
-    Step s;
-    s.kind = Step::Kind::Keyboard;
-    s.command = command;
-    return s;
-}
-Step keys(std::string keys) {
-    Step s;
-    s.kind = Step::Kind::Keys;
-    s.text = std::move(keys);
-    return s;
-}
-Step heading(int column) {
-    Step s;
-    s.kind = Step::Kind::Heading;
-    s.index = static_cast<std::size_t>(column);
-    return s;
-}
-Step drop(std::string name) {
-    Step s;
-    s.kind = Step::Kind::Drop;
-    s.name = std::move(name);
-    return s;
-}
-Step recent(std::size_t index) {
-    Step s;
-    s.kind = Step::Kind::Recent;
-    s.index = index;
-    return s;
-}
-Step answer(Button button) {
-    Step s;
-    s.kind = Step::Kind::Answer;
-    s.button = button;
-    return s;
-}
-Step choose(std::string name) {
-    Step s;
-    s.kind = Step::Kind::Choose;
-    s.name = std::move(name);
-    return s;
-}
-Step cancelDialog() {
-    Step s;
-    s.kind = Step::Kind::Choose;
-    s.cancel = true;
-    return s;
-}
-Step openStep(std::string name) {
-    return choose(std::move(name));
-}
-
-// ... and what must follow.
-Effect paneIs(Pane pane, std::string text) {
-    Effect e;
-    e.kind = Effect::Kind::PaneText;
-    e.pane = pane;
-    e.text = std::move(text);
-    return e;
-}
-Effect markedAre(std::vector<std::size_t> lines) {
-    Effect e;
-    e.kind = Effect::Kind::Marked;
-    e.lines = std::move(lines);
-    return e;
-}
-Effect summaryIs(std::string text) {
-    Effect e;
-    e.kind = Effect::Kind::Summary;
-    e.text = std::move(text);
-    return e;
-}
-Effect titleIs(std::string text) {
-    Effect e;
-    e.kind = Effect::Kind::Title;
-    e.text = std::move(text);
-    return e;
-}
-Effect clipboardIs(std::string text) {
-    Effect e;
-    e.kind = Effect::Kind::Clipboard;
-    e.text = std::move(text);
-    return e;
-}
-Effect messagesAre(std::vector<SeenMessage> messages) {
-    Effect e;
-    e.kind = Effect::Kind::Messages;
-    e.messages = std::move(messages);
-    return e;
-}
-Effect fileHolds(std::string name, std::string bytes) {
-    Effect e;
-    e.kind = Effect::Kind::File;
-    e.name = std::move(name);
-    e.text = std::move(bytes);
-    return e;
-}
-Effect noFile(std::string name) {
-    Effect e;
-    e.kind = Effect::Kind::NoFile;
-    e.name = std::move(name);
-    return e;
-}
-Effect holdsProcessed(std::string name, std::string source, bool carryAll = false) {
-    Effect e;
-    e.kind = Effect::Kind::Processed;
-    e.name = std::move(name);
-    e.source = std::move(source);
-    e.carryAll = carryAll;
-    return e;
-}
-Effect documentsAre(std::vector<std::string> names) {
-    Effect e;
-    e.kind = Effect::Kind::Documents;
-    e.documents = std::move(names);
-    return e;
-}
-Effect helpNoteIs(std::string text) {
-    Effect e;
-    e.kind = Effect::Kind::HelpNote;
-    e.text = std::move(text);
-    return e;
-}
-Effect reportShows(std::string text) {
-    Effect e;
-    e.kind = Effect::Kind::Report;
-    e.text = std::move(text);
-    return e;
-}
-Effect focusIs(std::string control) {
-    Effect e;
-    e.kind = Effect::Kind::Focus;
-    e.name = std::move(control);
-    return e;
-}
-
-constexpr Pane source = Pane::Source;
-constexpr Pane result = Pane::Result;
-
-// A data block as a pane holds it, before and after "process DB".
-const std::string pasted = "DATA_BLOCK DB 1\n"
-                           "  STRUCT\n"
-                           "   Speed : INT ;\t//belt\n"
-                           "   Ramp : TIME ;\n"
-                           "   Tab : ARRAY [1..2] OF INT ;\n"
-                           "  END_STRUCT ;\n"
-                           "BEGIN\n"
-                           "   Speed := 1450;\n"
-                           "   Ramp := T#2S;\n"
-                           "   Tab[1] := 3;\n"
-                           "   Tab[2] := 4;\n"
-                           "END_DATA_BLOCK\n";
-const std::string processed = "DATA_BLOCK DB 1\n"
-                              "  STRUCT\n"
-                              "   Speed : INT := 1450; \t//belt\n"
-                              "   Ramp : TIME := T#2S; \n"
-                              "   Tab : ARRAY [1..2] OF INT ;\n"
-                              "  END_STRUCT ;\n"
-                              "BEGIN\n"
-                              "   Speed := 1450;\n"
-                              "   Ramp := T#2S;\n"
-                              "   Tab[1] := 3;\n"
-                              "   Tab[2] := 4;\n"
-                              "END_DATA_BLOCK\n";
-const std::string processedCarryingAll = "DATA_BLOCK DB 1\n"
-                                         "  STRUCT\n"
-                                         "   Speed : INT := 1450; \t//belt\n"
-                                         "   Ramp : TIME := T#2S; \n"
-                                         "   Tab : ARRAY [1..2] OF INT := 3, 4; \n"
-                                         "  END_STRUCT ;\n"
-                                         "BEGIN\n"
-                                         "   Speed := 1450;\n"
-                                         "   Ramp := T#2S;\n"
-                                         "   Tab[1] := 3;\n"
-                                         "   Tab[2] := 4;\n"
-                                         "END_DATA_BLOCK\n";
-const std::string summary = "DB 1: 2 values applied, 2 change; 2 assignments kept as declared "
-                            "(2 array elements)";
-const std::string staleSummary =
-    "Out of date, the source has changed since \"process DB\": " + summary;
-
-// The same block as files: STEP 7's Windows-1252 with CR LF, a comment beyond ASCII.
-const std::string conveyorFile = "DATA_BLOCK DB 7\r\n"
-                                 "  STRUCT\r\n"
-                                 "   Speed : INT ;\t//F\xF6rderband\r\n"
-                                 "   Ramp : TIME ;\r\n"
-                                 "  END_STRUCT ;\r\n"
-                                 "BEGIN\r\n"
-                                 "   Speed := 1450;\r\n"
-                                 "   Ramp := T#2S;\r\n"
-                                 "END_DATA_BLOCK\r\n";
-// ... and a TIA Portal export: UTF-8 with a byte order mark and LF.
-const std::string mixerFile = "\xEF\xBB\xBF"
-                              "DATA_BLOCK \"Mixer\"\n"
-                              "  VAR\n"
-                              "   Level : REAL ;\t//F\xC3\xBCllstand\n"
-                              "  END_VAR\n"
-                              "BEGIN\n"
-                              "   Level := 2.5;\n"
-                              "END_DATA_BLOCK\n";
-const std::string conveyorTitle = "QUENLOW Vardimo - conveyor.awl (Windows-1252, CRLF)";
-const std::string mixerTitle = "QUENLOW Vardimo - mixer.awl (UTF-8 with BOM, LF)";
-
-SeenMessage copiedBox() {
-    return {"clipboard", "Processed text has been copied to the clipboard.", Button::Ok};
-}
-SeenMessage staleBox(const std::string& title, Button answer) {
-    return {title,
-            "The processed text is out of date: the source has changed since \"process "
-            "DB\".\n\nProcess the source now, or go on with the text as it is?",
-            answer};
-}
-SeenMessage replaceBox(const std::string& name, Button answer) {
-    return {"Save processed text as", "{" + name + "} already exists.\nDo you want to replace it?",
-            answer};
-}
-SeenMessage ownSourceBox(const std::string& name) {
-    return {"Save processed text as",
-            "The processed text is not saved over its own source\n    {" + name +
-                "}\nChoose another name.",
-            Button::Ok};
-}
-SeenMessage editsBox(const std::string& what, const std::string& name, Button answer) {
-    return {"Open",
-            "The source pane holds text that is in no file: " + what + ".\n\nOpen\n    {" + name +
-                "}\nin its place? The text cannot be brought back.",
-            answer};
-}
-
-// The report window's text of `pasted`.
-const std::string reportHeading = "Line\tBlock\tMember\tBefore\tAfter\tWhat happened\n";
-const std::string blockRow = "1\tDB 1\t\t\t\t" + summary.substr(6) + "\n";
-const std::string appliedSpeed = "8\tDB 1\tSpeed\tnone (0)\t1450\tchanges\n";
-const std::string appliedRamp = "9\tDB 1\tRamp\tnone (T#0MS)\tT#2S\tchanges\n";
-const std::string keptTab1 = "10\tDB 1\tTab[1]\t\t\tkept as declared (array element)\n";
-const std::string keptTab2 = "11\tDB 1\tTab[2]\t\t\tkept as declared (array element)\n";
-const std::string reportText =
-    reportHeading + blockRow + appliedSpeed + appliedRamp + keptTab1 + keptTab2;
-// A block whose kept assignments are not in the order of their targets.
-const std::string unsortedBlock = "DATA_BLOCK DB 2\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
-                                  "BEGIN\n   A := 1;\n   Zeta := 2;\n   Alpha := 3;\n"
-                                  "END_DATA_BLOCK\n";
-const std::string unsortedBlockRow = "1\tDB 2\t\t\t\t1 value applied, 1 changes; 2 assignments "
-                                     "kept as declared (2 without declaration)\n";
-const std::string appliedA = "6\tDB 2\tA\tnone (0)\t1\tchanges\n";
-const std::string keptZeta =
-    "7\tDB 2\tZeta\t\t\tkept as declared (no top-level declaration of that name)\n";
-const std::string keptAlpha =
-    "8\tDB 2\tAlpha\t\t\tkept as declared (no top-level declaration of that name)\n";
-
-std::vector<Row> makeRows() {
-    const std::string savedAs = "Saved as out.awl. ";
-    return {
-        {"pasted block is processed, its rewritten lines marked and summed up",
-         {paste(source, pasted), click(Command::Process)},
-         {paneIs(result, processed), markedAre({2, 3}), summaryIs(summary),
-          titleIs("QUENLOW Vardimo"), messagesAre({})}},
-        {"process DB replaces the last result",
-         {paste(source, pasted), click(Command::Process), paste(source, "no block here\n"),
-          click(Command::Process)},
-         {paneIs(result, "no block here\n"), markedAre({}), summaryIs("No data block found")}},
-        {"text beyond ASCII comes back unchanged",
-         {paste(source, "// Förderband \xE2\x82\xAC \xC2\xA0 \xF0\x9F\x98\x80\n" + pasted),
-          click(Command::Process)},
-         {paneIs(result, "// Förderband \xE2\x82\xAC \xC2\xA0 \xF0\x9F\x98\x80\n" + processed),
-          markedAre({3, 4})}},
-        {"left clear text empties the source pane only",
-         {paste(source, pasted), click(Command::Process), click(Command::ClearSource)},
-         {paneIs(source, ""), paneIs(result, processed), summaryIs(staleSummary)}},
-        {"right clear text empties the result pane, its marks and the summary",
-         {paste(source, pasted), click(Command::Process), click(Command::ClearResult)},
-         {paneIs(source, pasted), paneIs(result, ""), markedAre({}), summaryIs("")}},
-        {"undo brings back the source that left clear text emptied",
-         {paste(source, pasted), click(Command::ClearSource), undo(source)},
-         {paneIs(source, pasted)}},
-        {"undo after right clear text brings back the marks and the summary with the text",
-         {paste(source, pasted), click(Command::Process), click(Command::ClearResult),
-          undo(result)},
-         {paneIs(result, processed), markedAre({2, 3}), summaryIs(summary)}},
-        {"copy puts the result on the clipboard and confirms",
-         {paste(source, pasted), click(Command::Process), click(Command::Copy)},
-         {clipboardIs(processed), messagesAre({copiedBox()})}},
-        {"copy with an empty result leaves the clipboard alone and says so",
-         {click(Command::Copy)},
-         {clipboardIs(""),
-          messagesAre({{"clipboard",
-                        "There is no processed text to copy. The clipboard was left as it was.",
-                        Button::Ok}})}},
-        {"an edit of the source marks the summary out of date",
-         {paste(source, pasted), click(Command::Process), type(source, "// checked\n")},
-         {summaryIs(staleSummary)}},
-        {"undoing back to the processed source clears the out-of-date mark",
-         {paste(source, pasted), click(Command::Process), type(source, "x"), undo(source)},
-         {summaryIs(summary)}},
-        {"copying an out-of-date result asks first; cancel copies nothing",
-         {paste(source, pasted), click(Command::Process), type(source, "x"), answer(Button::Cancel),
-          click(Command::Copy)},
-         {clipboardIs(""), messagesAre({staleBox("clipboard", Button::Cancel)})}},
-        {"copying an out-of-date result: process now copies the new result",
-         {paste(source, pasted), click(Command::Process), paste(source, "no block here\n"),
-          answer(Button::ProcessFirst), click(Command::Copy)},
-         {clipboardIs("no block here\n"), summaryIs("No data block found"),
-          messagesAre({staleBox("clipboard", Button::ProcessFirst), copiedBox()})}},
-        {"copying an out-of-date result: go on copies it as it is",
-         {paste(source, pasted), click(Command::Process), type(source, "x"), answer(Button::GoOn),
-          click(Command::Copy)},
-         {clipboardIs(processed), summaryIs(staleSummary),
-          messagesAre({staleBox("clipboard", Button::GoOn), copiedBox()})}},
-        {"a run with arrays and structures carried says so",
-         {click(Command::ToggleCarry), paste(source, pasted), click(Command::Process)},
-         {paneIs(result, processedCarryingAll), markedAre({2, 3, 4}),
-          summaryIs("Arrays and structures carried too. DB 1: 3 values applied, 3 change")}},
-        {"toggling the carry option says the result was made with the other setting",
-         {paste(source, pasted), click(Command::Process), click(Command::ToggleCarry)},
-         {summaryIs("Out of date, made with the other setting of \"Carry arrays and structures "
-                    "too\": " +
-                    summary)}},
-        {"toggling the carry option back makes the result current again",
-         {paste(source, pasted), click(Command::Process), click(Command::ToggleCarry),
-          click(Command::ToggleCarry)},
-         {summaryIs(summary)}},
-        {"every sentence of the summary starts with a capital",
-         {click(Command::ToggleCarry), paste(source, "   \n"), click(Command::Process)},
-         {summaryIs("Arrays and structures carried too. The text is empty")}},
-        {"an opened file shows its name, encoding and line endings in the title",
-         {fileStep("conveyor.awl", conveyorFile), openStep("conveyor.awl"), click(Command::Open)},
-         {titleIs(conveyorTitle),
-          paneIs(source, "DATA_BLOCK DB 7\n  STRUCT\n   Speed : INT ;\t//Förderband\n   Ramp : "
-                         "TIME ;\n  END_STRUCT ;\nBEGIN\n   Speed := 1450;\n   Ramp := "
-                         "T#2S;\nEND_DATA_BLOCK\n")}},
-        {"an edit of the opened file shows in the title",
-         {fileStep("mixer.awl", mixerFile), drop("mixer.awl"), type(source, "x")},
-         {titleIs("QUENLOW Vardimo - mixer.awl (UTF-8 with BOM, LF, edited)")}},
-        {"a saved result holds the filter's output byte for byte",
-         {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"), click(Command::Process),
-          choose("out.awl"), click(Command::Save)},
-         {holdsProcessed("out.awl", "conveyor.awl"), fileHolds("conveyor.awl", conveyorFile),
-          summaryIs(savedAs + "DB 7: 2 values applied, 2 change"), messagesAre({})}},
-        {"a saved result of a UTF-8 file with byte order mark is the filter's output",
-         {fileStep("mixer.awl", mixerFile), drop("mixer.awl"), click(Command::ToggleCarry),
-          click(Command::Process), choose("out.awl"), click(Command::Save)},
-         {holdsProcessed("out.awl", "mixer.awl", true)}},
-        {"an edited source is saved in its file's encoding and line endings",
-         {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"),
-          type(source, "// gepr\xC3\xBC"
-                       "ft\n"),
-          click(Command::Process), choose("out.awl"), click(Command::Save)},
-         {fileHolds("out.awl", "DATA_BLOCK DB 7\r\n  STRUCT\r\n   Speed : INT := 1450; "
-                               "\t//F\xF6rderband\r\n   Ramp : TIME := T#2S; \r\n  END_STRUCT "
-                               ";\r\nBEGIN\r\n   Speed := 1450;\r\n   Ramp := "
-                               "T#2S;\r\nEND_DATA_BLOCK\r\n// gepr\xFC"
-                               "ft\r\n")}},
-        {"a character the file's encoding cannot hold is refused with its line and column",
-         {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"), click(Command::Process),
-          type(result, "// \xCE\xA9"), click(Command::Save)},
-         {noFile("out.awl"),
-          messagesAre({{"Save processed text as",
-                        "The processed text holds the character \"\xCE\xA9\" (U+03A9) at line "
-                        "10, column 4, which Windows-1252 cannot hold.\n\nNothing was saved. "
-                        "Replace the character in the result pane, or in the source pane and "
-                        "press \"process DB\" again.",
-                        Button::Ok}})}},
-        {"saving with nothing processed says so",
-         {click(Command::Save)},
-         {messagesAre(
-             {{"Save processed text as",
-               "There is no processed text to save. Press \"process DB\" first.", Button::Ok}})}},
-        {"opening another file clears the old result, so it is not saved under the new name",
-         {fileStep("conveyor.awl", conveyorFile), fileStep("mixer.awl", mixerFile),
-          drop("conveyor.awl"), click(Command::Process), drop("mixer.awl"), click(Command::Save)},
-         {paneIs(result, ""), markedAre({}), summaryIs(""), titleIs(mixerTitle),
-          noFile("mixer.processed.awl"),
-          messagesAre(
-              {{"Save processed text as",
-                "There is no processed text to save. Press \"process DB\" first.", Button::Ok}})}},
-        {"undo after opening another file brings the old result back, out of date",
-         {fileStep("conveyor.awl", conveyorFile), fileStep("mixer.awl", mixerFile),
-          drop("conveyor.awl"), click(Command::Process), drop("mixer.awl"), undo(result)},
-         {summaryIs("Out of date, the source has changed since \"process DB\": DB 7: 2 values "
-                    "applied, 2 change"),
-          markedAre({2, 3})}},
-        {"saving an out-of-date result asks first; process now saves the current one",
-         {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"), click(Command::Process),
-          type(source, "// x\n"), answer(Button::ProcessFirst), choose("out.awl"),
-          click(Command::Save)},
-         {messagesAre({staleBox("Save processed text as", Button::ProcessFirst)}),
-          fileHolds("out.awl", datablock::processText(conveyorFile + "// x\r\n"))}},
-        {"saving an out-of-date result: cancel saves nothing",
-         {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"), click(Command::Process),
-          type(source, "// x\n"), answer(Button::Cancel), click(Command::Save)},
-         {messagesAre({staleBox("Save processed text as", Button::Cancel)}), noFile("out.awl")}},
-        {"saving onto a link to the source is refused, and the dialog comes back",
-         {fileStep("conveyor.awl", conveyorFile), linkStep("link.awl", "conveyor.awl"),
-          drop("conveyor.awl"), click(Command::Process), choose("link.awl"), choose("out.awl"),
-          click(Command::Save)},
-         {fileHolds("conveyor.awl", conveyorFile), holdsProcessed("out.awl", "conveyor.awl"),
-          messagesAre({ownSourceBox("link.awl")})}},
-        {"saving onto the source by its own name is refused; cancel then saves nothing",
-         {fileStep("conveyor.awl", conveyorFile), drop("conveyor.awl"), click(Command::Process),
-          choose("conveyor.awl"), cancelDialog(), click(Command::Save)},
-         {fileHolds("conveyor.awl", conveyorFile), messagesAre({ownSourceBox("conveyor.awl")})}},
-        {"No to replace brings the dialog back",
-         {fileStep("conveyor.awl", conveyorFile), fileStep("out.awl", "keep me"),
-          drop("conveyor.awl"), click(Command::Process), choose("out.awl"), answer(Button::No),
-          choose("other.awl"), click(Command::Save)},
-         {fileHolds("out.awl", "keep me"), holdsProcessed("other.awl", "conveyor.awl"),
-          summaryIs("Saved as other.awl. DB 7: 2 values applied, 2 change"),
-          messagesAre({replaceBox("out.awl", Button::No)})}},
-        {"Yes to replace writes the file",
-         {fileStep("conveyor.awl", conveyorFile), fileStep("out.awl", "old"), drop("conveyor.awl"),
-          click(Command::Process), choose("out.awl"), answer(Button::Yes), click(Command::Save)},
-         {holdsProcessed("out.awl", "conveyor.awl"),
-          messagesAre({replaceBox("out.awl", Button::Yes)})}},
-        {"opening a file over edits asks first; No keeps the edits",
-         {fileStep("conveyor.awl", conveyorFile), fileStep("mixer.awl", mixerFile),
-          drop("conveyor.awl"), type(source, "// mine"), answer(Button::No), drop("mixer.awl")},
-         {titleIs("QUENLOW Vardimo - conveyor.awl (Windows-1252, CRLF, edited)"),
-          messagesAre({editsBox("your edits of conveyor.awl", "mixer.awl", Button::No)})}},
-        {"opening a file over pasted text asks first; Yes opens it",
-         {fileStep("mixer.awl", mixerFile), paste(source, pasted), answer(Button::Yes),
-          drop("mixer.awl")},
-         {titleIs(mixerTitle),
-          messagesAre({editsBox("the text pasted or typed", "mixer.awl", Button::Yes)})}},
-        {"opening a recent file over edits asks first",
-         {fileStep("conveyor.awl", conveyorFile), fileStep("mixer.awl", mixerFile),
-          drop("conveyor.awl"), drop("mixer.awl"), type(source, "x"), answer(Button::Yes),
-          recent(1)},
-         {titleIs(conveyorTitle),
-          messagesAre({editsBox("your edits of mixer.awl", "conveyor.awl", Button::Yes)})}},
-        {"an unedited file opens without a question, the recent list brings it back",
-         {fileStep("conveyor.awl", conveyorFile), fileStep("mixer.awl", mixerFile),
-          drop("conveyor.awl"), drop("mixer.awl"), recent(1)},
-         {titleIs(conveyorTitle), messagesAre({})}},
-        {"a file that is not text asks before it is loaded",
-         {fileStep("picture.awl", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
-          answer(Button::No), drop("picture.awl")},
-         {paneIs(source, ""), titleIs("QUENLOW Vardimo"),
-          messagesAre({{"Open",
-                        "The file\n    {picture.awl}\ndoes not look like a data block source: "
-                        "it holds NUL bytes or other control characters.\n\nOpen it anyway?",
-                        Button::No}})}},
-        {"a file that cannot be read says why",
-         {drop("missing.awl")},
-         {titleIs("QUENLOW Vardimo"), paneIs(source, ""),
-          messagesAre({{"Open", "The file\n    {missing.awl}\ncannot be read: *", Button::Ok}})}},
-        {"process DB by keyboard keeps the focus on the button",
-         {paste(source, pasted), keyboard(Command::Process)},
-         {paneIs(result, processed), focusIs("Button1")}},
-        {"F1 opens help",
-         {helpStep(HelpSetup::NoDocument), keys("F1")},
-         {helpNoteIs("The help document \"vardimo.pdf\" was not found, so the guide is shown "
-                     "here. Looked in:\n    {help}")}},
-        {"Escape closes the help window",
-         {helpStep(HelpSetup::NoDocument), keys("F1"), keys("Escape")},
-         {helpNoteIs("")}},
-        {"F6 opens the report, Ctrl+W closes it",
-         {paste(source, pasted), click(Command::Process), keys("F6"), keys("Ctrl+W")},
-         {reportShows("")}},
-        {"the report lists every block and every assignment kept as declared",
-         {paste(source, pasted), click(Command::Process), keys("F6")},
-         {reportShows(reportText)}},
-        {"clicking a report heading sorts by that column",
-         {paste(source, unsortedBlock), click(Command::Process), keys("F6"),
-          heading(ReportTable::MemberColumn)},
-         {reportShows(reportHeading + unsortedBlockRow + appliedA + keptAlpha + keptZeta)}},
-        {"a second click on the heading sorts the other way round",
-         {paste(source, pasted), click(Command::Process), keys("F6"),
-          heading(ReportTable::LineColumn), heading(ReportTable::LineColumn)},
-         {reportShows(reportHeading + keptTab2 + keptTab1 + appliedRamp + appliedSpeed +
-                      blockRow)}},
-        {"help opens the guide with the desktop's viewer",
-         {helpStep(HelpSetup::DocumentAndViewer), click(Command::Help)},
-         {documentsAre({"help/vardimo.pdf"}), helpNoteIs("")}},
-        {"help without the guide shows it in the help window and says where it looked",
-         {helpStep(HelpSetup::NoDocument), click(Command::Help)},
-         {documentsAre({}),
-          helpNoteIs("The help document \"vardimo.pdf\" was not found, so the guide is shown "
-                     "here. Looked in:\n    {help}")}},
-        {"help without a PDF viewer shows the guide in the help window",
-         {helpStep(HelpSetup::NoViewer), click(Command::Help)},
-         {documentsAre({}),
-          helpNoteIs("The desktop knows no program for PDF files, so the guide is shown here. "
-                     "The PDF is\n    {help/vardimo.pdf}")}},
-        {"help whose viewer fails shows the guide in the help window",
-         {helpStep(HelpSetup::ViewerFails), click(Command::Help)},
-         {helpNoteIs("The help document\n    {help/vardimo.pdf}\ncould not be opened, so the "
-                     "guide is shown here. Is a program for PDF files installed?")}},
-    };
-}
 
 std::string shown(std::string_view text) {
     std::string out = "\"";
@@ -587,6 +50,14 @@ std::string shownLines(const std::vector<std::size_t>& lines) {
     return out.str();
 }
 
+std::string shownList(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += (i ? ", " : "") + shown(items[i]);
+    }
+    return out + "]";
+}
+
 std::string_view buttonName(Button button) {
     switch (button) {
     case Button::Ok:
@@ -605,13 +76,46 @@ std::string_view buttonName(Button button) {
     return "?";
 }
 
+std::string_view iconName(Icon icon) {
+    switch (icon) {
+    case Icon::None:
+        return "Plain";
+    case Icon::Information:
+        return "Information";
+    case Icon::Warning:
+        return "Warning";
+    case Icon::Critical:
+        return "Critical";
+    case Icon::Question:
+        return "Question";
+    }
+    return "?";
+}
+
 std::string shownMessages(const std::vector<SeenMessage>& messages) {
     std::string out = "[";
     for (const SeenMessage& m : messages) {
-        out += "\n  " + shown(m.title) + " " + shown(m.text) + " -> " +
+        out += "\n  " + shown(m.title) + " " + shown(m.text) + " (" + m.buttons + ") -> " +
                std::string(buttonName(m.answer));
     }
     return out + "]";
+}
+
+std::string shownDialogs(const std::vector<SeenDialog>& dialogs) {
+    std::string out = "[";
+    for (const SeenDialog& d : dialogs) {
+        out += std::string(out.size() > 1 ? ", " : "") + (d.save ? "save at " : "open at ") +
+               shown(d.start);
+    }
+    return out + "]";
+}
+
+std::string shownFiles(const std::map<std::string, std::string>& files) {
+    std::string out = "{";
+    for (const auto& [name, bytes] : files) {
+        out += "\n  " + name + ": " + shown(bytes);
+    }
+    return out + "}";
 }
 
 // The row's text with each {NAME} in place of the path of the row's file NAME.
@@ -630,176 +134,494 @@ std::string withPaths(const std::string& text, Driver& driver) {
     return out + text.substr(at);
 }
 
+// A path as a row names it: relative to the row's folder, or "~/..." under the home folder.
+struct Names {
+    std::string folder;
+    std::string home;
+
+    std::string operator()(const std::string& path) const {
+        if (const std::optional<std::string> inFolder = under(path, folder)) {
+            return inFolder->empty() ? "." : *inFolder;
+        }
+        if (const std::optional<std::string> atHome = under(path, home)) {
+            return atHome->empty() ? "~" : "~/" + *atHome;
+        }
+        return path;
+    }
+    static std::optional<std::string> under(const std::string& path, const std::string& base) {
+        if (base.empty() || !path.starts_with(base)) {
+            return std::nullopt;
+        }
+        if (path.size() == base.size()) {
+            return std::string();
+        }
+        const char next = path[base.size()];
+        if (next != '/' && next != '\\') {
+            return std::nullopt;
+        }
+        std::string rest = path.substr(base.size() + 1);
+        for (char& c : rest) {
+            if (c == '\\') {
+                c = '/';
+            }
+        }
+        return rest;
+    }
+};
+
+constexpr std::string_view listSeparator = " | ";
+
+std::string joinedList(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += (i ? std::string(listSeparator) : "") + items[i];
+    }
+    return out;
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    if (text.empty()) {
+        return items;
+    }
+    std::size_t at = 0;
+    for (std::size_t next = text.find(listSeparator); next != std::string::npos;
+         next = text.find(listSeparator, at)) {
+        items.push_back(text.substr(at, next - at));
+        at = next + listSeparator.size();
+    }
+    items.push_back(text.substr(at));
+    return items;
+}
+
+State stateOf(Driver& driver) {
+    const Names named{driver.folder(), driver.homeFolder()};
+    State state;
+    for (const Pane pane : {Pane::Source, Pane::Result}) {
+        const int i = pane == Pane::Source ? 0 : 1;
+        state.panes[i] = driver.paneText(pane);
+        state.marks[i] = driver.markedLines(pane);
+        state.changed[i] = driver.changedLines(pane);
+    }
+    state.summary = driver.summary();
+    state.summaryTip = driver.summaryTip();
+    state.title = driver.title();
+    state.clipboard = driver.clipboard();
+    state.reportRows = driver.reportRows();
+    state.reportWindow = driver.reportWindowText();
+    for (const std::string& path : driver.recentFiles()) {
+        state.recent.push_back(named(path));
+    }
+    state.carryChecked = driver.carryChecked();
+    state.settings = driver.settings();
+    // The paths the settings keep, as the row names them.
+    state.settings[std::string(settings::lastFolder.name)] =
+        named(state.settings[std::string(settings::lastFolder.name)]);
+    std::vector<std::string> recent =
+        splitList(state.settings[std::string(settings::recentFiles.name)]);
+    for (std::string& path : recent) {
+        path = named(path);
+    }
+    state.settings[std::string(settings::recentFiles.name)] = joinedList(recent);
+    state.messages = driver.messages();
+    state.dialogs = driver.dialogs();
+    for (SeenDialog& dialog : state.dialogs) {
+        dialog.start = named(dialog.start);
+    }
+    state.files = driver.files();
+    for (const std::string& path : driver.documentsOpened()) {
+        state.documents.push_back(named(path));
+    }
+    state.helpNote = driver.helpWindowNote();
+    return state;
+}
+
+std::string_view commandName(Command command) {
+    switch (command) {
+    case Command::Process:
+        return "process DB";
+    case Command::ClearSource:
+        return "left clear text";
+    case Command::ClearResult:
+        return "right clear text";
+    case Command::Copy:
+        return "copy to clipboard";
+    case Command::Open:
+        return "File > Open";
+    case Command::Save:
+        return "File > Save";
+    case Command::Help:
+        return "Help > Help";
+    case Command::ToggleCarry:
+        return "Options > Carry";
+    }
+    return "?";
+}
+
+std::string describe(const Action& action) {
+    const std::string pane = action.pane == Pane::Source ? "source" : "result";
+    switch (action.kind) {
+    case Action::Kind::File:
+        return "file " + action.name;
+    case Action::Kind::Link:
+        return "link " + action.name;
+    case Action::Kind::Remove:
+        return "remove " + action.name;
+    case Action::Kind::Help:
+        return "help set up";
+    case Action::Kind::Clipboard:
+        return "clipboard set";
+    case Action::Kind::Paste:
+        return "paste into the " + pane + " pane";
+    case Action::Kind::Type:
+        return "type into the " + pane + " pane";
+    case Action::Kind::Undo:
+        return "undo in the " + pane + " pane";
+    case Action::Kind::Command:
+        return std::string(commandName(action.command));
+    case Action::Kind::Drop:
+        return "drop " + action.name;
+    case Action::Kind::Recent:
+        return "recent file " + std::to_string(action.index + 1);
+    case Action::Kind::Answer:
+        return "answer " + std::string(buttonName(action.button));
+    case Action::Kind::Choose:
+        return action.cancel ? "cancel the dialog" : "choose " + action.name;
+    case Action::Kind::Keyboard:
+        return std::string(commandName(action.command)) + " by keyboard";
+    case Action::Kind::Keys:
+        return "keys " + action.text;
+    case Action::Kind::Heading:
+        return "click heading " + std::to_string(action.index);
+    case Action::Kind::Filter:
+        return "filter " + shown(action.text);
+    case Action::Kind::ChangesOnly:
+        return action.on ? "tick changes only" : "clear changes only";
+    case Action::Kind::Restart:
+        return "restart";
+    }
+    return "?";
+}
+
+enum class Played { Step, Arranged, Impossible };
+
+Played play(const Action& action, Driver& driver) {
+    switch (action.kind) {
+    case Action::Kind::File:
+        driver.makeFile(action.name, action.text);
+        return Played::Arranged;
+    case Action::Kind::Link:
+        return driver.makeLink(action.name, action.text) ? Played::Arranged : Played::Impossible;
+    case Action::Kind::Remove:
+        driver.removeFile(action.name);
+        return Played::Arranged;
+    case Action::Kind::Help:
+        driver.setHelp(action.help);
+        return Played::Arranged;
+    case Action::Kind::Clipboard:
+        driver.putOnClipboard(action.text);
+        return Played::Arranged;
+    case Action::Kind::Paste:
+        driver.paste(action.pane, action.text);
+        return Played::Step;
+    case Action::Kind::Type:
+        driver.type(action.pane, action.text);
+        return Played::Step;
+    case Action::Kind::Undo:
+        driver.undo(action.pane);
+        return Played::Step;
+    case Action::Kind::Command:
+        driver.command(action.command);
+        return Played::Step;
+    case Action::Kind::Keyboard:
+        return driver.pressByKeyboard(action.command) ? Played::Step : Played::Impossible;
+    case Action::Kind::Keys:
+        return driver.pressKeys(action.text) ? Played::Step : Played::Impossible;
+    case Action::Kind::Heading:
+        return driver.clickReportHeading(static_cast<int>(action.index)) ? Played::Step
+                                                                         : Played::Impossible;
+    case Action::Kind::Filter:
+        return driver.filterReport(action.text) ? Played::Step : Played::Impossible;
+    case Action::Kind::Drop:
+        driver.drop(driver.pathOf(action.name));
+        return Played::Step;
+    case Action::Kind::Recent:
+        driver.openRecent(action.index);
+        return Played::Step;
+    case Action::Kind::ChangesOnly:
+        return driver.showChangesOnly(action.on) ? Played::Step : Played::Impossible;
+    case Action::Kind::Restart:
+        return driver.restart() ? Played::Step : Played::Impossible;
+    case Action::Kind::Answer:
+        driver.answerNext(action.button);
+        return Played::Step;
+    case Action::Kind::Choose:
+        driver.chooseNext(action.cancel ? std::nullopt
+                                        : std::optional<std::string>(driver.pathOf(action.name)));
+        return Played::Step;
+    }
+    return Played::Step;
+}
+
+// The state after the step as the row expects it: the state before, changed by what the
+// step does to its pane by itself and by the effects it names. False when the view cannot
+// show an effect (the row is then skipped).
+bool expect(State& state, const Effect& effect, Driver& driver,
+            std::vector<std::string>& failures) {
+    const int pane = effect.pane == Pane::Source ? 0 : 1;
+    switch (effect.kind) {
+    case Effect::Kind::PaneText:
+        state.panes[pane] = effect.text;
+        break;
+    case Effect::Kind::Marked:
+        state.marks[pane] = effect.lines;
+        state.changed[pane] = effect.changed;
+        break;
+    case Effect::Kind::Summary:
+        state.summary = withPaths(effect.text, driver);
+        break;
+    case Effect::Kind::Title:
+        state.title = effect.text;
+        break;
+    case Effect::Kind::Clipboard:
+        state.clipboard = effect.text;
+        break;
+    case Effect::Kind::Messages:
+        for (SeenMessage m : effect.messages) {
+            m.text = withPaths(m.text, driver);
+            state.messages.push_back(std::move(m));
+        }
+        break;
+    case Effect::Kind::Dialogs:
+        state.dialogs.insert(state.dialogs.end(), effect.dialogs.begin(), effect.dialogs.end());
+        break;
+    case Effect::Kind::File:
+        state.files[effect.name] = effect.text;
+        break;
+    case Effect::Kind::NoFile:
+        state.files.erase(effect.name);
+        break;
+    case Effect::Kind::Processed: {
+        const auto input = state.files.find(effect.source);
+        if (input == state.files.end()) {
+            failures.push_back("no file " + effect.source + " to process");
+            break;
+        }
+        datablock::Options options;
+        options.carryArraysAndStructures = effect.on;
+        state.files[effect.name] = datablock::processText(input->second, nullptr, options);
+        break;
+    }
+    case Effect::Kind::Documents:
+        state.documents.insert(state.documents.end(), effect.names.begin(), effect.names.end());
+        break;
+    case Effect::Kind::HelpNote:
+        state.helpNote = withPaths(effect.text, driver);
+        break;
+    case Effect::Kind::Report:
+        if (!state.reportWindow) {
+            return false;
+        }
+        state.reportWindow = effect.text;
+        break;
+    case Effect::Kind::ReportRows:
+        state.reportRows = effect.text;
+        break;
+    case Effect::Kind::Recent:
+        state.recent = effect.names;
+        state.settings[std::string(settings::recentFiles.name)] = joinedList(effect.names);
+        break;
+    case Effect::Kind::Carry:
+        state.carryChecked = effect.on;
+        state.settings[std::string(settings::carryAll.name)] = effect.on ? "true" : "false";
+        break;
+    case Effect::Kind::Setting:
+        state.settings[effect.name] = effect.text;
+        break;
+    case Effect::Kind::Focus:
+    case Effect::Kind::Selected:
+        break;
+    case Effect::Kind::Several:
+        for (const Effect& part : effect.parts) {
+            if (!expect(state, part, driver, failures)) {
+                return false;
+            }
+        }
+        break;
+    }
+    return true;
+}
+
+// A message text ending in '*' names the start of the message only (the rest is the
+// platform's own wording of an error).
+void matchWildcards(std::vector<SeenMessage>& expected, std::vector<SeenMessage>& actual) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SeenMessage& m = expected[i];
+        if (m.text.ends_with('*')) {
+            m.text.pop_back();
+            if (i < actual.size() && actual[i].text.starts_with(m.text)) {
+                actual[i].text = m.text;
+            }
+        }
+    }
+}
+
+void compare(State expected, State actual, const std::string& step,
+             std::vector<std::string>& failures) {
+    const auto differ = [&](std::string_view what, const std::string& wanted,
+                            const std::string& got) {
+        if (wanted != got) {
+            failures.push_back("after " + step + ": " + std::string(what) + ": expected " + wanted +
+                               ", got " + got);
+        }
+    };
+    differ("source pane", shown(expected.panes[0]), shown(actual.panes[0]));
+    differ("result pane", shown(expected.panes[1]), shown(actual.panes[1]));
+    differ("marked lines of the source pane", shownLines(expected.marks[0]),
+           shownLines(actual.marks[0]));
+    differ("marked lines", shownLines(expected.marks[1]), shownLines(actual.marks[1]));
+    differ("lines of the source pane marked as changing", shownLines(expected.changed[0]),
+           shownLines(actual.changed[0]));
+    differ("lines marked as changing", shownLines(expected.changed[1]),
+           shownLines(actual.changed[1]));
+    differ("summary", shown(expected.summary), shown(actual.summary));
+    if (actual.summaryTip) {
+        // The tip of a summary says the summary in full and where the full report is.
+        const std::string tip = expected.summary.empty()
+                                    ? std::string()
+                                    : expected.summary +
+                                          "\nClick here, or press F6, for the full report: every "
+                                          "block and every assignment kept as declared.";
+        differ("summary's tooltip", shown(tip), shown(*actual.summaryTip));
+    }
+    differ("title", shown(expected.title), shown(actual.title));
+    differ("clipboard", shown(expected.clipboard), shown(actual.clipboard));
+    differ("report", shown(expected.reportRows), shown(actual.reportRows));
+    if (actual.reportWindow) {
+        differ("report window", shown(expected.reportWindow.value_or("")),
+               shown(*actual.reportWindow));
+    }
+    differ("recent files", shownList(expected.recent), shownList(actual.recent));
+    differ("carry option", expected.carryChecked ? "checked" : "unchecked",
+           actual.carryChecked ? "checked" : "unchecked");
+    std::string wantedSettings;
+    for (const auto& [key, value] : expected.settings) {
+        wantedSettings += "\n  " + key + " = " + shown(value);
+    }
+    std::string gotSettings;
+    for (const auto& [key, value] : actual.settings) {
+        gotSettings += "\n  " + key + " = " + shown(value);
+    }
+    differ("settings", wantedSettings, gotSettings);
+    matchWildcards(expected.messages, actual.messages);
+    differ("messages", shownMessages(expected.messages), shownMessages(actual.messages));
+    differ("file dialogs", shownDialogs(expected.dialogs), shownDialogs(actual.dialogs));
+    differ("files", shownFiles(expected.files), shownFiles(actual.files));
+    differ("documents opened", shownList(expected.documents), shownList(actual.documents));
+    differ("help window", shown(expected.helpNote), shown(actual.helpNote));
+}
+
+void checkFocus(const Effect& effect, Driver& driver, const std::string& step,
+                std::vector<std::string>& failures) {
+    if (effect.kind == Effect::Kind::Several) {
+        for (const Effect& part : effect.parts) {
+            checkFocus(part, driver, step, failures);
+        }
+    } else if (effect.kind == Effect::Kind::Selected) {
+        const std::optional<bool> selected = driver.wholeTextSelected(effect.pane);
+        if (selected && !*selected) {
+            failures.push_back("after " + step + ": the pane's whole text is not selected");
+        }
+    } else if (effect.kind == Effect::Kind::Focus) {
+        const std::optional<std::string> focus = driver.focus();
+        if (focus && *focus != effect.name) {
+            failures.push_back("after " + step + ": focus: expected " + effect.name + ", got " +
+                               *focus);
+        }
+    }
+}
+
 } // namespace
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> table = makeRows();
-    return table;
+SeenMessage seenOf(const Message& message, Button answer) {
+    std::string buttons = std::string(iconName(message.icon)) + ": ";
+    if (message.choices.empty()) {
+        buttons += "OK";
+    } else {
+        for (std::size_t i = 0; i < message.choices.size(); ++i) {
+            buttons += (i ? ", " : "") + captionOf(message.choices[i]);
+        }
+        buttons += "; Enter " + std::string(buttonName(message.defaultButton)) + ", Esc " +
+                   std::string(buttonName(message.escapeButton));
+    }
+    return {message.title, message.text, answer, buttons};
+}
+
+std::map<std::string, std::string> settingsOf(SettingsStore& store) {
+    const Settings settings(store);
+    return {
+        {std::string(settings::lineNumbers.name),
+         settings.get(settings::lineNumbers) ? "true" : "false"},
+        {std::string(settings::carryAll.name), settings.get(settings::carryAll) ? "true" : "false"},
+        {std::string(settings::lastFolder.name), settings.get(settings::lastFolder)},
+        {std::string(settings::recentFiles.name), joinedList(settings.get(settings::recentFiles))},
+    };
+}
+
+std::string rowsOf(const ReportTable& report) {
+    std::string rows;
+    for (std::size_t i = 0; i < report.rowCount(); ++i) {
+        rows += report.rowText(i) + "\n";
+    }
+    return rows;
 }
 
 Outcome run(const Row& row, Driver& driver) {
     Outcome outcome;
-    for (const Step& step : row.steps) {
-        switch (step.kind) {
-        case Step::Kind::File:
-            driver.makeFile(step.name, step.text);
-            break;
-        case Step::Kind::Link:
-            if (!driver.makeLink(step.name, step.text)) {
-                outcome.skipped = true;
-                return outcome;
-            }
-            break;
-        case Step::Kind::Help:
-            driver.setHelp(step.help);
-            break;
-        case Step::Kind::Paste:
-            driver.paste(step.pane, step.text);
-            break;
-        case Step::Kind::Type:
-            driver.type(step.pane, step.text);
-            break;
-        case Step::Kind::Undo:
-            driver.undo(step.pane);
-            break;
-        case Step::Kind::Command:
-            driver.command(step.command);
-            break;
-        case Step::Kind::Keyboard:
-            if (!driver.pressByKeyboard(step.command)) {
-                outcome.skipped = true;
-                return outcome;
-            }
-            break;
-        case Step::Kind::Keys:
-            if (!driver.pressKeys(step.text)) {
-                outcome.skipped = true;
-                return outcome;
-            }
-            break;
-        case Step::Kind::Heading:
-            if (!driver.clickReportHeading(static_cast<int>(step.index))) {
-                outcome.skipped = true;
-                return outcome;
-            }
-            break;
-        case Step::Kind::Drop:
-            driver.drop(driver.pathOf(step.name));
-            break;
-        case Step::Kind::Recent:
-            driver.openRecent(step.index);
-            break;
-        case Step::Kind::Answer:
-            driver.answerNext(step.button);
-            break;
-        case Step::Kind::Choose:
-            driver.chooseNext(step.cancel ? std::nullopt
-                                          : std::optional<std::string>(driver.pathOf(step.name)));
-            break;
+    State before = stateOf(driver);
+    // A window that starts on no settings shows nothing but its name.
+    State fresh;
+    fresh.title = "QUENLOW Vardimo";
+    fresh.reportWindow = before.reportWindow ? std::optional<std::string>("") : std::nullopt;
+    fresh.settings = {{std::string(settings::lineNumbers.name), "true"},
+                      {std::string(settings::carryAll.name), "false"},
+                      {std::string(settings::lastFolder.name), ""},
+                      {std::string(settings::recentFiles.name), ""}};
+    compare(fresh, before, "the start", outcome.failures);
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+        const Step& step = row.steps[i];
+        const std::string name = "step " + std::to_string(i + 1) + " (" + describe(step.does) + ")";
+        const std::size_t unanswered = driver.unansweredQuestions();
+        const Played played = play(step.does, driver);
+        if (played == Played::Impossible) {
+            outcome.skipped = true;
+            return outcome;
         }
-    }
-
-    const auto differ = [&](std::string_view what, const std::string& expected,
-                            const std::string& actual) {
-        if (expected != actual) {
-            outcome.failures.push_back(std::string(what) + ": expected " + expected + ", got " +
-                                       actual);
+        State after = stateOf(driver);
+        if (played == Played::Arranged && !step.then.empty()) {
+            outcome.failures.push_back(name + " sets the row up: it can name no effects");
         }
-    };
-    for (const Effect& effect : row.effects) {
-        const std::string paneName = effect.pane == Pane::Source ? "source pane" : "result pane";
-        switch (effect.kind) {
-        case Effect::Kind::PaneText:
-            differ(paneName, shown(effect.text), shown(driver.paneText(effect.pane)));
-            break;
-        case Effect::Kind::Marked:
-            differ("marked lines", shownLines(effect.lines),
-                   shownLines(driver.markedLines(effect.pane)));
-            break;
-        case Effect::Kind::Summary:
-            differ("summary", shown(withPaths(effect.text, driver)), shown(driver.summary()));
-            break;
-        case Effect::Kind::Title:
-            differ("title", shown(effect.text), shown(driver.title()));
-            break;
-        case Effect::Kind::Clipboard:
-            differ("clipboard", shown(effect.text), shown(driver.clipboard()));
-            break;
-        case Effect::Kind::Messages: {
-            std::vector<SeenMessage> expected = effect.messages;
-            std::vector<SeenMessage> actual = driver.messages();
-            for (std::size_t i = 0; i < expected.size(); ++i) {
-                SeenMessage& m = expected[i];
-                m.text = withPaths(m.text, driver);
-                // A text ending in '*' names the start of the message only (the rest is the
-                // platform's own wording of an error).
-                if (m.text.ends_with('*')) {
-                    m.text.pop_back();
-                    if (i < actual.size() && actual[i].text.starts_with(m.text)) {
-                        actual[i].text = m.text;
-                    }
+        if (played == Played::Step) {
+            State expected = before;
+            if (step.does.kind == Action::Kind::Paste) {
+                expected.panes[step.does.pane == Pane::Source ? 0 : 1] = step.does.text;
+            } else if (step.does.kind == Action::Kind::Type) {
+                expected.panes[step.does.pane == Pane::Source ? 0 : 1] += step.does.text;
+            }
+            for (const Effect& effect : step.then) {
+                if (!expect(expected, effect, driver, outcome.failures)) {
+                    outcome.skipped = true;
+                    return outcome;
                 }
+                checkFocus(effect, driver, name, outcome.failures);
             }
-            differ("messages", shownMessages(expected), shownMessages(actual));
-            break;
+            compare(std::move(expected), after, name, outcome.failures);
         }
-        case Effect::Kind::File:
-            differ("file " + effect.name, shown(effect.text),
-                   driver.fileBytes(effect.name) ? shown(*driver.fileBytes(effect.name))
-                                                 : "no file");
-            break;
-        case Effect::Kind::NoFile:
-            differ("file " + effect.name, "no file",
-                   driver.fileBytes(effect.name) ? shown(*driver.fileBytes(effect.name))
-                                                 : "no file");
-            break;
-        case Effect::Kind::Processed: {
-            const std::optional<std::string> input = driver.fileBytes(effect.source);
-            datablock::Options options;
-            options.carryArraysAndStructures = effect.carryAll;
-            const std::optional<std::string> saved = driver.fileBytes(effect.name);
-            differ("file " + effect.name,
-                   input ? shown(datablock::processText(*input, nullptr, options)) : "no source",
-                   saved ? shown(*saved) : "no file");
-            break;
+        if (const std::size_t n = driver.unansweredQuestions() - unanswered; n > 0) {
+            outcome.failures.push_back("after " + name + ": " + std::to_string(n) +
+                                       " question(s) or dialog(s) came without an answer waiting");
         }
-        case Effect::Kind::Documents: {
-            std::string expected;
-            for (const std::string& name : effect.documents) {
-                expected += shown(driver.pathOf(name)) + " ";
-            }
-            std::string actual;
-            for (const std::string& path : driver.documentsOpened()) {
-                actual += shown(path) + " ";
-            }
-            differ("documents opened", expected, actual);
-            break;
-        }
-        case Effect::Kind::HelpNote:
-            differ("help window", shown(withPaths(effect.text, driver)),
-                   shown(driver.helpWindowNote()));
-            break;
-        case Effect::Kind::Report: {
-            const std::optional<std::string> shownReport = driver.reportWindowText();
-            if (!shownReport) {
-                outcome.skipped = true;
-                return outcome;
-            }
-            differ("report window", shown(effect.text), shown(*shownReport));
-            break;
-        }
-        case Effect::Kind::Focus: {
-            const std::optional<std::string> focus = driver.focus();
-            if (focus) {
-                differ("focus", effect.name, *focus);
-            }
-            break;
-        }
-        }
-    }
-    if (const std::size_t n = driver.unansweredQuestions(); n > 0) {
-        outcome.failures.push_back(std::to_string(n) +
-                                   " question(s) or dialog(s) came without an answer waiting");
+        before = std::move(after);
     }
     if (const std::size_t n = driver.unusedAnswers(); n > 0) {
         outcome.failures.push_back(std::to_string(n) + " answer(s) left over: never asked");
@@ -816,7 +638,7 @@ void Answers::chooseNext(std::optional<std::string> path) {
 }
 
 void Answers::told(const Message& message) {
-    seen_.push_back({message.title, message.text, Button::Ok});
+    seen_.push_back(seenOf(message, Button::Ok));
 }
 
 Button Answers::ask(const Message& message) {
@@ -827,11 +649,12 @@ Button Answers::ask(const Message& message) {
         answer = buttons_.front();
         buttons_.pop_front();
     }
-    seen_.push_back({message.title, message.text, answer});
+    seen_.push_back(seenOf(message, answer));
     return answer;
 }
 
-std::optional<std::string> Answers::choose() {
+std::optional<std::string> Answers::choose(bool save, const std::string& start) {
+    dialogs_.push_back({save, start});
     if (paths_.empty()) {
         ++unanswered_;
         return std::nullopt;

@@ -52,7 +52,7 @@ TEST(Closing, AsksOnlyWhenTheSourcePaneHoldsTextInNoFile) {
                 break;
             }
             driver.answerNext(answer);
-            const bool closes = driver.bench.mayClose();
+            const bool closes = driver.bench->mayClose();
             const auto& seen = driver.messages();
             if (!c.asks) {
                 EXPECT_TRUE(closes);

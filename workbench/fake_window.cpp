@@ -1,5 +1,7 @@
 #include "fake_window.h"
 
+#include <algorithm>
+
 namespace workbench::testing {
 
 std::string FakeDesktop::resolved(const std::string& path) const {
@@ -23,7 +25,16 @@ ReadResult FakeDesktop::readFile(const std::string& path) {
 }
 
 WriteResult FakeDesktop::writeFileAtomically(const std::string& path, const std::string& bytes) {
-    files[resolved(path)] = bytes;
+    const std::string target = resolved(path);
+    const std::string folderOfTarget = target.substr(0, target.rfind('/'));
+    const bool folderExists =
+        std::find(emptyFolders.begin(), emptyFolders.end(), folderOfTarget) != emptyFolders.end() ||
+        std::any_of(files.begin(), files.end(),
+                    [&](const auto& file) { return file.first.starts_with(folderOfTarget + "/"); });
+    if (!folderExists) {
+        return {false, "No such file or directory"};
+    }
+    files[target] = bytes;
     return {true, {}};
 }
 
@@ -52,6 +63,7 @@ void FakeView::setPaneText(Pane which, std::string_view text, Undo undo) {
         state.history.clear();
     }
     state.text = std::string(text);
+    state.wholeSelected = false;
 }
 
 void FakeView::tell(const Message& message) {
@@ -62,17 +74,55 @@ Button FakeView::ask(const Message& message) {
     return answers.ask(message);
 }
 
-std::optional<std::string> FakeView::chooseFileToOpen(const std::string&) {
-    return answers.choose();
+std::optional<std::string> FakeView::chooseFileToOpen(const std::string& folder) {
+    return answers.choose(false, folder);
 }
 
 std::optional<std::string> FakeView::chooseFileToSave(const std::string& suggested) {
     suggestions.push_back(suggested);
-    return chooseFileToOpen(suggested);
+    return answers.choose(true, suggested);
 }
 
-FakeDriver::FakeDriver() : bench(view, desktop, store) {
-    bench.start();
+void FakeView::reportChanged(const ReportTable& report) {
+    reportRows = actions::rowsOf(report);
+}
+
+FakeDriver::FakeDriver() {
+    bench.emplace(view, desktop, store);
+    bench->start();
+}
+
+bool FakeDriver::restart() {
+    // A new window on the same settings; the user's answers and what was seen stay the row's.
+    actions::Answers answers = std::move(view.answers);
+    bench.reset();
+    view = FakeView();
+    view.answers = std::move(answers);
+    bench.emplace(view, desktop, store);
+    bench->start();
+    return true;
+}
+
+void FakeDriver::removeFile(const std::string& name) {
+    desktop.files.erase(pathOf(name));
+    desktop.links.erase(pathOf(name));
+}
+
+std::map<std::string, std::string> FakeDriver::files() {
+    const std::string prefix = pathOf("");
+    std::map<std::string, std::string> found;
+    for (const auto& [path, bytes] : desktop.files) {
+        if (path.starts_with(prefix)) {
+            found[path.substr(prefix.size())] = bytes;
+        }
+    }
+    for (const auto& [path, target] : desktop.links) {
+        const auto file = desktop.files.find(desktop.resolved(path));
+        if (path.starts_with(prefix) && file != desktop.files.end()) {
+            found[path.substr(prefix.size())] = file->second;
+        }
+    }
+    return found;
 }
 
 void FakeDriver::chooseNext(std::optional<std::string> path) {
@@ -113,7 +163,8 @@ void FakeDriver::edit(Pane pane, std::string text) {
     FakeView::PaneState& state = view.pane(pane);
     state.history.push_back(state.text);
     state.text = std::move(text);
-    bench.paneEdited(pane);
+    state.wholeSelected = false;
+    bench->paneEdited(pane);
 }
 
 void FakeDriver::paste(Pane pane, const std::string& text) {
@@ -131,35 +182,35 @@ void FakeDriver::undo(Pane pane) {
     }
     state.text = state.history.back();
     state.history.pop_back();
-    bench.paneEdited(pane);
+    bench->paneEdited(pane);
 }
 
 void FakeDriver::command(actions::Command command) {
     switch (command) {
     case actions::Command::Process:
-        bench.process();
+        bench->process();
         break;
     case actions::Command::ClearSource:
-        bench.clearSource();
+        bench->clearSource();
         break;
     case actions::Command::ClearResult:
-        bench.clearResult();
+        bench->clearResult();
         break;
     case actions::Command::Copy:
-        bench.copy();
+        bench->copy();
         break;
     case actions::Command::Open:
-        bench.open();
+        bench->open();
         break;
     case actions::Command::Save:
-        bench.save();
+        bench->save();
         break;
     case actions::Command::Help:
-        bench.help();
+        bench->help();
         break;
     case actions::Command::ToggleCarry:
-        view.carryChecked = !view.carryChecked;
-        bench.setCarryAll(view.carryChecked);
+        // As the Windows menu item: it shows the check mark the workbench gives it.
+        bench->setCarryAll(!bench->carryAll());
         break;
     }
 }

@@ -25,6 +25,8 @@ class FakeDesktop : public Desktop {
     bool viewerKnown = true;
     bool viewerWorks = true;
     std::vector<std::string> opened;
+    // Folders that hold no file but exist; a file is written only into a folder that exists.
+    std::vector<std::string> emptyFolders{"/rows", "/home"};
 
     std::string resolved(const std::string& path) const;
 
@@ -48,11 +50,13 @@ class FakeView : public View {
         std::vector<std::string> history; // earlier texts, the last one first undone
         std::vector<std::size_t> marked;
         std::vector<std::size_t> changed; // among them, the lines whose value changes
+        bool wholeSelected = false;       // till the text changes
     };
     PaneState panes[2];
     std::string summaryText, toolTip, titleText, clipboard, helpNote;
     bool carryChecked = false;
     std::vector<std::string> recent;
+    std::string reportRows; // as the last report the view was told of has them
     actions::Answers answers;
     int busyDepth = 0;
 
@@ -68,7 +72,7 @@ class FakeView : public View {
         this->pane(pane).marked = marks.lines;
         this->pane(pane).changed = marks.changed;
     }
-    void selectAll(Pane) override {}
+    void selectAll(Pane pane) override { this->pane(pane).wholeSelected = true; }
     void setSummary(const std::string& text, const std::string& tip) override {
         summaryText = text;
         toolTip = tip;
@@ -80,7 +84,7 @@ class FakeView : public View {
     std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
     std::optional<std::string> chooseFileToSave(const std::string& suggested) override;
     void showHelpWindow(const std::string& note) override { helpNote = note; }
-    void reportChanged(const ReportTable&) override {}
+    void reportChanged(const ReportTable& report) override;
     void showRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
     void showCarryOption(bool on) override { carryChecked = on; }
     void busy(bool on) override { busyDepth += on ? 1 : -1; }
@@ -96,10 +100,15 @@ class FakeDriver : public actions::Driver {
     FakeDesktop desktop;
     FakeView view;
     MemorySettingsStore store;
-    Workbench bench;
+    std::optional<Workbench> bench;
 
     void makeFile(const std::string& name, const std::string& bytes) override;
     bool makeLink(const std::string& name, const std::string& target) override;
+    void removeFile(const std::string& name) override;
+    std::map<std::string, std::string> files() override;
+    std::string folder() override { return std::string(FakeDesktop::folder); }
+    std::string homeFolder() override { return desktop.homeFolder(); }
+    void putOnClipboard(const std::string& text) override { view.clipboard = text; }
     std::optional<std::string> fileBytes(const std::string& name) override;
     std::string pathOf(const std::string& name) override;
     std::string shownPathOf(const std::string& name) override { return pathOf(name); }
@@ -109,23 +118,33 @@ class FakeDriver : public actions::Driver {
     void type(Pane pane, const std::string& text) override;
     void undo(Pane pane) override;
     void command(actions::Command command) override;
-    void drop(const std::string& path) override { bench.openFile(path); }
-    void openRecent(std::size_t index) override { bench.openRecent(index); }
+    void drop(const std::string& path) override { bench->openFile(path); }
+    void openRecent(std::size_t index) override { bench->openRecent(index); }
+    bool restart() override;
     void answerNext(Button button) override { view.answers.answerNext(button); }
     void chooseNext(std::optional<std::string> path) override;
 
     std::string paneText(Pane pane) override { return view.paneText(pane); }
     std::vector<std::size_t> markedLines(Pane pane) override { return view.pane(pane).marked; }
-    std::vector<std::size_t> changedLines(Pane pane) { return view.pane(pane).changed; }
+    std::vector<std::size_t> changedLines(Pane pane) override { return view.pane(pane).changed; }
     std::string summary() override { return view.summaryText; }
+    std::optional<std::string> summaryTip() override { return view.toolTip; }
     std::string title() override { return view.titleText; }
     std::string clipboard() override { return view.clipboard; }
+    std::vector<std::string> recentFiles() override { return view.recent; }
+    bool carryChecked() override { return view.carryChecked; }
+    std::map<std::string, std::string> settings() override { return actions::settingsOf(store); }
+    std::string reportRows() override { return view.reportRows; }
     std::vector<actions::SeenMessage> messages() override { return view.answers.seen(); }
+    std::vector<actions::SeenDialog> dialogs() override { return view.answers.dialogs(); }
     std::size_t unansweredQuestions() override { return view.answers.unanswered(); }
     std::size_t unusedAnswers() override { return view.answers.unused(); }
     std::vector<std::string> documentsOpened() override { return desktop.opened; }
     std::string helpWindowNote() override { return view.helpNote; }
     std::optional<std::string> focus() override { return std::nullopt; }
+    std::optional<bool> wholeTextSelected(Pane pane) override {
+        return view.pane(pane).wholeSelected;
+    }
 
   private:
     void edit(Pane pane, std::string text);

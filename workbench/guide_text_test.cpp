@@ -86,6 +86,8 @@ TEST(GuideText, HeadingsAreUnderlinedAsLongAsTheirCharacters) {
         {"#not a heading", "#not a heading"},
         {"    # indented four", "    # indented four"},
         {"# T\r\n\r\ntext\r\n", "T\n=\n\ntext"},
+        // An editor's byte order mark is no character of the first heading.
+        {"\xEF\xBB\xBF# Vardimo\n", "Vardimo\n======="},
     });
 }
 
@@ -119,6 +121,8 @@ TEST(GuideText, TablesStandInColumnsCountedInCharacters) {
         // A short row, a bar inside a cell, and a last bar left out.
         {"| a | b |\n|---|---|\n| x |\n| `p \\| q` | r\ntext",
          "a      b\n-----  -\nx\np | q  r\ntext"},
+        // A row shorter by more than its last cell leaves the cells it lacks blank.
+        {"| a | b | c |\n|---|---|---|\n| x |", "a  b  c\n-  -  -\nx"},
         // Without the rule under its first row, it is no table.
         {"| not a table |\nnext", "| not a table |\nnext"},
     });
@@ -149,6 +153,12 @@ TEST(GuideText, ALongLastCellWrapsUnderItsColumn) {
                   std::string(71, ' ') + "STRING  [24 ] " + repeated(5, "word") + "\n" +
                   std::string(72, ' ') + repeated(3, "word") + "\n" + std::string(72, ' ') +
                   std::string(45, 'L'));
+    // ... also where it comes first, with words after it.
+    const std::string first = std::string(45, 'L') + " " + repeated(3, "word");
+    EXPECT_EQ(guidePlainText("| " + wide + " | B |\n|---|---|\n| a | " + first + " |"),
+              wide + "  B\n" + std::string(70, '-') + "  " + std::string(40, '-') + "\na" +
+                  std::string(71, ' ') + std::string(45, 'L') + "\n" + std::string(72, ' ') +
+                  repeated(3, "word"));
 }
 
 std::string guideSource() {

@@ -575,6 +575,8 @@ void Workbench::setCarryAll(bool on) {
     }
     carryAll_ = on;
     settings.set(settings::carryAll, on);
+    // A menu item that does not check itself (the Windows menu's) shows the option by this.
+    view.showCarryOption(on);
     showResultState();
 }
 

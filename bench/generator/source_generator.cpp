@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string_view>
 
 namespace sourcegen {
@@ -77,6 +78,12 @@ constexpr std::array kAllTypes{Type::Bool,        Type::Byte,  Type::Word,      
                                Type::Int,         Type::Dint,  Type::Real,      Type::S5Time,
                                Type::Time,        Type::Date,  Type::TimeOfDay, Type::Char,
                                Type::DateAndTime, Type::String};
+// The types as TIA Portal writes them, in the order of Type.
+constexpr std::array kTiaTypeNames{
+    "Bool"sv,   "Byte"sv, "Word"sv, "DWord"sv,       "Int"sv,  "DInt"sv,          "Real"sv,
+    "S5Time"sv, "Time"sv, "Date"sv, "Time_Of_Day"sv, "Char"sv, "Date_And_Time"sv, "String"sv};
+static_assert(kTiaTypeNames.size() == kAllTypes.size());
+
 constexpr std::array kArrayElementTypes{Type::Char, Type::Int,  Type::Byte,
                                         Type::Bool, Type::Real, Type::Word};
 
@@ -122,6 +129,33 @@ constexpr std::array kStrings{
     "'Pumpe (* aus *)'"sv,
 };
 
+// Comments that fit between two tokens, some holding what would end a statement or a block.
+constexpr std::array kInlineComments{"(*c*)"sv,           "(**)"sv,
+                                     "(* x := 1; *)"sv,   "(* END_DATA_BLOCK *)"sv,
+                                     "(* 'it''s' ; *)"sv, "(*\xE4*)"sv};
+
+// Keywords whose first letters make member names that the keyword table must tell apart.
+constexpr std::array kKeywordLike{"BEGIN"sv,
+                                  "END_STRUCT"sv,
+                                  "STRUCT"sv,
+                                  "END_DATA_BLOCK"sv,
+                                  "DATA_BLOCK"sv,
+                                  "TIME_OF_DAY"sv,
+                                  "DATE_AND_TIME"sv,
+                                  "S5TIME"sv,
+                                  "STRING"sv,
+                                  "ARRAY"sv,
+                                  "END_VAR"sv,
+                                  "VAR_TEMP"sv,
+                                  "TRUE"sv,
+                                  "FALSE"sv,
+                                  "DINT"sv,
+                                  "TITLE"sv,
+                                  "VERSION"sv,
+                                  "NON_RETAIN"sv,
+                                  "END_FUNCTION_BLOCK"sv,
+                                  "DWORD"sv};
+
 constexpr std::array kChars{"'Y'"sv, "'a'"sv, "'$''"sv, "' '"sv, "'\xE4'"sv, "'7'"sv};
 
 void appendHex(std::string& out, std::uint64_t value) {
@@ -152,7 +186,9 @@ class Generator {
   public:
     explicit Generator(const Options& options)
         : random_(options.seed), eol_(options.crlf ? "\r\n" : "\n"), target_(options.lines),
-          out_(eol_) {}
+          out_(eol_), shapes_(options),
+          shaped_(options.shiftTokens || options.commentsBetweenTokens || options.quotedNames ||
+                  options.namesOfEveryLength) {}
 
     // An export: `blocks` global blocks of `members` members each.
     Source runExport(std::size_t blocks, std::size_t members) {
@@ -201,13 +237,127 @@ class Generator {
     }
 
     std::string name(std::string_view noun, std::size_t index) {
+        if (shapes_.namesOfEveryLength || shapes_.quotedNames) {
+            return shapedName(noun, index);
+        }
         std::string result(noun);
         result += '_';
         appendNumber(result, index);
         return result;
     }
 
+    // A name no other member of the block has, in any letter case, as the shapes say.
+    std::string shapedName(std::string_view noun, std::size_t index) {
+        for (;;) {
+            std::string result;
+            if (shapes_.namesOfEveryLength) {
+                result = nameOfLength(1 + nameLength_++ % 40);
+            } else {
+                result.assign(noun);
+                result += '_';
+                appendNumber(result, index);
+            }
+            bool quoted = shapes_.quotedNames && random_.percent(40);
+            if (quoted && random_.percent(15)) {
+                result.assign(random_.pick(kKeywordLike)); // only in quotes a member's name
+            } else if (quoted && result.size() > 2 && random_.percent(25)) {
+                result[result.size() / 2] = ' ';
+            }
+            std::string folded;
+            for (const char c : result) {
+                folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            if (usedNames_.insert(folded).second) {
+                return quoted ? "\"" + result + "\"" : result;
+            }
+        }
+    }
+
+    // A name of `length` bytes that is no keyword: it ends in a digit from two bytes on.
+    std::string nameOfLength(std::size_t length) {
+        std::string result;
+        if (length >= 3 && random_.percent(30)) {
+            result = random_.pick(kKeywordLike).substr(0, length - 1);
+            for (char& c : result) {
+                if (random_.percent(20) && c >= 'A' && c <= 'Z') {
+                    c = static_cast<char>(c - 'A' + 'a');
+                }
+            }
+        }
+        constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        constexpr std::string_view inside =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789__";
+        while (result.size() + 1 < length) {
+            const auto r = random_.between(0, 99);
+            if (r < 5 && result.size() + 2 < length) {
+                result += "\xC3\xA4"; // UTF-8
+            } else if (r < 10) {
+                result += '\xE4'; // Windows-1252
+            } else if (result.empty()) {
+                result += r < 15 && length > 2 ? '_' : letters[random_.next() % letters.size()];
+            } else {
+                result += inside[random_.next() % inside.size()];
+            }
+        }
+        if (length == 1) {
+            result += letters[random_.next() % letters.size()];
+        } else {
+            result += static_cast<char>('0' + random_.between(0, 9));
+        }
+        return result;
+    }
+
+    // The indentation of a shaped line: 0 to 16 blanks in turn.
+    void indent(std::string& line, std::string_view usual) {
+        if (!shapes_.shiftTokens) {
+            line.assign(usual);
+            return;
+        }
+        line.clear();
+        blanks(line, indentation_++ % 17);
+    }
+
+    void blanks(std::string& line, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            line += random_.percent(8) ? '\t' : ' ';
+        }
+    }
+
+    // What stands between two tokens of a shaped line: the `usual` blanks of the common
+    // layout, or with shifted tokens 0 to 9, and at times a comment. Returns whether a
+    // comment went in.
+    bool gap(std::string& line, std::size_t usual) {
+        blanks(line, shapes_.shiftTokens ? random_.between(0, 9) : usual);
+        if (shapes_.commentsBetweenTokens && random_.percent(20)) {
+            line += random_.pick(kInlineComments);
+            blanks(line, shapes_.shiftTokens ? random_.between(0, 3) : usual);
+            return true;
+        }
+        return false;
+    }
+
+    // The target with gaps around its "[", "]", "," and ".", outside quotes.
+    void shapedTarget(std::string& line, std::string_view target) {
+        bool quoted = false;
+        for (const char c : target) {
+            quoted = c == '"' ? !quoted : quoted;
+            const bool punctuation = !quoted && (c == '[' || c == ']' || c == ',' || c == '.');
+            if (punctuation) {
+                gap(line, 0);
+            }
+            if (c != ' ' || quoted) {
+                line += c;
+            }
+            if (punctuation) {
+                gap(line, c == ',' ? 1 : 0);
+            }
+        }
+    }
+
     std::string_view typeName(Type type) {
+        if (tiaBlock_) {
+            return kTiaTypeNames[static_cast<std::size_t>(type)];
+        }
         switch (type) {
         case Type::Bool:
             return "BOOL";
@@ -366,10 +516,14 @@ class Generator {
     }
 
     // "   Name : TYPE ;\t//comment", or with an initial value "   Name : TYPE  := 5;\t...".
-    void declaration(Lines& lines, std::string_view indent, std::string_view memberName, Type type,
-                     bool withInitialValue) {
+    // Returns whether it can take a value: no comment stands inside it.
+    bool declaration(Lines& lines, std::string_view indentation, std::string_view memberName,
+                     Type type, bool withInitialValue) {
+        if (shaped_) {
+            return shapedDeclaration(lines, memberName, type, withInitialValue);
+        }
         std::string& line = scratch_;
-        line.assign(indent);
+        line.assign(indentation);
         line += memberName;
         line += " : ";
         line += typeName(type);
@@ -390,10 +544,58 @@ class Generator {
         line += ';';
         appendComment(line);
         lines.add(line);
+        return true;
+    }
+
+    // A declaration written token by token, as the shapes say.
+    bool shapedDeclaration(Lines& lines, std::string_view memberName, Type type,
+                           bool withInitialValue) {
+        std::string& line = scratch_;
+        indent(line, "   ");
+        line += memberName;
+        bool commentInside = gap(line, 1);
+        line += ':';
+        commentInside = gap(line, 1) || commentInside;
+        line += typeName(type);
+        if (type == Type::String) {
+            commentInside = gap(line, 1) || commentInside;
+            line += '[';
+            commentInside = gap(line, 0) || commentInside;
+            appendNumber(line, random_.pick(std::array<std::size_t, 5>{8, 16, 24, 64, 254}));
+            commentInside = gap(line, 0) || commentInside;
+            line += ']';
+        }
+        if (withInitialValue) {
+            commentInside = gap(line, 1) || commentInside;
+            line += ":=";
+            commentInside = gap(line, 1) || commentInside;
+            appendValue(line, type);
+        }
+        commentInside = gap(line, withInitialValue ? 0 : 1) || commentInside;
+        line += ';';
+        if (shapes_.commentsBetweenTokens && random_.percent(20)) {
+            line += random_.pick(kInlineComments);
+        }
+        appendComment(line);
+        lines.add(line);
+        return !commentInside;
     }
 
     // "   Target := value; ".
     void assignment(Lines& lines, std::string_view target, Type type) {
+        if (shaped_) {
+            std::string& line = scratch_;
+            indent(line, "   ");
+            shapedTarget(line, target);
+            gap(line, 1);
+            line += ":=";
+            gap(line, 1);
+            appendValue(line, type);
+            gap(line, 0);
+            line += "; ";
+            lines.add(line);
+            return;
+        }
         std::string& line = scratch_;
         line.assign("   ");
         line += target;
@@ -438,20 +640,44 @@ class Generator {
         } else if (allowance >= 3 && r >= 70 && r < 72) {
             // Edited by hand: assigned twice, the last one counts.
             const Type type = random_.pick(kAllTypes);
-            declaration(s.declarations, "   ", memberName, type, false);
+            const bool takesValue = declaration(s.declarations, "   ", memberName, type, false);
             assignment(s.assignments, memberName, type);
             assignment(s.assignments, memberName, type);
-            ++valuesExpected_;
+            valuesExpected_ += takesValue ? 1 : 0;
         } else if (allowance == 1 || (r >= 67 && r < 70)) {
             // Declared but not assigned.
             declaration(s.declarations, "   ", memberName, random_.pick(kAllTypes), false);
         } else {
             const Type type = random_.pick(kAllTypes);
-            declaration(s.declarations, "   ", memberName, type, r >= 62 && r < 67);
+            const bool takesValue =
+                declaration(s.declarations, "   ", memberName, type, r >= 62 && r < 67);
+            if (shapes_.nearlyPlainStatements && allowance >= 3 && random_.percent(30)) {
+                nearlyPlainStatement(s.assignments, memberName);
+            }
             assignment(s.assignments, memberName, type);
-            ++valuesExpected_;
+            valuesExpected_ += takesValue ? 1 : 0;
         }
         return s.declarations.count() + s.assignments.count() - before;
+    }
+
+    // A statement of the member that is one byte or token away from a plain assignment, and
+    // a few unusual ones that are plain all the same; each ends on its line, and the
+    // member's own assignment after it gives the value.
+    void nearlyPlainStatement(Lines& lines, std::string_view memberName) {
+        static constexpr std::array<std::string_view, 2> kBefore{"1", ""};
+        static constexpr std::array kForms{
+            " : 5;"sv,           " = 5;"sv,         " := 5 6;"sv,     " := ;"sv,
+            " := 5 ;;"sv,        "[1 := 2;"sv,      ".1 := 3;"sv,     " := -;"sv,
+            " := TRUE FALSE;"sv, " := 5, 6;"sv,     " := 'a' 'b';"sv, "[1, ] := 2;"sv,
+            "[1]] := 2;"sv,      "[-1] := 2;"sv,    "[+ 1] := 2;"sv,  " :=5;"sv,
+            ":= 5;"sv,           " := 5 STRUCT;"sv, " := W#16#FF;"sv, " := B#(1, 2);"sv,
+            " := 5 (* ; *);"sv,  " :== 5;"sv,       " := := 5;"sv};
+        std::string& line = scratch_;
+        line.assign("   ");
+        line += random_.percent(10) ? kBefore[0] : kBefore[1];
+        line += memberName;
+        line += random_.pick(kForms);
+        lines.add(line);
     }
 
     // An array assigned element by element: 2 declaration lines and `elements` assignments,
@@ -604,7 +830,9 @@ class Generator {
     void header(Lines& lines, bool rich) {
         std::string& line = scratch_;
         ++blockNumber_;
-        line.assign("DATA_BLOCK ");
+        usedNames_.clear();
+        indent(line, "");
+        line += "DATA_BLOCK ";
         if (random_.percent(30)) {
             line += "\"DB_";
             line += random_.pick(kNouns);
@@ -632,15 +860,33 @@ class Generator {
     }
 
     // The header, the STRUCT section and BEGIN of a global data block, and a blank line.
-    void writeGlobalBlock(const Lines& head, const Sections& s) {
+    // In TIA Portal's form, `retained` is the second VAR section's member.
+    void writeGlobalBlock(const Lines& head, const Sections& s,
+                          const Sections* retained = nullptr) {
         const std::size_t start = out_.text().size();
         out_.add(head);
         out_.add(s.declarations);
-        out_.add("  END_STRUCT ;\t");
+        if (tiaBlock_) {
+            // A ";" after END_VAR at times, which exports do not write and editors do.
+            out_.add(random_.percent(50) ? "   END_VAR" : "   END_VAR ;");
+            out_.add("   VAR RETAIN");
+            out_.add(retained->declarations);
+            out_.add("   END_VAR");
+        } else {
+            out_.add("  END_STRUCT ;\t");
+        }
         largestDeclarationPart_ = std::max(largestDeclarationPart_, out_.text().size() - start);
-        out_.add("BEGIN");
+        std::string& line = scratch_;
+        indent(line, "");
+        line += "BEGIN";
+        out_.add(line);
         out_.add(s.assignments);
-        out_.add("END_DATA_BLOCK");
+        if (tiaBlock_) {
+            out_.add(retained->assignments);
+        }
+        indent(line, "");
+        line += "END_DATA_BLOCK";
+        out_.add(line);
         blockEnded(start);
         out_.add("");
     }
@@ -699,9 +945,11 @@ class Generator {
         Lines head(eol_);
         header(head, budget >= 40);
         head.add("");
-        head.add("  STRUCT \t");
-        // END_STRUCT, BEGIN, END_DATA_BLOCK and the blank line after the block.
-        const std::size_t fixed = head.count() + 4;
+        tiaBlock_ = shapes_.tiaSections && random_.percent(50);
+        head.add(tiaBlock_ ? "   VAR " : "  STRUCT \t");
+        // END_STRUCT, BEGIN, END_DATA_BLOCK and the blank line after the block; in TIA
+        // Portal's form END_VAR, a second section of one member and its assignment too.
+        const std::size_t fixed = head.count() + (tiaBlock_ ? 8 : 4);
 
         const auto r = random_.between(0, 99);
         const std::size_t wanted = r < 55   ? random_.between(15, 80)
@@ -721,7 +969,16 @@ class Generator {
             allowance -= member(s, allowance, index++);
         }
 
-        writeGlobalBlock(head, s);
+        Sections retained{Lines(eol_), Lines(eol_)};
+        if (tiaBlock_) {
+            const Type type = random_.pick(kAllTypes);
+            const std::string memberName = name("Retained", index);
+            valuesExpected_ +=
+                declaration(retained.declarations, "      ", memberName, type, false);
+            assignment(retained.assignments, memberName, type);
+        }
+        writeGlobalBlock(head, s, &retained);
+        tiaBlock_ = false;
     }
 
     // An instance block of an FB, or a block typed by a UDT: no declaration section.
@@ -793,6 +1050,7 @@ class Generator {
     // A user-defined type: a declaration section with initial values, no BEGIN.
     void udt(std::size_t budget) {
         std::string& line = scratch_;
+        usedNames_.clear();
         line.assign("TYPE UDT ");
         appendNumber(line, 20 + random_.between(0, 5));
         out_.add(line);
@@ -838,6 +1096,12 @@ class Generator {
     std::size_t valuesExpected_ = 0;
     std::size_t largestDataBlock_ = 0;
     std::size_t largestDeclarationPart_ = 0;
+    Options shapes_;
+    bool shaped_;                     // any shape is asked for
+    std::set<std::string> usedNames_; // folded, of the block being written
+    std::size_t nameLength_ = 0;      // the next name's length, less one, modulo 40
+    std::size_t indentation_ = 0;     // the next shaped line's indentation, modulo 17
+    bool tiaBlock_ = false;           // the block being written is in TIA Portal's form
 };
 
 } // namespace

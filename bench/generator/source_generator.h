@@ -18,6 +18,34 @@ struct Options {
     std::size_t lines = 1000; // exact number of lines; each one ends with a line break
     std::uint64_t seed = 1;   // the same seed gives the same text
     bool crlf = false;        // end the lines with "\r\n" instead of "\n"
+
+    // Shapes that exports seldom hold and the readers that take the common ones fast must
+    // still read as the others do. All off, the text is the export-like one the benchmarks
+    // measure; any on, the members' lines are written token by token as these say.
+    //
+    // Indentation from 0 to 16 blanks, cycling line by line, and 0 to 9 blanks between
+    // tokens (a tab at times): every token, and every run of blanks, starts at every offset
+    // from its line's start and from the last eight-byte word, also before DATA_BLOCK,
+    // BEGIN and END_DATA_BLOCK.
+    bool shiftTokens = false;
+    // A (* *) comment between any two tokens of a member's declaration or assignment. A
+    // declaration with one inside takes no value and is not counted in valuesExpected.
+    bool commentsBetweenTokens = false;
+    // Member names in quotes, as TIA Portal writes them, at times holding blanks or being a
+    // keyword.
+    bool quotedNames = false;
+    // Member names of every length from 1 to 40 bytes in turn, of letters, digits, "_" and
+    // non-ASCII bytes, some the first letters of a keyword: the lengths, and the first eight
+    // bytes, that words are looked up by.
+    bool namesOfEveryLength = false;
+    // Before some assignments, a statement of the same member one byte or token away from
+    // the plain form ("1Name := 5;", "Name : 5;", "Name := 5 6;", "Name[1 := 2;", ...) or
+    // plain in an unusual way ("Name:= 5;", "Name[-1] := 2;"): where the reader of plain
+    // statements must hand over to the token reader, or need not.
+    bool nearlyPlainStatements = false;
+    // Half of the global blocks in TIA Portal's form: VAR ... END_VAR (at times with a ";")
+    // and a second VAR RETAIN section, types written as "Int" and "DWord".
+    bool tiaSections = false;
 };
 
 // A generated text and what processing it must do.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,114 @@ TEST(SourceGenerator, ExportsAssignEveryMember) {
         const std::size_t begin = source.text.find("\nBEGIN");
         EXPECT_GT(source.largestDeclarationPart, begin * 9 / 10);
         EXPECT_LT(source.largestDeclarationPart, source.largestDataBlock);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The lines of a text, without their line breaks.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The shapes are there to be read: a knob that wrote the common text again would let the
+// tests on generated sources pass without trying what they are for.
+TEST(SourceGenerator, WritesEveryShapeAskedFor) {
+    const auto text = [](sourcegen::Options options) {
+        options.lines = 5000;
+        return sourcegen::generate(options).text;
+    };
+    const std::string plain = text({});
+    for (const std::string_view line : linesOf(plain)) {
+        EXPECT_EQ(line.find("(*c*)"), std::string_view::npos);
+    }
+
+    // Tokens at every offset from their line's start, modulo the eight bytes read at once:
+    // the assignment's ":=", the declaration's ":" and the block's keywords.
+    std::set<std::size_t> assignAt, colonAt, keywordAt;
+    const std::string shifted = text({.shiftTokens = true});
+    for (const std::string_view line : linesOf(shifted)) {
+        const std::size_t assign = line.find(":=");
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos &&
+            (line.substr(first).starts_with("BEGIN") || line.substr(first) == "END_DATA_BLOCK" ||
+             line.substr(first).starts_with("DATA_BLOCK "))) {
+            keywordAt.insert(first);
+        } else if (assign != std::string_view::npos && line.ends_with("; ")) {
+            assignAt.insert(assign % 8);
+        } else if (line.find(':') != std::string_view::npos && line.find('(') == line.npos) {
+            colonAt.insert(line.find(':') % 8);
+        }
+    }
+    EXPECT_EQ(assignAt.size(), 8u);
+    EXPECT_EQ(colonAt.size(), 8u);
+    EXPECT_GE(keywordAt.size(), 10u) << "keywords indented by 0 to 16 blanks";
+
+    // A comment between tokens of declarations and of assignments alike.
+    std::size_t inDeclarations = 0;
+    std::size_t inAssignments = 0;
+    const std::string commented = text({.commentsBetweenTokens = true});
+    for (const std::string_view line : linesOf(commented)) {
+        const std::size_t comment = line.find("(*");
+        if (comment != std::string_view::npos && line.find(';') > comment) {
+            ++(line.find(":=") == std::string_view::npos ? inDeclarations : inAssignments);
+        }
+    }
+    EXPECT_GT(inDeclarations, 50u);
+    EXPECT_GT(inAssignments, 50u);
+
+    // Quoted names, some with a blank inside.
+    std::size_t quoted = 0;
+    std::size_t withBlank = 0;
+    const std::string quotedText = text({.quotedNames = true});
+    for (const std::string_view line : linesOf(quotedText)) {
+        if (line.starts_with("   \"") && line.find(" : ") != std::string_view::npos) {
+            ++quoted;
+            withBlank += line.substr(4, line.find('"', 4) - 4).find(' ') != line.npos ? 1 : 0;
+        }
+    }
+    EXPECT_GT(quoted, 100u);
+    EXPECT_GT(withBlank, 5u);
+
+    // Declared names of every length from 1 to 40 bytes.
+    std::set<std::size_t> lengths;
+    const std::string named = text({.namesOfEveryLength = true});
+    for (const std::string_view line : linesOf(named)) {
+        const std::size_t colon = line.find(" : ");
+        if (line.starts_with("   ") && line[3] != ' ' && colon != std::string_view::npos &&
+            line.find(":=") > colon) {
+            lengths.insert(colon - 3);
+        }
+    }
+    for (std::size_t length = 1; length <= 40; ++length) {
+        EXPECT_TRUE(lengths.contains(length)) << "no name of " << length << " bytes";
+    }
+
+    // TIA Portal's sections, with and without a ";" after END_VAR, and its type names.
+    const std::string tia = sourcegen::generate({.lines = 30000, .tiaSections = true}).text;
+    for (const std::string_view form : {"   VAR \n", "   END_VAR\n", "   END_VAR ;\n",
+                                        "   VAR RETAIN\n", " : Int ;", " : DWord ;"}) {
+        EXPECT_NE(tia.find(form), std::string::npos) << "missing: " << form;
+        EXPECT_EQ(plain.find(form), std::string::npos) << "in the common text: " << form;
+    }
+
+    // Statements a byte or a token away from the plain form.
+    const std::string nearlyPlain = text({.nearlyPlainStatements = true});
+    for (const std::string_view form : {" : 5;", "   1", " := 5 6;", "[1 := 2;", " :== 5;"}) {
+        EXPECT_NE(nearlyPlain.find(form), std::string::npos) << "missing: " << form;
+        EXPECT_EQ(plain.find(form), std::string::npos) << "in the common text: " << form;
     }
 }
 
