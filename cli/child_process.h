@@ -20,6 +20,9 @@ struct ChildCommand {
     // POSIX only, 0 for none: the largest file the child may write (RLIMIT_FSIZE), to make its
     // writes fail part way through.
     std::uint64_t fileSizeLimit = 0;
+    // POSIX only, 0 for none: how many files the child may hold open at once (RLIMIT_NOFILE),
+    // to show that it closes each file it is done with.
+    std::uint64_t openFilesLimit = 0;
 };
 
 // Runs the command in the current folder and waits for it. Returns its exit status, or -1
