@@ -97,8 +97,8 @@ TEST_F(ExitStatus, HelpAndVersionWinOverTheRestOfTheLine) {
 
 #ifndef _WIN32
 // -i takes a whole project in one call, however many files: each file is closed once it is
-// done, so a limit of a few open files at a time does not stop the run part way. The files that
-// fail (here every third, missing) fail alone.
+// done, whether it was replaced or left as it was, so a limit of a few open files at a time
+// does not stop the run part way. The files that fail (here every third, missing) fail alone.
 TEST_F(ExitStatus, InPlaceGetsThroughMoreFilesThanMayBeOpenAtOnce) {
     const std::string source = "DATA_BLOCK DB 1\nSTRUCT\nA : INT;\nEND_STRUCT;\n"
                                "BEGIN\nA := 5;\nEND_DATA_BLOCK\n";
@@ -113,7 +113,8 @@ TEST_F(ExitStatus, InPlaceGetsThroughMoreFilesThanMayBeOpenAtOnce) {
         if (i % 3 == 2) {
             expectedErr += "vardimo-cli: cannot read '" + name + "': No such file or directory\n";
         } else {
-            writeFile(dir_ / "work" / name, source);
+            // Every other file is processed already: its text does not change.
+            writeFile(dir_ / "work" / name, i % 2 == 0 ? source : processed);
             expectedErr += name + ":1: DB 1: 1 value applied\n";
         }
     }

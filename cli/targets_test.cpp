@@ -162,19 +162,26 @@ class Targets : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
+    void TearDown() override { removeAll(dir_); }
+
+    // Removes a folder with the read-only files a case left in it (Windows refuses to remove
+    // those).
+    static void removeAll(const fs::path& folder) {
         std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+            if (!fs::is_symlink(entry.symlink_status(ignored))) {
+                fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add,
+                                ignored);
+            }
         }
-        fs::remove_all(dir_, ignored);
+        fs::remove_all(folder, ignored);
     }
 
     // Runs one case in a fresh folder and checks everything a user can see afterwards.
     void check(const TargetCase& c) {
         SCOPED_TRACE(c.what);
         const fs::path work = dir_ / "work";
-        fs::remove_all(work);
+        removeAll(work);
         fs::create_directories(work);
         writeFile(dir_ / "in", "");
         // -o and standard output read source.awl; -i processes the target itself.
@@ -234,6 +241,12 @@ class Targets : public ::testing::Test {
                 EXPECT_EQ(readFile(reached), "");
                 break;
             }
+        }
+        if (!existed && fs::exists(reached)) {
+            // A new file gets the mode of any file the user makes there.
+            writeFile(dir_ / "made by hand", "");
+            EXPECT_EQ(fs::status(reached).permissions(),
+                      fs::status(dir_ / "made by hand").permissions());
         }
         if (existed) {
             EXPECT_EQ(fs::status(reached).type(), statusBefore.type()) << "a device stays one";

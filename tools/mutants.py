@@ -55,7 +55,8 @@ FOLDERS = ("datablock", "workbench", "platform", "cli")
 # Files of those folders that only the tests build: test code, test doubles and checks.
 TEST_ONLY = re.compile(
     r"(_test\.(cpp|h)$|(^|/)test_support\.h$|(^|/)testdata/|invariants_check\.(cpp|h)$"
-    r"|action_table\.(cpp|h)$|fake_window\.(cpp|h)$|child_process\.(cpp|h)$)"
+    r"|action_table\.(cpp|h)$|fake_window\.(cpp|h)$|child_process\.(cpp|h)$"
+    r"|filter_run\.(cpp|h)$|immutable_file\.(cpp|h)$)"
 )
 
 # Code whose every effect is speed: what it computes reaches no output, no file and no message.
@@ -304,7 +305,9 @@ def functions(masked: str) -> list[Function]:
 INTEGER = re.compile(r"(?<![\w.])(0[xX][0-9a-fA-F']+|\d[\d']*)([uUlLzZ]*)(?![\w.'])")
 ASSERT = re.compile(r"\b(assert|static_assert|Q_ASSERT)\s*\(")
 # Calls whose only effect is speed or memory: buffering, room set aside ahead, page advice.
-SPEED_ONLY = re.compile(r"\b(setvbuf|reserve|shrink_to_fit|expect|madvise|__builtin_prefetch)\s*\(")
+SPEED_ONLY = re.compile(
+    r"\b(setvbuf|reserve|shrink_to_fit|expect|madvise|__builtin_prefetch|setLargeMemoryAdvice)"
+    r"\s*\(")
 
 
 def line_of(text: str, offset: int) -> int:
