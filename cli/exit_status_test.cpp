@@ -21,11 +21,9 @@ using testing_support::writeFile;
 class ExitStatus : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vardimo-exit-status-test-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = testing_support::freshFolder(
+            std::string("exit-status-test-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "work");
         writeFile(dir_ / "in", "");
     }

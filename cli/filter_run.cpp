@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 
 namespace testing_support {
 
@@ -17,6 +18,18 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+fs::path freshFolder(const std::string& what) {
+    std::random_device device;
+    for (;;) {
+        const fs::path folder =
+            fs::temp_directory_path() /
+            ("vardimo-" + what + "-" + std::to_string(device()) + "-" + std::to_string(device()));
+        if (fs::create_directories(folder)) {
+            return folder;
+        }
+    }
 }
 
 std::set<std::string> namesIn(const fs::path& folder) {

@@ -12,6 +12,9 @@ namespace testing_support {
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// A new empty folder in the temporary folder, named after `what` and a random number, so that
+// test programs that run at the same time (two builds' tests on one machine) never share one.
+std::filesystem::path freshFolder(const std::string& what);
 // The names in a folder, to show that a run left no temporary file behind.
 std::set<std::string> namesIn(const std::filesystem::path& folder);
 

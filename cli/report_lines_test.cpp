@@ -147,11 +147,7 @@ std::string lines(const std::vector<std::string>& each) {
 }
 
 TEST(FilterReport, CountsEveryReasonWithAndWithoutVerbose) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("vardimo-report-lines-test-" +
-                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testing_support::freshFolder("report-lines-test");
     writeFile(dir / "every.awl", everyReason);
     writeFile(dir / "in", "");
     for (const ReportCase& c : reportCases) {

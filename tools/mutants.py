@@ -19,16 +19,18 @@ The faults are made by rule, at places chosen at random (reproducibly, by --seed
 
 Comments, strings, preprocessor lines, asserts and code for other platforms (#ifdef _WIN32
 on Linux) are never touched, nor array sizes and the size constants made by a shift or of a
-thousand and more, and none of the code that only tunes speed (NOT_SEEN below): a fault that
-cannot change what a user gets is noise. For the same reason the lines of calls that only
-set aside room or tune buffering (reserve, setvbuf, ...: SPEED_ONLY) are left alone.
+thousand and more, nor the code that only tunes speed (NOT_SEEN below) and the lines of calls
+that only set aside room or tune buffering (reserve, setvbuf, ...: SPEED_ONLY): a fault that
+cannot change what a user gets is noise. A fault that makes a program the build runs (the
+window's picture, the guide) fail or hang (--build-timeout) counts as caught: the build fails.
 
 The source tree itself is never written. Each worker keeps a copy of the tree (the files git
 knows, committed or not) and a build folder of its own under build-mutants/, brought up to
 date at the start of each run; a fault is planted in the copy, built incrementally with
 CMake and Ninja, tested with ctest (each test under a timeout, stopping at the first
-failure), and the copy's file is put back, with a fresh time stamp so that the next build
-compiles it again, before the next fault, also on Ctrl+C or an error.
+failure, the tests' temporary files in a folder of the worker's own), and the copy's file is
+put back, with a fresh time stamp so that the next build compiles it again, before the next
+fault, also on Ctrl+C or an error.
 
   tools/mutants.py [--root DIR] [--files PATH...] [--count N] [--seed S] [--jobs J]
                    [--at FILE:LINE[-LINE]...] [--timeout SECONDS] [--list]
@@ -551,26 +553,40 @@ class Stopped(Exception):
 class Worker:
     """A copy of the tree and a build folder of its own."""
 
-    def __init__(self, number: int, root: Path, base: Path, jobs: int, timeout: int, gui: bool):
+    def __init__(self, number: int, root: Path, base: Path, jobs: int, timeout: int,
+                 build_timeout: int, gui: bool):
         self.number = number
         self.root = root
         self.source = base / f"src-{number}"
         self.build = base / f"build-{number}"
+        # The tests' temporary files, apart from every other run's on the machine.
+        self.temporary = base / f"tmp-{number}"
         self.jobs = jobs
         self.timeout = timeout
+        self.build_timeout = build_timeout
         self.gui = gui
         self.process: subprocess.Popen | None = None
         self.stopped = False
         self.lock = threading.Lock()
 
-    def run(self, command: list[str], log: Path | None = None) -> tuple[int, str]:
+    def run(self, command: list[str], log: Path | None = None,
+            timeout: int | None = None) -> tuple[int | None, str]:
+        """The command's exit status and output; None for the status when it ran over
+        `timeout` seconds and was stopped."""
+        environment = dict(os.environ, TMPDIR=str(self.temporary))
         with self.lock:
             if self.stopped:
                 raise Stopped()
             self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
-                                            stderr=subprocess.STDOUT, start_new_session=True)
-        output = self.process.communicate()[0].decode("utf-8", "replace")
-        code = self.process.returncode
+                                            stderr=subprocess.STDOUT, start_new_session=True,
+                                            env=environment)
+        try:
+            output = self.process.communicate(timeout=timeout)[0].decode("utf-8", "replace")
+            code = self.process.returncode
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            output = self.process.communicate()[0].decode("utf-8", "replace")
+            code = None
         with self.lock:
             self.process = None
             if self.stopped:
@@ -615,11 +631,13 @@ class Worker:
                    "-DVARDIMO_BENCH=OFF", f"-DVARDIMO_GUI={'ON' if self.gui else 'OFF'}"]
         return self.run(command)
 
-    def compile(self) -> tuple[int, str]:
+    def compile(self, limited: bool = True) -> tuple[int | None, str]:
         return self.run(["cmake", "--build", str(self.build), "-j", str(self.jobs)],
-                        self.build / "mutant-build.log")
+                        self.build / "mutant-build.log", self.build_timeout if limited else None)
 
     def test(self, stop_on_failure: bool) -> tuple[int, str]:
+        shutil.rmtree(self.temporary, ignore_errors=True)
+        self.temporary.mkdir(parents=True, exist_ok=True)
         command = ["ctest", "--test-dir", str(self.build), "-j", str(self.jobs),
                    "--timeout", str(self.timeout), "--output-on-failure"]
         if stop_on_failure:
@@ -633,7 +651,7 @@ class Worker:
             code, output = self.configure()
             if code != 0:
                 return "cmake could not configure the copy:\n" + output[-3000:]
-        code, output = self.compile()
+        code, output = self.compile(limited=False)
         if code != 0:
             return "the unchanged tree does not build:\n" + output[-3000:]
         code, output = self.test(stop_on_failure=False)
@@ -646,18 +664,30 @@ class Worker:
         path.write_text(mutation.apply(original), newline="")
         touch_now(path)
         try:
-            code, _ = self.compile()
+            code, output = self.compile()
+            if code is None:
+                # A program the build runs (the window's picture, the guide) never ended.
+                return "caught", "a build step that hung"
             if code != 0:
-                return "did not compile", ""
+                if COMPILE_ERROR.search(output):
+                    return "did not compile", ""
+                return "caught", "a build step that runs the code"
             code, output = self.test(stop_on_failure=True)
             if code == 0:
                 return "survived", ""
-            failed = re.findall(r"^\s*\d+ - (\S+)", output, re.MULTILINE)
-            timed_out = "Timeout" in output
-            return "caught", (failed[0] if failed else "") + (" (timeout)" if timed_out else "")
+            failed = re.findall(r"^\s*\d+ - (\S+).*\((?!Not Run)([^)]*)\)\s*$", output,
+                                re.MULTILINE)
+            if not failed:
+                return "caught", ""
+            return "caught", failed[0][0] + ("" if failed[0][1] == "Failed" else
+                                             f" ({failed[0][1].lower()})")
         finally:
             path.write_text(original, newline="")
             touch_now(path)
+
+
+# What a compiler or linker says when the fault is not valid code.
+COMPILE_ERROR = re.compile(r"\berror:|undefined reference|ld returned|collect2:")
 
 
 def unified_diff(mutation: Mutation, original: str) -> str:
@@ -688,6 +718,9 @@ def main() -> int:
                              "(default: one per three cores)")
     parser.add_argument("--timeout", type=int, default=60,
                         help="seconds each test may take before it counts as failed (default 60)")
+    parser.add_argument("--build-timeout", type=int, default=300,
+                        help="seconds a build may take; a build that runs over, in a program "
+                             "it runs, counts as caught (default 300)")
     parser.add_argument("--build-dir", type=Path, default=None,
                         help="where the copies and builds go (default: ROOT/build-mutants)")
     parser.add_argument("--no-gui", action="store_true",
@@ -732,7 +765,7 @@ def main() -> int:
     jobs = max(1, args.jobs // workers_count)
     base.mkdir(parents=True, exist_ok=True)
     tree = tracked_files(root)
-    workers = [Worker(n, root, base, jobs, args.timeout, not args.no_gui)
+    workers = [Worker(n, root, base, jobs, args.timeout, args.build_timeout, not args.no_gui)
                for n in range(1, workers_count + 1)]
     print(f"mutants: {workers_count} worker(s) of {jobs} core(s), copies and builds in {base}")
 
