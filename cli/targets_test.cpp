@@ -3,6 +3,7 @@
 // holds afterwards, that a link stays a link and a read-only file stays read-only, and that no
 // temporary file is left beside it.
 
+#include "device_node.h"
 #include "filter_run.h"
 #include "immutable_file.h"
 
@@ -57,8 +58,8 @@ enum class Shape {
     LinkToMissingFile,  // a symbolic link to a file not made yet
     LinkToReadOnlyFile, // a symbolic link to a read-only file
     LinkToFolder,       // a symbolic link to a folder
-    NullDevice,         // /dev/null
-    FullDevice,         // /dev/full: every write fails, the disk is full
+    NullDevice,         // /dev/null (a node of it in the test's folder, where one can be made)
+    FullDevice,         // /dev/full: every write fails, the disk is full (the same)
 #endif
 };
 
@@ -76,8 +77,9 @@ struct TargetCase {
     bool report = false;             // the report line comes before the message: the text was read
 };
 
-// The target's name as the command line gives it, relative to the working folder.
-std::string nameOf(Shape shape) {
+// The target's name as the command line gives it, relative to the working folder; `reached`
+// is what makeShape() made.
+std::string nameOf(Shape shape, const fs::path& reached) {
     switch (shape) {
     case Shape::InMissingFolder:
         return "nowhere/target.awl";
@@ -85,9 +87,10 @@ std::string nameOf(Shape shape) {
     case Shape::UnderAFile:
         return "plain.awl/target.awl";
     case Shape::NullDevice:
-        return "/dev/null";
     case Shape::FullDevice:
-        return "/dev/full";
+        return reached.is_absolute() && reached.parent_path() == "/dev"
+                   ? reached.string()
+                   : reached.filename().string();
 #endif
     default:
         return "target.awl";
@@ -134,9 +137,9 @@ fs::path makeShape(const fs::path& work, Shape shape, const std::string& bytes) 
         fs::create_symlink("real", target);
         return work / "real";
     case Shape::NullDevice:
-        return "/dev/null";
+        return testing_support::deviceLike("/dev/null", work / "null");
     case Shape::FullDevice:
-        return "/dev/full";
+        return testing_support::deviceLike("/dev/full", work / "full");
 #endif
     }
     return target;
@@ -191,7 +194,7 @@ class Targets : public ::testing::Test {
         const bool existed = fs::exists(reached);
         const fs::file_status statusBefore = fs::status(reached);
         const std::set<std::string> namesBefore = namesIn(work);
-        const std::string name = nameOf(c.shape);
+        const std::string name = nameOf(c.shape, reached);
 
         FilterRun run{{}, work, dir_ / "in", dir_ / "out", c.fileSizeLimit};
         switch (c.mode) {
@@ -215,7 +218,11 @@ class Targets : public ::testing::Test {
             expectedErr = reportOf(reportName);
         }
         if (!c.message.empty()) {
-            expectedErr += c.message + "\n";
+            std::string message = c.message;
+            if (const std::size_t at = message.find("NAME"); at != std::string::npos) {
+                message.replace(at, 4, name);
+            }
+            expectedErr += message + "\n";
         }
         EXPECT_EQ(result.err, expectedErr);
         if (c.mode != Mode::StandardOutput) {
@@ -325,7 +332,7 @@ TEST_F(Targets, Output) {
          "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
         {"/dev/null, written directly", Mode::Output, Shape::NullDevice, 0, "", After::Empty},
         {"/dev/full, a full disk", Mode::Output, Shape::FullDevice, 1,
-         "vardimo-cli: cannot write '/dev/full': No space left on device", After::Empty, 0, true},
+         "vardimo-cli: cannot write 'NAME': No space left on device", After::Empty, 0, true},
         {"a disk that fills part way, over a file", Mode::Output, Shape::PlainFile, 1,
          "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
         {"a disk that fills part way, through a link", Mode::Output, Shape::LinkToFile, 1,
@@ -373,11 +380,13 @@ TEST_F(Targets, InPlace) {
 #ifndef _WIN32
     // /dev/null reads as an empty text, which does not change: nothing is written.
     writeFile(dir_ / "in", "");
-    const testing_support::FilterOutcome null =
-        runFilter({{"-i", "/dev/null"}, dir_, dir_ / "in", dir_ / "out"}, dir_ / "err");
-    EXPECT_EQ(null.exitCode, 0);
-    EXPECT_EQ(null.err, "/dev/null: the text is empty\n");
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    const fs::path null = testing_support::deviceLike("/dev/null", dir_ / "null");
+    const std::string nullName = null.parent_path() == dir_ ? "null" : null.string();
+    const testing_support::FilterOutcome result =
+        runFilter({{"-i", nullName}, dir_, dir_ / "in", dir_ / "out"}, dir_ / "err");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, nullName + ": the text is empty\n");
+    EXPECT_TRUE(fs::is_character_file(null));
 #endif
 }
 

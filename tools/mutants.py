@@ -58,7 +58,7 @@ FOLDERS = ("datablock", "workbench", "platform", "cli")
 TEST_ONLY = re.compile(
     r"(_test\.(cpp|h)$|(^|/)test_support\.h$|(^|/)testdata/|invariants_check\.(cpp|h)$"
     r"|action_table\.(cpp|h)$|fake_window\.(cpp|h)$|child_process\.(cpp|h)$"
-    r"|filter_run\.(cpp|h)$|immutable_file\.(cpp|h)$)"
+    r"|filter_run\.(cpp|h)$|immutable_file\.(cpp|h)$|device_node\.(cpp|h)$)"
 )
 
 # Code whose every effect is speed: what it computes reaches no output, no file and no message.
@@ -550,6 +550,25 @@ class Stopped(Exception):
     pass
 
 
+# A faulty filter that writes "-o /dev/null" through a temporary file and a rename replaces the
+# device by a file, which root may do; the tests write to nodes of their own, and the run
+# stops at once should a fault still reach the system's devices.
+DEVICES = ("/dev/null", "/dev/full", "/dev/zero")
+
+
+def replaced_devices() -> list[str]:
+    import stat
+
+    found = []
+    for device in DEVICES:
+        try:
+            if not stat.S_ISCHR(os.stat(device).st_mode):
+                found.append(device)
+        except FileNotFoundError:
+            found.append(device)
+    return found
+
+
 class Worker:
     """A copy of the tree and a build folder of its own."""
 
@@ -729,6 +748,8 @@ def main() -> int:
                         help="show the faults that would be planted, and run nothing")
     args = parser.parse_args()
 
+    if replaced_devices():
+        sys.exit(f"mutants: {', '.join(replaced_devices())} is not a device: restore it first")
     root = args.root.resolve()
     if not (root / "CMakeLists.txt").is_file():
         sys.exit(f"mutants: {root} is not a checkout of the project")
@@ -791,6 +812,15 @@ def main() -> int:
                 mutation = chosen[index]
                 began = time.monotonic()
                 outcome, detail = worker.try_mutation(mutation, originals[mutation.path])
+                if replaced_devices():
+                    with lock:
+                        failures.append(
+                            f"worker {worker.number}: {', '.join(replaced_devices())} no longer "
+                            f"a device after {mutation.path}:{mutation.line} "
+                            f"({mutation.describe(originals[mutation.path])}): as root, "
+                            "restore it (rm /dev/null; mknod -m 666 /dev/null c 1 3; /dev/full "
+                            "is c 1 7, /dev/zero c 1 5); the run stops")
+                    return
                 with lock:
                     results[index] = (mutation, outcome, detail)
                     done = sum(r is not None for r in results)
