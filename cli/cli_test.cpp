@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "device_node.h"
+#include "filter_run.h"
 
 #include <chrono>
 #include <filesystem>
@@ -60,11 +61,10 @@ struct RunOptions {
 class Cli : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vardimo-cli-test-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        // A folder of its own: the same test of another build may run at the same time.
+        dir_ = testing_support::freshFolder(
+            std::string("cli-test-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "work");
         work_ = dir_ / "work";
     }

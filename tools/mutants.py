@@ -806,7 +806,7 @@ def main() -> int:
             while True:
                 with lock:
                     if next_index[0] >= len(chosen) or failures:
-                        return
+                        break
                     index = next_index[0]
                     next_index[0] += 1
                 mutation = chosen[index]
@@ -828,6 +828,10 @@ def main() -> int:
                           f"  {mutation.describe(originals[mutation.path])}"
                           f"{'  by ' + detail if detail else ''}"
                           f"  ({time.monotonic() - began:.0f} s)", flush=True)
+            # The build holds the last fault's programs until it is built again: build it now, so
+            # that what is left in build-mutants/ is the tree as it is.
+            if not failures:
+                worker.compile()
         except Stopped:
             return
         except Exception as error:  # reported, and the other workers stop
