@@ -93,6 +93,7 @@ std::string nameOf(Shape shape, const fs::path& reached) {
                    : reached.filename().string();
 #endif
     default:
+        (void)reached; // only devices are named by it
         return "target.awl";
     }
 }
