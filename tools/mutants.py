@@ -353,18 +353,30 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
     for m in re.finditer(r"(?<=[ \t])(&&|\|\|)(?=[ \t\n])", masked):
         add(m.start(), m.end(), "||" if m.group(1) == "&&" else "&&", "logic swapped")
 
-    # Conditions of if and while negated, and a '!' taken away.
+    # Conditions of if and while negated, and a '!' taken away; not the condition of a block
+    # that only tunes speed, whose every outcome gives the same result.
+    speed_only_conditions: list[tuple[int, int]] = []
     for m in re.finditer(r"\b(if|while)\s*\(", masked):
         open_paren = m.end() - 1
         close = matching(masked, open_paren)
         if close < 0:
             continue
+        body = re.match(r"\s*\{", masked[close + 1 :])
+        if body:
+            body_open = close + body.end()
+            body_close = matching(masked, body_open)
+            statements = [part.strip() for part in masked[body_open + 1 : body_close].split(";")]
+            statements = [part for part in statements if part]
+            if statements and all(SPEED_ONLY.search(part) for part in statements):
+                speed_only_conditions.append((open_paren, close))
+                continue
         inner = text[open_paren + 1 : close]
         if ";" in masked[open_paren + 1 : close]:
             continue  # if (init; condition)
         add(open_paren, close + 1, "(!(" + inner + "))", "condition negated")
     for m in re.finditer(r"(?<![!=<>\w])!(?![=])\s*(?=[\w(])", masked):
-        add(m.start(), m.end(), "", "negation dropped")
+        if not any(start < m.start() < end for start, end in speed_only_conditions):
+            add(m.start(), m.end(), "", "negation dropped")
 
     for m in re.finditer(r"\b(true|false)\b", masked):
         add(m.start(), m.end(), "false" if m.group(1) == "true" else "true", "boolean changed")
