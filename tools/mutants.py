@@ -706,7 +706,8 @@ class Worker:
             code, output = self.test(stop_on_failure=True)
             if code == 0:
                 return "survived", ""
-            failed = re.findall(r"^\s*\d+ - (\S+).*\((?!Not Run)([^)]*)\)\s*$", output,
+            listed = output.split("The following tests FAILED:")[-1]
+            failed = re.findall(r"^\s*\d+ - (\S+).*\((?!Not Run|Skipped)([^)]*)\)\s*$", listed,
                                 re.MULTILINE)
             if not failed:
                 return "caught", ""
