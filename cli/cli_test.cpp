@@ -16,15 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 // A UTF-8 file name as the test's own strings spell it, and as std::filesystem takes it.
 std::string utf8(std::u8string_view text) {
