@@ -10,13 +10,11 @@
 #include "main_menu.h"
 #include "message_box.h"
 #include "report_window.h"
+#include "tab_order.h"
 #include "text.h"
 
 #include <algorithm>
 #include <commctrl.h>
-#include <commdlg.h>
-#include <cstring>
-#include <exception>
 #include <shellapi.h>
 #include <stdexcept>
 #include <windowsx.h>
@@ -84,14 +82,7 @@ TfrmMain::~TfrmMain() {
 }
 
 const std::vector<int>& TfrmMain::tabOrder() {
-    static const std::vector<int> order = [] {
-        std::vector<int> ids;
-        for (std::string_view name : wd::tabOrder) {
-            ids.push_back(control_id::idOf(name));
-        }
-        return ids;
-    }();
-    return order;
+    return tab_order::ids();
 }
 
 bool TfrmMain::create() {
@@ -185,30 +176,12 @@ void TfrmMain::buildControls() {
         }
         }
     }
-    // Over the summary strip while a long text goes into a pane.
-    progressBar = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0,
-                                  window, nullptr, instance, nullptr);
-    SendMessageW(progressBar, PBM_SETRANGE32, 0, progressSteps);
-    progressNote = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0,
-                                   0, 0, window, nullptr, instance, nullptr);
-    toolTips =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
-    SendMessageW(toolTips, TTM_SETMAXTIPWIDTH, 0, 600);
-    const auto addTip = [this](int id, const std::wstring& tip) {
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = window;
-        tool.uId = reinterpret_cast<UINT_PTR>(control(id));
-        tool.lpszText = const_cast<wchar_t*>(tip.c_str()); // copied by the tooltip control
-        SendMessageW(toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    };
+    progressStrip.create(window);
+    toolTips.create(window);
     for (const wd::ButtonKeys& keys : wd::buttonKeys) {
-        addTip(control_id::idOf(keys.button), text::wide(wd::toolTipOf(keys)));
+        toolTips.add(control(control_id::idOf(keys.button)), text::wide(wd::toolTipOf(keys)));
     }
-    addTip(control_id::labSummary, L"");
+    toolTips.add(control(control_id::labSummary), L"");
 }
 
 void TfrmMain::layOut() {
@@ -238,13 +211,7 @@ void TfrmMain::layOut() {
         }
     }
     const RECT strip = design::scale(rectOf(wd::control("labSummary").rect), dpi_);
-    const int noteWidth = design::scale(200, dpi_);
-    MoveWindow(progressBar, strip.left, strip.top + design::scale(4, dpi_),
-               strip.right - strip.left - noteWidth,
-               strip.bottom - strip.top - design::scale(8, dpi_), TRUE);
-    MoveWindow(progressNote, strip.right - noteWidth + design::scale(8, dpi_), strip.top,
-               noteWidth - design::scale(8, dpi_), strip.bottom - strip.top, TRUE);
-    SendMessageW(progressNote, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.window), FALSE);
+    progressStrip.layOut(strip, dpi_, fonts.window);
     // The shapes are the window's own drawing; children moved are drawn afresh with it.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -291,31 +258,13 @@ bool TfrmMain::preTranslate(MSG& message) {
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
         (GetKeyState(VK_CONTROL) & 0x8000) == 0 && (GetKeyState(VK_MENU) & 0x8000) == 0) {
-        moveFocus((GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        tab_order::moveFocus(window, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
         return true;
     }
     if (message.message == WM_CHAR && message.wParam == L'\t') {
         return true; // tab characters come in by pasting only
     }
     return keys != nullptr && TranslateAcceleratorW(window, keys, &message) != 0;
-}
-
-void TfrmMain::moveFocus(bool backwards) {
-    const std::vector<int>& order = tabOrder();
-    const int focused = GetDlgCtrlID(GetFocus());
-    auto at = std::find(order.begin(), order.end(), focused);
-    std::size_t next = 0;
-    if (at != order.end()) {
-        const auto index = static_cast<std::size_t>(at - order.begin());
-        next = backwards ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
-    }
-    HWND target = control(order[next]);
-    SetFocus(target);
-    // The focus shows as it does after Tab in a dialog.
-    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    if (order[next] == control_id::Memo1 || order[next] == control_id::Memo2) {
-        SendMessageW(target, EM_SETSEL, 0, -1);
-    }
 }
 
 void TfrmMain::guarded(const std::function<void()>& work) {
@@ -359,27 +308,11 @@ void TfrmMain::zoom(int steps) {
 }
 
 void TfrmMain::showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable) {
-    const bool going = done < total;
-    if (going != IsWindowVisible(progressBar)) {
-        const int show = going ? SW_SHOWNA : SW_HIDE;
-        ShowWindow(progressBar, show);
-        ShowWindow(progressNote, show);
-        ShowWindow(control(control_id::labSummary), going ? SW_HIDE : SW_SHOWNA);
-    }
+    progressStrip.showOrHide(done, total, control(control_id::labSummary));
     if (onProgressShown) {
         onProgressShown(pane, done, total, cancellable);
     }
-    if (!going) {
-        return;
-    }
-    SetWindowTextW(progressNote, cancellable ? L"Esc cancels" : L"");
-    SendMessageW(
-        progressBar, PBM_SETPOS,
-        static_cast<WPARAM>(static_cast<double>(done) / static_cast<double>(total) * progressSteps),
-        0);
-    // The window takes no input meanwhile: Esc is read from the keyboard itself.
-    if (cancellable && (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0 &&
-        GetForegroundWindow() == window) {
+    if (done < total && progressStrip.step(done, total, cancellable, window)) {
         pane.cancelFill();
     }
 }
@@ -495,7 +428,7 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NEXTDLGCTL:
         // A multi-line EDIT asks its parent to move the focus on Tab where it sees the key.
         if (LOWORD(lParam) == 0) {
-            moveFocus(wParam != 0);
+            tab_order::moveFocus(window, wParam != 0);
         } else {
             SetFocus(reinterpret_cast<HWND>(wParam));
         }
@@ -580,13 +513,7 @@ void TfrmMain::selectAll(workbench::Pane which) {
 void TfrmMain::setSummary(const std::string& summary, const std::string& toolTip) {
     SetWindowTextW(control(control_id::labSummary), text::wide(summary).c_str());
     summaryText = summary;
-    summaryTip = text::wide(toolTip);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(control(control_id::labSummary));
-    tool.lpszText = summaryTip.data();
-    SendMessageW(toolTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    toolTips.update(control(control_id::labSummary), text::wide(toolTip));
     if (frmReport) {
         frmReport->setSummary(summary);
     }

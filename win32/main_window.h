@@ -4,7 +4,9 @@
 // hands the user's commands and edits to the workbench.
 #pragma once
 
+#include "progress_strip.h"
 #include "text_pane.h"
+#include "tool_tips.h"
 #include "window_design.h"
 #include "workbench.h"
 
@@ -63,7 +65,7 @@ class TfrmMain : public workbench::View {
     // In the tests and the benchmark: each step of a long text going into a pane, once shown.
     std::function<void(TextPane& pane, std::size_t done, std::size_t total, bool cancellable)>
         onProgressShown;
-    HWND progress() const { return progressBar; }
+    HWND progress() const { return progressStrip.bar(); }
 
     // workbench::View
     std::string paneText(workbench::Pane pane) const override;
@@ -110,7 +112,6 @@ class TfrmMain : public workbench::View {
     void zoom(int steps);
     // A long text going into a pane: a progress bar over the summary line, Esc to cancel.
     void showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable);
-    void moveFocus(bool backwards);
     void dropFiles(HDROP drop);
     // Runs a handler; an error it throws is shown and the window goes on.
     void guarded(const std::function<void()>& work);
@@ -119,13 +120,11 @@ class TfrmMain : public workbench::View {
     workbench::SettingsStore& settings;
     std::unique_ptr<workbench::Workbench> workbench_;
     HWND window = nullptr;
-    HMENU MainMenu1 = nullptr; // the menu bar, made from the design
-    HMENU Recent1 = nullptr;   // File > Recent files, refilled by the workbench
-    HACCEL keys = nullptr;     // the menu items' shortcuts and the buttons' keys
-    HWND toolTips = nullptr;
-    HWND progressBar = nullptr;
-    HWND progressNote = nullptr;
-    static constexpr int progressSteps = 1000;
+    HMENU MainMenu1 = nullptr;       // the menu bar, made from the design
+    HMENU Recent1 = nullptr;         // File > Recent files, refilled by the workbench
+    HACCEL keys = nullptr;           // the menu items' shortcuts and the buttons' keys
+    ToolTips toolTips;               // the buttons' keys, the summary's whole text
+    ProgressStrip progressStrip;     // over the summary line while a long text goes into a pane
     std::unique_ptr<TextPane> Memo1; // the source pane: the data block as pasted or opened
     std::unique_ptr<TextPane> Memo2; // the result pane: the block with its values carried
     std::unique_ptr<TfrmAbout> frmAbout;
@@ -136,7 +135,6 @@ class TfrmMain : public workbench::View {
     int zoomSteps = 0;
     int busyDepth = 0;
     std::string summaryText;
-    std::wstring summaryTip;
     const workbench::ReportTable* report = nullptr;
 };
 
