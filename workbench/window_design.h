@@ -66,27 +66,40 @@ struct Control {
 
 // The controls in the order they are made: the shapes first, under the labels.
 inline constexpr std::array controls{
+    // The frame around the source side's heading, hint and button.
     Control{"Shape1", Kind::Shape, {8, 8, 473, 57}, "", &windowFont},
+    // The frame around the result side's heading, hint and button.
     Control{"Shape2", Kind::Shape, {488, 8, 473, 57}, "", &windowFont},
+    // The source side's heading.
     Control{"Label2", Kind::Label, {24, 16, 169, 24}, "Original datablock", &headingFont, navy},
+    // What to do with the source pane.
     Control{"Label1",
             Kind::Label,
             {16, 40, 319, 13},
             "Paste here the datablock source code, then press \"process\" button",
             &windowFont},
+    // Runs the source through the transformation into the result pane.
     Control{"Button1", Kind::Button, {352, 32, 105, 25}, "process DB", &windowFont},
+    // The result side's heading.
     Control{"Label3", Kind::Label, {512, 16, 195, 24}, "Processed datablock", &headingFont, navy},
+    // What to do with the result pane.
     Control{"Label4",
             Kind::Label,
             {504, 40, 277, 13},
             "press \"copy\" button to copy the whole text to the clipboard",
             &windowFont},
+    // Puts the whole result on the clipboard.
     Control{"Button4", Kind::Button, {832, 32, 105, 25}, "copy to clipboard", &windowFont},
+    // The source pane: the data block as pasted or opened.
     Control{"Memo1", Kind::Pane, {8, 72, 473, 449}, "", &paneFont},
+    // The result pane: the block with its values carried into the declarations.
     Control{"Memo2", Kind::Pane, {488, 72, 473, 449}, "", &paneFont, black, true, white},
+    // Empties the source pane (undoably).
     Control{"Button2", Kind::Button, {32, 528, 75, 25}, "clear text", &windowFont},
+    // Empties the result pane with its summary and report (undoably).
     Control{"Button3", Kind::Button, {864, 528, 75, 25}, "clear text", &windowFont},
-    // The free strip between the two "clear text" buttons.
+    // The last run's summary, in the free strip between the two "clear text" buttons; a click
+    // opens the report.
     Control{"labSummary", Kind::Summary, {115, 528, 741, 25}, "", &windowFont},
 };
 
