@@ -36,7 +36,7 @@ PCWSTR taskIcon(workbench::Icon icon) {
     case workbench::Icon::Critical:
         return TD_ERROR_ICON;
     case workbench::Icon::None:
-        break;
+        return nullptr;
     }
     return nullptr;
 }
