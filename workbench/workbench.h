@@ -26,7 +26,7 @@ namespace texts {
 inline constexpr std::string_view title = "QUENLOW Vardimo";
 inline constexpr std::string_view clipboardTitle = "clipboard";
 inline constexpr std::string_view copied = "Processed text has been copied to the clipboard.";
-inline constexpr std::string_view saveTitle = "Save processed text as";
+inline constexpr std::string_view saveTitle = design::saveDialogTitle; // its messages too
 inline constexpr std::string_view openTitle = "Open";
 inline constexpr std::string_view closeTitle = "Close";
 } // namespace texts
