@@ -40,7 +40,7 @@ WINDOWS_GTEST_CONFIG := $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake
 WINEPREFIX_DIR := $(WINDOWS_BUILD)/wineprefix
 WINE := sh $(CURDIR)/cmake/wine-run $(abspath $(WINEPREFIX_DIR))
 
-.PHONY: all deps configure build run test test-xvfb bench sanitize fuzz package clean \
+.PHONY: all deps configure build run test test-xvfb bench sanitize fuzz package clean mutants \
   windows-deps windows-build windows-test windows-package
 
 all: build
@@ -149,6 +149,22 @@ fuzz: build
 	    > $(FUZZ_BUILD)/fuzz.log 2>&1 \
 	  || { tail -n 60 $(FUZZ_BUILD)/fuzz.log; echo "fuzz: failing input in $(FUZZ_BUILD)/artifacts/"; exit 1; }
 	@grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^Done |^stat::(number_of_executed_units|peak_rss_mb)' $(FUZZ_BUILD)/fuzz.log
+
+# A mutation run (tools/mutants.py): COUNT faults planted one at a time in FILES (files or
+# folders, by default the four of the library, the workbench, the platform calls and the
+# filter), chosen by SEED, each built and tested in copies of ROOT's tree and build folders
+# of their own under ROOT/build-mutants/. Slow, so not part of `test`. It ends with every
+# surviving fault as a diff and "caught N of M".
+FILES ?= datablock workbench platform cli
+COUNT ?= 40
+SEED ?= 1
+ROOT ?= $(CURDIR)
+# Seconds each test may take before it counts as failed.
+TIMEOUT ?= 60
+mutants:
+	$(MAKE) deps EXTRA_PACKAGES=ninja-build
+	python3 tools/mutants.py --root $(ROOT) --files $(FILES) --count $(COUNT) --seed $(SEED) \
+	  --jobs $(JOBS) --timeout $(TIMEOUT) $(if $(AT),--at $(AT),)
 
 windows-deps:
 	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"

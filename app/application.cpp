@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "guarded.h"
+
 #include <QMessageBox>
 #include <exception>
 
@@ -24,7 +26,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         showError(QString::fromUtf8(error.what()));
     } catch (...) {
-        showError(QStringLiteral("An unknown error occurred."));
+        showError(QString::fromUtf8(workbench::unexpectedFailure.data(),
+                                    static_cast<qsizetype>(workbench::unexpectedFailure.size())));
     }
     return false;
 }

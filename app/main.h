@@ -6,6 +6,7 @@
 #include "qt_desktop.h"
 #include "qt_settings.h"
 #include "view.h"
+#include "window_design.h"
 #include "workbench.h"
 
 #include <QMainWindow>
@@ -17,11 +18,9 @@
 #include <vector>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPushButton;
 class TextPane;
 class TfrmHelp;
 class TfrmReport;
@@ -58,24 +57,10 @@ class TfrmMain : public QMainWindow, public workbench::View {
 
     // "process DB": the source through the transformation into the result pane.
     void Button1Click();
-    // Left "clear text": empties the source pane; Ctrl+Z brings the text back.
-    void Button2Click();
-    // Right "clear text": empties the result pane; Ctrl+Z brings it back with its summary.
-    void Button3Click();
-    // "copy to clipboard": the whole result pane to the clipboard as plain text, confirmed.
-    void Button4Click();
-    // Menu "&Open...": chooses a source file and loads it.
-    void Open1Click();
-    // Menu "&Save processed text as...": writes the result in the source file's encoding.
-    void Save1Click();
     // Menu "&Report" and a click on the summary: shows the report window.
     void Report1Click();
     // Menu "e&xit": ends the event loop, once the user lets go of text that is in no file.
     void exit1Click();
-    // Menu "&Help": opens the user guide with the desktop's PDF viewer, or in the help window.
-    void Helpnotes1Click();
-    // Menu "&About": shows the About box modally.
-    void About2Click();
 
     // The workbench behind the window, for the tests to read its report.
     const workbench::Workbench& workbenchOf() const { return bench; }
@@ -99,6 +84,8 @@ class TfrmMain : public QMainWindow, public workbench::View {
     void showRecentFiles(const std::vector<std::string>& paths) override;
     void showCarryOption(bool on) override;
     void busy(bool on) override;
+    void showReport() override;
+    void deliverQueuedInput() override;
 
   protected:
     // The title-bar close button: asks first over text that is in no file.
@@ -110,9 +97,11 @@ class TfrmMain : public QMainWindow, public workbench::View {
   private:
     void buildControls();
     void buildMenu();
-    void buildShortcuts();
-    void connectHandlers();
     void FormCreate();
+    // The control the design names so, as made from it.
+    template <typename Widget> Widget* designed(std::string_view name) const;
+    // A command of a menu item, a button or a key.
+    void run(workbench::design::Command command);
 
     // Runs a handler's work; an error it throws is shown and the window goes on.
     void guarded(const std::function<void()>& work);
@@ -122,44 +111,15 @@ class TfrmMain : public QMainWindow, public workbench::View {
     void setLineNumbersVisible(bool visible);
     void zoom(int steps);
 
-    QFrame* Shape1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QFrame* Shape2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* Button4 = nullptr;
-    TextPane* Memo1 = nullptr;
-    TextPane* Memo2 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QLabel* labSummary = nullptr;
-
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* File1 = nullptr;
-    QAction* Open1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* N2 = nullptr;
-    QMenu* Recent1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* exit1 = nullptr;
-    QMenu* View1 = nullptr;
-    QAction* Report1 = nullptr;
-    QAction* LineNumbers1 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* ZoomIn1 = nullptr;
-    QAction* ZoomOut1 = nullptr;
-    QAction* ZoomNormal1 = nullptr;
-    QMenu* Options1 = nullptr;
-    QAction* CarryAll1 = nullptr;
-    QMenu* About1 = nullptr;
-    QAction* Helpnotes1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* About2 = nullptr;
-    // The buttons' keys, active anywhere in the window.
-    QAction* ProcessKey1 = nullptr;
-    QAction* CopyKey1 = nullptr;
+    // The controls the window works with once they are made from the design; the others are
+    // found by their design names.
+    TextPane* Memo1 = nullptr;       // the source pane: the data block as pasted or opened
+    TextPane* Memo2 = nullptr;       // the result pane: the block with its values carried
+    QLabel* labSummary = nullptr;    // the last run's summary; a click opens the report
+    QMenuBar* MainMenu1 = nullptr;   // the menu bar
+    QMenu* Recent1 = nullptr;        // File > Recent files, refilled by the workbench
+    QAction* LineNumbers1 = nullptr; // View > Line numbers, checked while they show
+    QAction* CarryAll1 = nullptr;    // Options > Carry arrays and structures too
 
     TfrmReport* frmReport = nullptr;
     TfrmHelp* frmHelp = nullptr;
@@ -170,7 +130,6 @@ class TfrmMain : public QMainWindow, public workbench::View {
 
     QString summaryText;        // in full; the label shows what fits
     bool changingPanes = false; // the workbench sets a pane: no edit to report
-    bool processing = false;
     bool closeApproved = false; // the user let go of the text in no file: the window closes
     int zoomSteps = 0;
 

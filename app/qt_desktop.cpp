@@ -1,12 +1,12 @@
 #include "qt_desktop.h"
 
+#include "desktop_files.h"
 #include "help.h"
 #include "platform_io.h"
 #include "qt_text.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,29 +15,18 @@ QtDesktop::QtDesktop()
       viewerCheck(&help::pdfViewerKnown) {}
 
 workbench::ReadResult QtDesktop::readFile(const std::string& path) {
-    QFile file(fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {false, {}, toUtf8(file.errorString())};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return {false, {}, toUtf8(file.errorString())};
-    }
-    return {true, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}};
+    platform::WholeFile file = platform::readWholeFile(path);
+    return {file.ok, std::move(file.bytes), std::move(file.error)};
 }
 
 workbench::WriteResult QtDesktop::writeFileAtomically(const std::string& path,
                                                       const std::string& bytes) {
-    platform::OutputSink sink(path);
-    if (!sink.open() || !sink.write(bytes) || !sink.commit()) {
-        return {false, sink.error()};
-    }
-    return {true, {}};
+    std::string error;
+    return {platform::writeWholeFile(path, bytes, error), error};
 }
 
 bool QtDesktop::exists(const std::string& path) {
-    const QFileInfo info(fromUtf8(path));
-    return info.exists() || info.isSymLink();
+    return platform::nameExists(path);
 }
 
 bool QtDesktop::sameFile(const std::string& first, const std::string& second) {

@@ -1,6 +1,7 @@
 #include "report_window.h"
 
 #include "handler_guard.h"
+#include "qt_text.h"
 #include "report_model.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
-#include <numeric>
 
 TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmReport"));
@@ -130,31 +130,19 @@ void TfrmReport::setSummary(const QString& summary) {
     labReportSummary->setText(summary);
 }
 
-QString TfrmReport::textOfRows(const QList<int>& proxyRows) const {
-    QStringList lines{ReportModel::headingText()};
-    lines.reserve(proxyRows.size() + 1);
-    for (const int row : proxyRows) {
-        lines.append(model->rowText(filter->mapToSource(filter->index(row, 0)).row()));
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QString TfrmReport::shownText() const {
-    QList<int> rows(filter->rowCount());
-    std::iota(rows.begin(), rows.end(), 0);
-    return textOfRows(rows);
-}
-
 QString TfrmReport::chosenText() const {
-    QList<int> rows;
+    const auto tableRow = [this](const QModelIndex& index) {
+        return static_cast<std::size_t>(filter->mapToSource(index).row());
+    };
+    std::vector<std::size_t> chosen;
     for (const QModelIndex& index : gridReport->selectionModel()->selectedRows()) {
-        rows.append(index.row());
+        chosen.push_back(tableRow(index));
     }
-    if (rows.isEmpty()) {
-        return shownText();
+    std::vector<std::size_t> shown;
+    for (int row = 0; row < filter->rowCount(); ++row) {
+        shown.push_back(tableRow(filter->index(row, 0)));
     }
-    std::sort(rows.begin(), rows.end());
-    return textOfRows(rows);
+    return fromUtf8(model->table().copiedText(chosen, shown));
 }
 
 void TfrmReport::btnCopyClick() {

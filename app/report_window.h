@@ -29,8 +29,6 @@ class TfrmReport : public QWidget {
     // Shows the summary only, e.g. with a note that the result is out of date.
     void setSummary(const QString& summary);
 
-    // The rows shown (after the filter) as text: a heading line, then a line per row.
-    QString shownText() const;
     // The chosen rows as text, or all rows shown when none is chosen.
     QString chosenText() const;
 
@@ -43,7 +41,6 @@ class TfrmReport : public QWidget {
 
   private:
     void updateCount();
-    QString textOfRows(const QList<int>& proxyRows) const;
 
     QLabel* labReportSummary = nullptr;
     QLineEdit* editFilter = nullptr;

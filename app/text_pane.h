@@ -37,7 +37,6 @@ class TextPane : public QPlainTextEdit {
 
     // Shows or hides the line numbers in the left margin.
     void setLineNumbersVisible(bool visible);
-    bool lineNumbersVisible() const { return showLineNumbers; }
     // The width of the line-number margin: room for the highest number of the pane.
     int lineNumberWidth() const;
     // A text of about `lines` lines is about to go in: the margin takes its width for them

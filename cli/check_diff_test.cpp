@@ -3,6 +3,7 @@
 // patch and git apply.
 
 #include "child_process.h"
+#include "filter_run.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,15 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 std::string withCrLf(const std::string& text) {
     std::string out;

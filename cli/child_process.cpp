@@ -108,13 +108,14 @@ int runChild(const ChildCommand& command, std::string& why) {
 
 namespace {
 
-// Sets this process's file size limit, which a child inherits; returns the one before.
-rlimit limitFileSize(std::uint64_t bytes) {
+// Sets one of this process's limits, which a child inherits; returns the one before.
+// (The resource's type is glibc's own enumeration there, int elsewhere.)
+template <typename Resource> rlimit limit(Resource resource, std::uint64_t value) {
     rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
+    getrlimit(resource, &before);
     rlimit limited = before;
-    limited.rlim_cur = static_cast<rlim_t>(bytes);
-    setrlimit(RLIMIT_FSIZE, &limited);
+    limited.rlim_cur = static_cast<rlim_t>(value);
+    setrlimit(resource, &limited);
     return before;
 }
 
@@ -143,13 +144,21 @@ int runChild(const ChildCommand& command, std::string& why) {
     struct sigaction ignore {};
     struct sigaction before {};
     rlimit limitBefore{};
+    rlimit openFilesBefore{};
     if (command.fileSizeLimit > 0) {
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGXFSZ, &ignore, &before);
-        limitBefore = limitFileSize(command.fileSizeLimit);
+        limitBefore = limit(RLIMIT_FSIZE, command.fileSizeLimit);
+    }
+    // Only this thread spawns children; the limit is back before the next test runs.
+    if (command.openFilesLimit > 0) {
+        openFilesBefore = limit(RLIMIT_NOFILE, command.openFilesLimit);
     }
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    if (command.openFilesLimit > 0) {
+        setrlimit(RLIMIT_NOFILE, &openFilesBefore);
+    }
     if (command.fileSizeLimit > 0) {
         setrlimit(RLIMIT_FSIZE, &limitBefore);
         sigaction(SIGXFSZ, &before, nullptr);

@@ -25,6 +25,9 @@ struct ChildCommand {
     // Windows only: the child gets a console of its own, without a window, as in a cmd.exe
     // window. cmd.exe needs it to hand its standard streams on to the programs it starts.
     bool console = false;
+    // POSIX only, 0 for none: how many files the child may hold open at once (RLIMIT_NOFILE),
+    // to show that it closes each file it is done with.
+    std::uint64_t openFilesLimit = 0;
 };
 
 // Runs the command in the current folder and waits for it. Returns its exit status, or -1

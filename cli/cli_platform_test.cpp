@@ -3,6 +3,7 @@
 // on unexpanded, typed in cmd.exe itself.
 
 #include "child_process.h"
+#include "filter_run.h"
 
 #include <chrono>
 #include <filesystem>
@@ -20,25 +21,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::namesIn;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 const fs::path kSource = VARDIMO_SOURCE_DIR;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 void setReadOnly(const fs::path& path, bool readOnly) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -1,6 +1,8 @@
 // Runs the built vardimo-cli as a script would and checks what it prints, writes and returns.
 
 #include "child_process.h"
+#include "device_node.h"
+#include "filter_run.h"
 
 #include <chrono>
 #include <filesystem>
@@ -14,15 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 // A UTF-8 file name as the test's own strings spell it, and as std::filesystem takes it.
 std::string utf8(std::u8string_view text) {
@@ -59,11 +54,10 @@ struct RunOptions {
 class Cli : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vardimo-cli-test-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        // A folder of its own: the same test of another build may run at the same time.
+        dir_ = testing_support::freshFolder(
+            std::string("cli-test-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "work");
         work_ = dir_ / "work";
     }
@@ -217,17 +211,22 @@ TEST_F(Cli, FailsWithExitOneWhenItCannotReadOrWrite) {
               std::string::npos)
         << readFile(dir_ / "err");
 
-    // Devices are written directly, not replaced by a file.
-    Outcome full = run({"-o", "/dev/full", "examples/all_types.awl"});
+    // Devices are written directly, not replaced by a file. (Nodes of /dev/full and /dev/null
+    // in the test's folder, which a faulty build would replace instead of the system's.)
+    const std::string fullDevice =
+        testing_support::deviceLike("/dev/full", work_ / "full").string();
+    Outcome full = run({"-o", fullDevice, "examples/all_types.awl"});
     EXPECT_EQ(full.exitCode, 1);
     // The report of what was read goes out as it is read; the failure ends it.
-    EXPECT_TRUE(full.err.ends_with("vardimo-cli: cannot write '/dev/full': No space left on "
-                                   "device\n"))
+    EXPECT_TRUE(full.err.ends_with("vardimo-cli: cannot write '" + fullDevice +
+                                   "': No space left on device\n"))
         << full.err;
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    Outcome null = run({"-o", "/dev/null", "examples/all_types.awl"});
+    EXPECT_TRUE(fs::is_character_file(fullDevice));
+    const std::string nullDevice =
+        testing_support::deviceLike("/dev/null", work_ / "null").string();
+    Outcome null = run({"-o", nullDevice, "examples/all_types.awl"});
     EXPECT_EQ(null.exitCode, 0) << null.err;
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file(nullDevice));
 #endif
 }
 

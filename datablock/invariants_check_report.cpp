@@ -241,7 +241,8 @@ std::string keptDifference(const KeptAssignment& a, const KeptAssignment& b) {
 // Every kept assignment inside its block, and the lines its reason names where they can be.
 // `lastLine`: the last line the block can hold. A processed block ends at its outcome line
 // (END_DATA_BLOCK); a copied block names where it went wrong, and its assignments may follow
-// that, up to the next block.
+// that, up to the line where the next block starts (a DATA_BLOCK may follow a statement on
+// its line).
 std::string keptPlaceViolation(const KeptAssignment& kept, const BlockReport& block,
                                std::size_t lastLine) {
     const std::string what = "kept assignment \"" + describe(kept) + "\" at " + lineText(kept.line);
@@ -543,7 +544,7 @@ std::string reportViolation(const Report& report, std::size_t lineCount, bool li
         const BlockReport& block = report.blocks[index];
         const std::size_t lastLine = block.outcome == BlockOutcome::Processed ? block.outcomeLine
                                      : index + 1 < report.blocks.size()
-                                         ? report.blocks[index + 1].firstLine - 1
+                                         ? report.blocks[index + 1].firstLine
                                          : lineCount;
         const std::string what =
             "block " + shownInReport(block.name) + " at " + lineText(block.firstLine);

@@ -30,6 +30,8 @@ namespace {
 // How many names a temporary file may try before giving up: another file of the same
 // name means another run writes beside this one, which a second random name avoids.
 constexpr int kTemporaryNameTries = 16;
+// As many symbolic links as the system follows in one name (Linux's limit) before ELOOP.
+constexpr int kMostLinksFollowed = 40;
 
 std::string temporaryName(const fs::path& target) {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -512,12 +514,18 @@ bool OutputSink::open() {
     }
     existing_ = fs::is_regular_file(status);
     // A symbolic link stays a link: the file it points to is the one replaced.
+    // The links are followed one by one, not through weakly_canonical, which stops at a link
+    // to a file not made yet and would have the new file replace the link itself.
     target_ = path;
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
-        target_ = fs::weakly_canonical(path, error);
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target_, error)); ++hops) {
+        if (hops == kMostLinksFollowed) {
+            return fail(std::strerror(ELOOP));
+        }
+        const fs::path next = fs::read_symlink(target_, error);
         if (error) {
             return fail(error.message());
         }
+        target_ = next.is_absolute() ? next : target_.parent_path() / next;
     }
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         const fs::path temporary = target_.parent_path() / pathFromUtf8(temporaryName(target_));

@@ -2,6 +2,8 @@
 // named as the design names the control; and the IDs of the menu items and keys.
 #pragma once
 
+#include <string_view>
+
 namespace control_id {
 
 // The main window's controls. The two shapes are drawn by the window and have no ID.
@@ -48,5 +50,9 @@ enum : int {
     // File > Recent files: RecentFile1 .. RecentFile1 + count - 1.
     RecentFile1 = 2101,
 };
+
+// The ID of the main window's control, menu item or key of that name in the window's design;
+// 0 for one that has none (the shapes, the separators).
+int idOf(std::string_view name);
 
 } // namespace control_id

@@ -4,7 +4,10 @@
 // hands the user's commands and edits to the workbench.
 #pragma once
 
+#include "progress_strip.h"
 #include "text_pane.h"
+#include "tool_tips.h"
+#include "window_design.h"
 #include "workbench.h"
 
 #include <functional>
@@ -36,17 +39,10 @@ class TfrmMain : public workbench::View {
     // help windows. True when the message was used.
     bool preTranslate(MSG& message);
 
-    // The handlers of the buttons and the menu.
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Open1Click();
-    void Save1Click();
-    void Report1Click();
+    // File > exit and the close button: the window closes once the user lets go of text
+    // that is in no file.
     void exit1Click();
-    void Helpnotes1Click();
-    void About2Click();
+    // Opens a source file (dropped, or named on the command line).
     void openFile(const std::string& path);
 
     TextPane& pane(workbench::Pane which) {
@@ -69,7 +65,7 @@ class TfrmMain : public workbench::View {
     // In the tests and the benchmark: each step of a long text going into a pane, once shown.
     std::function<void(TextPane& pane, std::size_t done, std::size_t total, bool cancellable)>
         onProgressShown;
-    HWND progress() const { return progressBar; }
+    HWND progress() const { return progressStrip.bar(); }
 
     // workbench::View
     std::string paneText(workbench::Pane pane) const override;
@@ -90,6 +86,8 @@ class TfrmMain : public workbench::View {
     void showRecentFiles(const std::vector<std::string>& paths) override;
     void showCarryOption(bool on) override;
     void busy(bool on) override;
+    void showReport() override;
+    void deliverQueuedInput() override;
 
   private:
     struct Fonts {
@@ -104,16 +102,16 @@ class TfrmMain : public workbench::View {
     void FormCreate();
     void buildControls();
     void buildMenu();
-    void buildKeys();
     void makeFonts();
     void layOut();
     void fitWindow();
     void paintShapes(HDC dc);
     void command(int id, int notification);
+    // A command of a menu item, a button or a key.
+    void run(workbench::design::Command command);
     void zoom(int steps);
     // A long text going into a pane: a progress bar over the summary line, Esc to cancel.
     void showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable);
-    void moveFocus(bool backwards);
     void dropFiles(HDROP drop);
     // Runs a handler; an error it throws is shown and the window goes on.
     void guarded(const std::function<void()>& work);
@@ -122,17 +120,13 @@ class TfrmMain : public workbench::View {
     workbench::SettingsStore& settings;
     std::unique_ptr<workbench::Workbench> workbench_;
     HWND window = nullptr;
-    HMENU MainMenu1 = nullptr;
-    HMENU Recent1 = nullptr;
-    HMENU View1 = nullptr;
-    HMENU Options1 = nullptr;
-    HACCEL keys = nullptr;
-    HWND toolTips = nullptr;
-    HWND progressBar = nullptr;
-    HWND progressNote = nullptr;
-    static constexpr int progressSteps = 1000;
-    std::unique_ptr<TextPane> Memo1;
-    std::unique_ptr<TextPane> Memo2;
+    HMENU MainMenu1 = nullptr;       // the menu bar, made from the design
+    HMENU Recent1 = nullptr;         // File > Recent files, refilled by the workbench
+    HACCEL keys = nullptr;           // the menu items' shortcuts and the buttons' keys
+    ToolTips toolTips;               // the buttons' keys, the summary's whole text
+    ProgressStrip progressStrip;     // over the summary line while a long text goes into a pane
+    std::unique_ptr<TextPane> Memo1; // the source pane: the data block as pasted or opened
+    std::unique_ptr<TextPane> Memo2; // the result pane: the block with its values carried
     std::unique_ptr<TfrmAbout> frmAbout;
     std::unique_ptr<TfrmHelp> frmHelp;
     std::unique_ptr<TfrmReport> frmReport;
@@ -141,8 +135,6 @@ class TfrmMain : public workbench::View {
     int zoomSteps = 0;
     int busyDepth = 0;
     std::string summaryText;
-    std::wstring summaryTip;
-    std::vector<std::string> recentPaths;
     const workbench::ReportTable* report = nullptr;
 };
 

@@ -203,10 +203,7 @@ std::string TfrmReport::selectedText() const {
             rows.push_back(shown[static_cast<std::size_t>(item)]);
         }
     }
-    if (rows.empty()) {
-        rows = shown; // nothing chosen: the whole list as shown
-    }
-    return table.textOf(rows);
+    return table.copiedText(rows, shown);
 }
 
 void TfrmReport::copySelection() {

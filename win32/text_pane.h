@@ -64,8 +64,6 @@ class TextPane {
     std::optional<std::size_t> chosenLine() const { return chosen; }
     // Selects the whole text; the pane keeps showing the lines it showed.
     void selectAll();
-    // The width of the line-number margin in pixels (0 while hidden).
-    int marginWidth() const { return margin; }
     // Whether the text is being set by the program or fed in pieces (its EN_CHANGE is no edit
     // of the user's; the pane tells the window of the change once it is whole).
     bool changingText() const { return settingText || feeding; }

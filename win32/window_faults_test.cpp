@@ -2,7 +2,8 @@
 // shows: the panes' margins through every zoom step, where the report and help windows open,
 // the report's Copy button and its rows that show their lines, asking before the window
 // closes over text in no file, Copy that keeps the user's place, the selection that shows
-// only with the focus, undo by typed runs, and every window at a new DPI.
+// only with the focus, undo by typed runs, every window at a new DPI, and clicks that queued up
+// during a run.
 #include "about_box.h"
 #include "action_table.h"
 #include "control_ids.h"
@@ -224,6 +225,32 @@ TEST(Closing, WithNothingToLoseClosesWithoutAWord) {
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(driver.messages().empty());
     EXPECT_FALSE(IsWindow(window));
+}
+
+// ---- A run ----
+
+TEST(Run, ClicksQueuedDuringARunStartNoSecondRun) {
+    WindowDriver driver;
+    driver.paste(Pane::Source, exportSource(3));
+    TfrmMain& window = driver.window();
+    HWND source = window.pane(Pane::Source).handle();
+    HWND process = window.control(control_id::Button1);
+    SendMessageW(source, EM_SETSEL, 0, 0);
+    // What the user does while the run takes its time waits in the queue: a key typed into
+    // the source, then a click on "process DB".
+    PostMessageW(source, WM_CHAR, L'x', 0);
+    RECT button{};
+    GetClientRect(process, &button);
+    const LPARAM centre = MAKELPARAM(button.right / 2, button.bottom / 2);
+    PostMessageW(process, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageW(process, WM_LBUTTONUP, 0, centre);
+    SendMessageW(window.handle(), WM_COMMAND, control_id::Button1, 0);
+    driver.pump();
+
+    EXPECT_EQ(driver.paneText(Pane::Source), "x" + exportSource(3)) << "the key was lost";
+    EXPECT_EQ(driver.paneText(Pane::Result).find('x'), std::string::npos)
+        << "a second run followed";
+    EXPECT_EQ(driver.summary().rfind("Out of date", 0), 0u) << driver.summary();
 }
 
 // ---- The panes ----

@@ -1,47 +1,26 @@
 #include "windows_desktop.h"
 
+#include "desktop_files.h"
 #include "platform_io.h"
 #include "text.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
 workbench::ReadResult WindowsDesktop::readFile(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openForReading(path),
-                                                         &std::fclose);
-    if (!file) {
-        return {false, {}, std::strerror(errno)};
-    }
-    std::string bytes;
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, got);
-    }
-    if (std::ferror(file.get())) {
-        return {false, {}, std::strerror(errno)};
-    }
-    return {true, std::move(bytes), {}};
+    platform::WholeFile file = platform::readWholeFile(path);
+    return {file.ok, std::move(file.bytes), std::move(file.error)};
 }
 
 workbench::WriteResult WindowsDesktop::writeFileAtomically(const std::string& path,
                                                            const std::string& bytes) {
-    platform::OutputSink sink(path);
-    if (!sink.open() || !sink.write(bytes) || !sink.commit()) {
-        return {false, sink.error()};
-    }
-    return {true, {}};
+    std::string error;
+    return {platform::writeWholeFile(path, bytes, error), error};
 }
 
 bool WindowsDesktop::exists(const std::string& path) {
-    // At any length, as reading and saving take it.
-    return GetFileAttributesW(platform::systemPath(text::wide(path)).c_str()) !=
-           INVALID_FILE_ATTRIBUTES;
+    return platform::nameExists(path);
 }
 
 bool WindowsDesktop::sameFile(const std::string& first, const std::string& second) {

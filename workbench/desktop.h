@@ -1,5 +1,6 @@
 // What the workbench needs of the machine it runs on: files, the help document and its
-// viewer. The program's implementation is platform_desktop.h; the tests have one in memory.
+// viewer. The Qt window has QtDesktop, the Windows window WindowsDesktop; the tests have one in
+// memory.
 //
 // Paths cross this interface as UTF-8.
 #pragma once

@@ -59,6 +59,7 @@ class FakeView : public View {
     std::string reportRows; // as the last report the view was told of has them
     actions::Answers answers;
     int busyDepth = 0;
+    int reportsShown = 0;
 
     PaneState& pane(Pane p) { return panes[p == Pane::Source ? 0 : 1]; }
     const PaneState& pane(Pane p) const { return panes[p == Pane::Source ? 0 : 1]; }
@@ -85,6 +86,7 @@ class FakeView : public View {
     std::optional<std::string> chooseFileToSave(const std::string& suggested) override;
     void showHelpWindow(const std::string& note) override { helpNote = note; }
     void reportChanged(const ReportTable& report) override;
+    void showReport() override { ++reportsShown; }
     void showRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
     void showCarryOption(bool on) override { carryChecked = on; }
     void busy(bool on) override { busyDepth += on ? 1 : -1; }

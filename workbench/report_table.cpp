@@ -200,6 +200,20 @@ std::string ReportTable::textOf(const std::vector<std::size_t>& chosen) const {
     return text;
 }
 
+std::string ReportTable::copiedText(const std::vector<std::size_t>& chosen,
+                                    const std::vector<std::size_t>& shown) const {
+    if (chosen.empty()) {
+        return textOf(shown);
+    }
+    std::vector<std::size_t> inOrder;
+    for (const std::size_t row : shown) {
+        if (std::find(chosen.begin(), chosen.end(), row) != chosen.end()) {
+            inOrder.push_back(row);
+        }
+    }
+    return textOf(inOrder);
+}
+
 std::vector<std::size_t> ReportTable::filter(std::string_view text, bool changesOnly) const {
     const std::string wanted = foldedCase(std::string(datablock::ascii::trimmed(text)));
     std::vector<std::size_t> kept;

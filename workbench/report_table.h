@@ -51,6 +51,10 @@ class ReportTable {
     std::string rowText(std::size_t row) const;
     // A heading line, then one line per row; each line ends in '\n'.
     std::string textOf(const std::vector<std::size_t>& rows) const;
+    // What Copy takes: the chosen rows in the order shown, or every row shown when none is
+    // chosen. `chosen` and `shown` are rows of the table; `chosen` is a part of `shown`.
+    std::string copiedText(const std::vector<std::size_t>& chosen,
+                           const std::vector<std::size_t>& shown) const;
 
     // The rows that hold `text` in any cell, regardless of the case of the letters that
     // Windows-1252 holds, in order; every row for a blank filter.

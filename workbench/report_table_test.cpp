@@ -91,6 +91,24 @@ TEST(ReportTable, ChangesOnlyKeepsTheValuesThatChangeAndTakesTheTextFilterToo) {
     EXPECT_EQ(t.filter("same value", false), (std::vector<std::size_t>{4}));
 }
 
+TEST(ReportTable, CopyTakesTheChosenRowsAsShownOrEveryRowShownWhenNoneIsChosen) {
+    const ReportTable t = table();
+    // The first block's rows as a sort by line, highest first, shows them.
+    const std::vector<std::size_t> shown{2, 1, 0};
+    const struct {
+        std::vector<std::size_t> chosen;
+        std::vector<std::size_t> copied;
+    } cases[] = {
+        {{}, shown},      // nothing chosen: every row shown, in its order
+        {{1, 2}, {2, 1}}, // chosen in any order: copied in the order shown
+        {{0}, {0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.copiedText(c.chosen, shown), t.textOf(c.copied));
+    }
+    EXPECT_EQ(t.copiedText({}, {}), t.textOf({})) << "an empty list: the heading alone";
+}
+
 TEST(ReportTable, FilterIgnoresTheCaseOfTheLettersOfTheCodePage) {
     datablock::Report report;
     datablock::processText("DATA_BLOCK \"Förderband\"\nBEGIN\nEND_DATA_BLOCK\n"

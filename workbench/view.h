@@ -94,12 +94,17 @@ class View {
     virtual void showHelpWindow(const std::string& note) = 0;
     // The report of the last run changed; a report window that is open shows it.
     virtual void reportChanged(const ReportTable& report) = 0;
+    // Shows the report window (View > Report, or a click on the summary of a run).
+    virtual void showReport() = 0;
     // The list of File > Recent files, most recent first.
     virtual void showRecentFiles(const std::vector<std::string>& paths) = 0;
     // The check mark of Options > Carry arrays and structures too.
     virtual void showCarryOption(bool on) = 0;
     // A long piece of work starts (true) or has ended (false): a wait cursor.
     virtual void busy(bool on) = 0;
+    // Delivers the clicks and keys that queued up during a long piece of work; a view whose
+    // input cannot queue up has nothing to do.
+    virtual void deliverQueuedInput() {}
 };
 
 } // namespace workbench

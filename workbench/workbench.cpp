@@ -125,8 +125,51 @@ std::vector<std::string> Workbench::recentFiles() const {
     return recent;
 }
 
-std::string Workbench::openedPath() const {
-    return opened ? opened->path : std::string();
+bool Workbench::run(design::Command command) {
+    using design::Command;
+    switch (command) {
+    case Command::Process:
+        process();
+        return true;
+    case Command::ClearSource:
+        clearSource();
+        return true;
+    case Command::ClearResult:
+        clearResult();
+        return true;
+    case Command::Copy:
+        copy();
+        return true;
+    case Command::Open:
+        open();
+        return true;
+    case Command::Save:
+        save();
+        return true;
+    case Command::Help:
+        help();
+        return true;
+    case Command::CarryAll:
+        setCarryAll(!carryAll_);
+        return true;
+    case Command::None:
+        return true;
+    case Command::Exit:
+    case Command::Report:
+    case Command::LineNumbers:
+    case Command::ZoomIn:
+    case Command::ZoomOut:
+    case Command::ZoomNormal:
+    case Command::About:
+        return false;
+    }
+    return false;
+}
+
+void Workbench::summaryClicked() {
+    if (hasResult()) {
+        view.showReport();
+    }
 }
 
 bool Workbench::stale() const {
@@ -143,6 +186,9 @@ void Workbench::process() {
         Workbench& bench;
         ~Ready() {
             bench.view.busy(false);
+            // Clicks and keys that queued up while the run took its time are delivered while
+            // it still counts as going on: a "process DB" among them starts no second run.
+            bench.view.deliverQueuedInput();
             bench.processing_ = false;
         }
     } ready{*this};

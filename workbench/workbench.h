@@ -11,6 +11,7 @@
 #include "report_table.h"
 #include "settings.h"
 #include "view.h"
+#include "window_design.h"
 
 #include <cstddef>
 #include <functional>
@@ -25,7 +26,7 @@ namespace texts {
 inline constexpr std::string_view title = "QUENLOW Vardimo";
 inline constexpr std::string_view clipboardTitle = "clipboard";
 inline constexpr std::string_view copied = "Processed text has been copied to the clipboard.";
-inline constexpr std::string_view saveTitle = "Save processed text as";
+inline constexpr std::string_view saveTitle = design::saveDialogTitle; // its messages too
 inline constexpr std::string_view openTitle = "Open";
 inline constexpr std::string_view closeTitle = "Close";
 } // namespace texts
@@ -63,6 +64,14 @@ class Workbench {
     // the user keeps the window.
     bool mayClose();
 
+    // A command of the window's design that is the workbench's own: the buttons, Open, Save,
+    // Help and the carry option. False for one that the view carries out itself (the report,
+    // the line numbers, zoom, About and exit), which it leaves untouched.
+    bool run(design::Command command);
+
+    // A click on the summary line: the report of the run it tells of, and nothing before a run.
+    void summaryClicked();
+
     // The view tells of the user's edits of a pane (typing, pasting, undo).
     void paneEdited(Pane pane);
 
@@ -71,13 +80,10 @@ class Workbench {
     void setLineNumbers(bool on);
     bool hasResult() const { return result_.has_value(); }
     bool stale() const;
-    bool processing() const { return processing_; }
     const ReportTable& report() const { return report_; }
     std::string summary() const;
     std::string title() const;
     std::vector<std::string> recentFiles() const;
-    // The path of the opened source file, or empty.
-    std::string openedPath() const;
 
   private:
     struct OpenedFile {

@@ -1,9 +1,12 @@
 // What the table of user actions does not show: the settings, the recent list, the names
-// the save dialog suggests, a result emptied by hand and the marks an edit of it took.
+// the save dialog suggests, a result emptied by hand and the marks an edit of it took, a click
+// on the summary, and the one error box of a failure.
 #include "fake_window.h"
+#include "guarded.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace workbench {
 namespace {
@@ -120,6 +123,37 @@ TEST(Workbench, UndoingAnEditOfTheResultBringsBackEveryMark) {
     driver.undo(Pane::Result);
     EXPECT_EQ(driver.view.pane(Pane::Result).text, result);
     EXPECT_EQ(driver.view.pane(Pane::Result).marked, (std::vector<std::size_t>{2, 3}));
+}
+
+TEST(Workbench, AClickOnTheSummaryOpensTheReportOnlyWhileARunIsShown) {
+    testing::FakeDriver driver;
+    driver.paste(Pane::Source, "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
+                               "BEGIN\n   A := 5;\nEND_DATA_BLOCK\n");
+    driver.bench->summaryClicked();
+    EXPECT_EQ(driver.view.reportsShown, 0) << "before any run";
+
+    driver.command(actions::Command::Process);
+    driver.bench->summaryClicked();
+    EXPECT_EQ(driver.view.reportsShown, 1);
+
+    driver.command(actions::Command::ClearResult);
+    driver.bench->summaryClicked();
+    EXPECT_EQ(driver.view.reportsShown, 1) << "after the result was cleared";
+}
+
+TEST(Workbench, AFailureThatSaysNothingOfItselfIsShownWithOneText) {
+    std::vector<Message> shown;
+    const auto show = [&](const Message& message) { shown.push_back(message); };
+    runGuarded([] { throw std::runtime_error("The disk is full."); }, show);
+    runGuarded([] { throw 42; }, show);
+    runGuarded([] {}, show);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "The disk is full.");
+    EXPECT_EQ(shown[1].text, unexpectedFailure);
+    for (const Message& message : shown) {
+        EXPECT_EQ(message.icon, Icon::Critical);
+        EXPECT_TRUE(message.choices.empty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,491 @@
+// Every kind of target the guide names, in the shapes it takes on disk, through the built
+// vardimo-cli: for standard output, -o and -i, the exit status, every message, what the target
+// holds afterwards, that a link stays a link and a read-only file stays read-only, and that no
+// temporary file is left beside it.
+
+#include "device_node.h"
+#include "filter_run.h"
+#include "immutable_file.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FilterRun;
+using testing_support::namesIn;
+using testing_support::readFile;
+using testing_support::runFilter;
+using testing_support::writeFile;
+
+const fs::path sourceTree = VARDIMO_SOURCE_DIR;
+const std::string olderResult = "an older result\n";
+
+std::string source() {
+    return readFile(sourceTree / "examples/all_types.awl");
+}
+std::string processed() {
+    return readFile(sourceTree / "datablock/testdata/all_types.processed.awl");
+}
+std::string reportOf(const std::string& name) {
+    return name + ":1: DB 1: 17 values applied; 11 assignments kept as declared (8 array "
+                  "elements, 3 structure members)\n";
+}
+
+// Marks a file read-only the way a user does: no write permission (on Windows the read-only
+// attribute).
+void makeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+enum class Mode { StandardOutput, Output, InPlace };
+
+// What stands at the target's name before the run.
+enum class Shape {
+    Missing,         // nothing: a new file
+    PlainFile,       // a file that may be replaced
+    ReadOnlyFile,    // a file without its owner's write permission
+    Folder,          // a folder
+    InMissingFolder, // a name in a folder that does not exist
+#ifndef _WIN32
+    UnderAFile,         // a name below a plain file, as if it were a folder
+    LinkToFile,         // a symbolic link to a plain file
+    LinkToMissingFile,  // a symbolic link to a file not made yet
+    LinkToReadOnlyFile, // a symbolic link to a read-only file
+    LinkToFolder,       // a symbolic link to a folder
+    NullDevice,         // /dev/null (a node of it in the test's folder, where one can be made)
+    FullDevice,         // /dev/full: every write fails, the disk is full (the same)
+#endif
+};
+
+// What the target holds after the run.
+enum class After { Processed, AsBefore, Empty };
+
+struct TargetCase {
+    const char* what;
+    Mode mode;
+    Shape shape;
+    int exitCode;
+    std::string message; // the last line of standard error; "" for the report line alone
+    After after;
+    std::uint64_t fileSizeLimit = 0; // POSIX: the disk fills after so many bytes
+    bool report = false;             // the report line comes before the message: the text was read
+};
+
+// The target's name as the command line gives it, relative to the working folder; `reached`
+// is what makeShape() made.
+std::string nameOf(Shape shape, const fs::path& reached) {
+    switch (shape) {
+    case Shape::InMissingFolder:
+        return "nowhere/target.awl";
+#ifndef _WIN32
+    case Shape::UnderAFile:
+        return "plain.awl/target.awl";
+    case Shape::NullDevice:
+    case Shape::FullDevice:
+        return reached.is_absolute() && reached.parent_path() == "/dev"
+                   ? reached.string()
+                   : reached.filename().string();
+#endif
+    default:
+        (void)reached; // only devices are named by it
+        return "target.awl";
+    }
+}
+
+// Makes the shape in `work`; a file there holds `bytes`. Returns the file that the target's
+// name reaches (through links), where its bytes can be read before and after.
+fs::path makeShape(const fs::path& work, Shape shape, const std::string& bytes) {
+    const fs::path target = work / "target.awl";
+    switch (shape) {
+    case Shape::Missing:
+    case Shape::InMissingFolder:
+        return target;
+    case Shape::PlainFile:
+        writeFile(target, bytes);
+        return target;
+    case Shape::ReadOnlyFile:
+        writeFile(target, bytes);
+        makeReadOnly(target);
+        return target;
+    case Shape::Folder:
+        fs::create_directory(target);
+        writeFile(target / "kept.awl", olderResult);
+        return target;
+#ifndef _WIN32
+    case Shape::UnderAFile:
+        writeFile(work / "plain.awl", bytes);
+        return work / "plain.awl";
+    case Shape::LinkToFile:
+        writeFile(work / "real.awl", bytes);
+        fs::create_symlink("real.awl", target);
+        return work / "real.awl";
+    case Shape::LinkToMissingFile:
+        fs::create_symlink("real.awl", target);
+        return work / "real.awl";
+    case Shape::LinkToReadOnlyFile:
+        writeFile(work / "real.awl", bytes);
+        makeReadOnly(work / "real.awl");
+        fs::create_symlink("real.awl", target);
+        return work / "real.awl";
+    case Shape::LinkToFolder:
+        fs::create_directory(work / "real");
+        fs::create_symlink("real", target);
+        return work / "real";
+    case Shape::NullDevice:
+        return testing_support::deviceLike("/dev/null", work / "null");
+    case Shape::FullDevice:
+        return testing_support::deviceLike("/dev/full", work / "full");
+#endif
+    }
+    return target;
+}
+
+bool isLink(Shape shape) {
+#ifndef _WIN32
+    return shape == Shape::LinkToFile || shape == Shape::LinkToMissingFile ||
+           shape == Shape::LinkToReadOnlyFile || shape == Shape::LinkToFolder;
+#else
+    (void)shape;
+    return false;
+#endif
+}
+
+class Targets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = testing_support::freshFolder(
+            std::string("targets-test-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { removeAll(dir_); }
+
+    // Removes a folder with the read-only files a case left in it (Windows refuses to remove
+    // those).
+    static void removeAll(const fs::path& folder) {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+            if (!fs::is_symlink(entry.symlink_status(ignored))) {
+                fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add,
+                                ignored);
+            }
+        }
+        fs::remove_all(folder, ignored);
+    }
+
+    // Runs one case in a fresh folder and checks everything a user can see afterwards.
+    void check(const TargetCase& c) {
+        SCOPED_TRACE(c.what);
+        const fs::path work = dir_ / "work";
+        removeAll(work);
+        fs::create_directories(work);
+        writeFile(dir_ / "in", "");
+        // -o and standard output read source.awl; -i processes the target itself.
+        const bool inPlace = c.mode == Mode::InPlace;
+        if (!inPlace) {
+            writeFile(work / "source.awl", source());
+        }
+        const std::string before = inPlace ? source() : olderResult;
+        const fs::path reached = makeShape(work, c.shape, before);
+        const bool existed = fs::exists(reached);
+        const fs::file_status statusBefore = fs::status(reached);
+        const std::set<std::string> namesBefore = namesIn(work);
+        const std::string name = nameOf(c.shape, reached);
+
+        FilterRun run{{}, work, dir_ / "in", dir_ / "out", c.fileSizeLimit};
+        switch (c.mode) {
+        case Mode::StandardOutput:
+            run.arguments = {"source.awl"};
+            run.standardOutput = reached; // the run opens it as a shell's '>' does
+            break;
+        case Mode::Output:
+            run.arguments = {"-o", name, "source.awl"};
+            break;
+        case Mode::InPlace:
+            run.arguments = {"-i", name};
+            break;
+        }
+        const testing_support::FilterOutcome result = runFilter(run, dir_ / "err");
+
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        const std::string reportName = inPlace ? name : std::string("source.awl");
+        std::string expectedErr;
+        if (c.message.empty() || c.report) {
+            expectedErr = reportOf(reportName);
+        }
+        if (!c.message.empty()) {
+            std::string message = c.message;
+            if (const std::size_t at = message.find("NAME"); at != std::string::npos) {
+                message.replace(at, 4, name);
+            }
+            expectedErr += message + "\n";
+        }
+        EXPECT_EQ(result.err, expectedErr);
+        if (c.mode != Mode::StandardOutput) {
+            EXPECT_EQ(readFile(dir_ / "out"), "") << "nothing on standard output";
+        }
+
+        const bool regular = fs::is_regular_file(statusBefore) || !existed;
+        if (regular && !fs::is_directory(reached)) {
+            switch (c.after) {
+            case After::Processed:
+                EXPECT_EQ(readFile(reached), processed());
+                break;
+            case After::AsBefore:
+                EXPECT_EQ(fs::exists(reached), existed);
+                if (existed) {
+                    EXPECT_EQ(readFile(reached), before);
+                }
+                break;
+            case After::Empty:
+                EXPECT_EQ(readFile(reached), "");
+                break;
+            }
+        }
+        if (!existed && fs::exists(reached)) {
+            // A new file gets the mode of any file the user makes there.
+            writeFile(dir_ / "made by hand", "");
+            EXPECT_EQ(fs::status(reached).permissions(),
+                      fs::status(dir_ / "made by hand").permissions());
+        }
+        if (existed) {
+            EXPECT_EQ(fs::status(reached).type(), statusBefore.type()) << "a device stays one";
+            EXPECT_EQ(fs::status(reached).permissions(), statusBefore.permissions())
+                << "a replaced file keeps its mode, a read-only file stays read-only";
+        }
+        if (isLink(c.shape)) {
+            EXPECT_TRUE(fs::is_symlink(work / "target.awl")) << "a link stays a link";
+        }
+        if (c.shape == Shape::Folder) {
+            EXPECT_EQ(namesIn(reached), std::set<std::string>{"kept.awl"});
+        }
+        // No temporary file is left; a new file is the only new name.
+        std::set<std::string> namesAfter = namesBefore;
+        if (!existed && c.after == After::Processed && reached.parent_path() == work) {
+            namesAfter.insert(reached.filename().string());
+        }
+        EXPECT_EQ(namesIn(work), namesAfter);
+        if (!inPlace) {
+            EXPECT_EQ(readFile(work / "source.awl"), source()) << "the input stays as it was";
+        }
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Targets, StandardOutput) {
+    const std::vector<TargetCase> cases{
+        {"a file", Mode::StandardOutput, Shape::PlainFile, 0, "", After::Processed},
+#ifndef _WIN32
+        {"/dev/null", Mode::StandardOutput, Shape::NullDevice, 0, "", After::Empty},
+        {"a full disk", Mode::StandardOutput, Shape::FullDevice, 1,
+         "vardimo-cli: cannot write to standard output: No space left on device", After::Empty, 0,
+         true},
+        {"a disk that fills part way", Mode::StandardOutput, Shape::PlainFile, 1,
+         "vardimo-cli: cannot write to standard output: File too large", After::Empty, 512, true},
+#endif
+    };
+    for (const TargetCase& c : cases) {
+        if (c.fileSizeLimit > 0) {
+            // The shell empties the file before the program starts; what it wrote is cut short.
+            SCOPED_TRACE(c.what);
+            const fs::path work = dir_ / "work";
+            fs::remove_all(work);
+            fs::create_directories(work);
+            writeFile(work / "source.awl", source());
+            writeFile(dir_ / "in", "");
+            FilterRun run{{"source.awl"}, work, dir_ / "in", dir_ / "cut", c.fileSizeLimit};
+            const testing_support::FilterOutcome result = runFilter(run, dir_ / "err");
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, reportOf("source.awl") + c.message + "\n");
+            EXPECT_LE(readFile(dir_ / "cut").size(), c.fileSizeLimit);
+            continue;
+        }
+        check(c);
+    }
+}
+
+TEST_F(Targets, Output) {
+    const std::vector<TargetCase> cases{
+        {"a new file", Mode::Output, Shape::Missing, 0, "", After::Processed},
+        {"a file, replaced", Mode::Output, Shape::PlainFile, 0, "", After::Processed},
+        {"a read-only file, even for root", Mode::Output, Shape::ReadOnlyFile, 1,
+         "vardimo-cli: target.awl is read-only", After::AsBefore},
+        {"a folder", Mode::Output, Shape::Folder, 1,
+         "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
+        {"a folder that does not exist", Mode::Output, Shape::InMissingFolder, 1,
+         "vardimo-cli: cannot write 'nowhere/target.awl': No such file or directory",
+         After::AsBefore},
+#ifndef _WIN32
+        {"below a file", Mode::Output, Shape::UnderAFile, 1,
+         "vardimo-cli: cannot write 'plain.awl/target.awl': Not a directory", After::AsBefore},
+        {"a link to a file", Mode::Output, Shape::LinkToFile, 0, "", After::Processed},
+        {"a link to a file not made yet", Mode::Output, Shape::LinkToMissingFile, 0, "",
+         After::Processed},
+        {"a link to a read-only file", Mode::Output, Shape::LinkToReadOnlyFile, 1,
+         "vardimo-cli: target.awl is read-only", After::AsBefore},
+        {"a link to a folder", Mode::Output, Shape::LinkToFolder, 1,
+         "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
+        {"/dev/null, written directly", Mode::Output, Shape::NullDevice, 0, "", After::Empty},
+        {"/dev/full, a full disk", Mode::Output, Shape::FullDevice, 1,
+         "vardimo-cli: cannot write 'NAME': No space left on device", After::Empty, 0, true},
+        {"a disk that fills part way, over a file", Mode::Output, Shape::PlainFile, 1,
+         "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
+        {"a disk that fills part way, through a link", Mode::Output, Shape::LinkToFile, 1,
+         "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
+        {"a disk that fills part way, a new file", Mode::Output, Shape::Missing, 1,
+         "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
+#endif
+    };
+    for (const TargetCase& c : cases) {
+        check(c);
+    }
+}
+
+TEST_F(Targets, InPlace) {
+    const std::vector<TargetCase> cases{
+        {"a file", Mode::InPlace, Shape::PlainFile, 0, "", After::Processed},
+        {"a file that does not exist", Mode::InPlace, Shape::Missing, 1,
+         "vardimo-cli: cannot read 'target.awl': No such file or directory", After::AsBefore},
+        {"a read-only file, even for root", Mode::InPlace, Shape::ReadOnlyFile, 1,
+         "vardimo-cli: target.awl is read-only", After::AsBefore},
+        {"a folder that does not exist", Mode::InPlace, Shape::InMissingFolder, 1,
+         "vardimo-cli: cannot read 'nowhere/target.awl': No such file or directory",
+         After::AsBefore},
+#ifndef _WIN32
+        {"a folder", Mode::InPlace, Shape::Folder, 1,
+         "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
+        {"below a file", Mode::InPlace, Shape::UnderAFile, 1,
+         "vardimo-cli: cannot read 'plain.awl/target.awl': Not a directory", After::AsBefore},
+        {"a link to a file", Mode::InPlace, Shape::LinkToFile, 0, "", After::Processed},
+        {"a link to a file not made yet", Mode::InPlace, Shape::LinkToMissingFile, 1,
+         "vardimo-cli: cannot read 'target.awl': No such file or directory", After::AsBefore},
+        {"a link to a read-only file", Mode::InPlace, Shape::LinkToReadOnlyFile, 1,
+         "vardimo-cli: target.awl is read-only", After::AsBefore},
+        {"a link to a folder", Mode::InPlace, Shape::LinkToFolder, 1,
+         "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
+        {"a disk that fills part way", Mode::InPlace, Shape::PlainFile, 1,
+         "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
+        {"a disk that fills part way, through a link", Mode::InPlace, Shape::LinkToFile, 1,
+         "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
+#endif
+    };
+    for (const TargetCase& c : cases) {
+        check(c);
+    }
+#ifndef _WIN32
+    // /dev/null reads as an empty text, which does not change: nothing is written.
+    writeFile(dir_ / "in", "");
+    const fs::path null = testing_support::deviceLike("/dev/null", dir_ / "null");
+    const std::string nullName = null.parent_path() == dir_ ? "null" : null.string();
+    const testing_support::FilterOutcome result =
+        runFilter({{"-i", nullName}, dir_, dir_ / "in", dir_ / "out"}, dir_ / "err");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, nullName + ": the text is empty\n");
+    EXPECT_TRUE(fs::is_character_file(null));
+#endif
+}
+
+// The last step of a replacement, putting the new file in the old one's place, can fail too:
+// an immutable file cannot be replaced, not even by root. The old file stays, and the
+// temporary file beside it is removed.
+TEST_F(Targets, AReplacementThatFailsLeavesTheFileAsItWas) {
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work);
+    writeFile(work / "source.awl", source());
+    writeFile(work / "target.awl", source());
+    writeFile(dir_ / "in", "");
+    testing_support::ImmutableFile immutable(work / "target.awl");
+    if (!immutable.set()) {
+        GTEST_SKIP() << "this system or file system cannot mark a file immutable";
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-o", "target.awl", "source.awl"}, {"-i", "target.awl"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const testing_support::FilterOutcome result =
+            runFilter({args, work, dir_ / "in", dir_ / "out"}, dir_ / "err");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, reportOf(args[0] == "-i" ? "target.awl" : "source.awl") +
+                                  "vardimo-cli: cannot write 'target.awl': Operation not "
+                                  "permitted\n");
+        EXPECT_EQ(readFile(work / "target.awl"), source());
+        EXPECT_EQ(namesIn(work), (std::set<std::string>{"source.awl", "target.awl"}));
+    }
+}
+
+// What cannot be read ends the run with status 1 before anything is written: standard output
+// stays empty and -o's file as it was.
+TEST_F(Targets, AnInputThatCannotBeReadWritesNothing) {
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work / "folder");
+    writeFile(work / "plain.awl", "plain\n");
+    struct Case {
+        const char* what;
+        std::string file;            // FILE, or "" for standard input
+        fs::path standardInput = {}; // what standard input reads
+        int exitCode = 1;
+        std::string message = {};
+    };
+    std::vector<Case> cases{
+        {"a file that does not exist",
+         "missing.awl",
+         {},
+         1,
+         "vardimo-cli: cannot read 'missing.awl': No such file or directory\n"},
+        {"a folder that does not exist",
+         "nowhere/source.awl",
+         {},
+         1,
+         "vardimo-cli: cannot read 'nowhere/source.awl': No such file or directory\n"},
+#ifndef _WIN32
+        {"a folder", "folder", {}, 1, "vardimo-cli: cannot read 'folder': Is a directory\n"},
+        {"standard input on a folder", "", work / "folder", 1,
+         "vardimo-cli: cannot read standard input: Is a directory\n"},
+        {"below a file",
+         "plain.awl/source.awl",
+         {},
+         1,
+         "vardimo-cli: cannot read 'plain.awl/source.awl': Not a directory\n"},
+        {"/dev/null, an empty text", "/dev/null", {}, 0, "/dev/null: the text is empty\n"},
+        {"standard input on /dev/null", "", "/dev/null", 0, "<stdin>: the text is empty\n"},
+#endif
+    };
+#ifndef _WIN32
+    fs::create_symlink("missing.awl", work / "dangling.awl");
+    cases.push_back({"a link to a file that does not exist",
+                     "dangling.awl",
+                     {},
+                     1,
+                     "vardimo-cli: cannot read 'dangling.awl': No such file or directory\n"});
+#endif
+    writeFile(dir_ / "empty", "");
+    for (const Case& c : cases) {
+        for (bool toFile : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (toFile ? ", -o old.awl" : ", standard output"));
+            writeFile(work / "old.awl", olderResult);
+            const std::set<std::string> namesBefore = namesIn(work);
+            FilterRun run{
+                {}, work, c.standardInput.empty() ? dir_ / "empty" : c.standardInput, dir_ / "out"};
+            if (toFile) {
+                run.arguments = {"-o", "old.awl"};
+            }
+            if (!c.file.empty()) {
+                run.arguments.push_back(c.file);
+            }
+            const testing_support::FilterOutcome result = runFilter(run, dir_ / "err");
+            EXPECT_EQ(result.exitCode, c.exitCode);
+            EXPECT_EQ(result.err, c.message);
+            EXPECT_EQ(readFile(dir_ / "out"), "");
+            // An empty text is processed: -o's file then holds it, empty.
+            EXPECT_EQ(readFile(work / "old.awl"), toFile && c.exitCode == 0 ? "" : olderResult);
+            EXPECT_EQ(namesIn(work), namesBefore);
+        }
+    }
+}
+
+} // namespace
