@@ -156,6 +156,7 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"DATE", "D#2026-2-30", "D#2026-3-2", true},
         {"TIME_OF_DAY", "TOD#24:0:0.0", "TOD#0:0:0.0", true},
         {"TIME", "T#1S1M", "T#61S", true}, // parts out of order
+        {"TIME", "T#1.S", "T#1S", true},   // a point without the digits of a fraction
         {"STRING", "'abc", "'abc'", true},
         {"STRING", "'a$Qb'", "'a$Qb'", false}, // no such escape
         {"WORD", "B#(1, 2, 3)", "W#16#0102", true},
