@@ -21,6 +21,9 @@ TEST(FileText, DetectsTheEncodingOfASource) {
         {"//\xED\xA0\x80 surrogate\n", Encoding::Windows1252}, // not valid UTF-8
         {"//\xC3", Encoding::Windows1252},                     // cut short
         {"//\xF0\x9F\x98\x80 a sign\n", Encoding::Utf8},       // four bytes, then more
+        {"//\xF1\x80\x80\x80\n", Encoding::Utf8},              // U+40000
+        {"//\xF4\x8F\xBF\xBF\n", Encoding::Utf8},              // U+10FFFF, the last
+        {"//\xF4\x90\x80\x80\n", Encoding::Windows1252},       // past the last
     };
     for (const auto& c : cases) {
         EXPECT_EQ(detectEncoding(c.bytes), c.encoding) << c.bytes;
