@@ -157,6 +157,11 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"TIME_OF_DAY", "TOD#24:0:0.0", "TOD#0:0:0.0", true},
         {"TIME", "T#1S1M", "T#61S", true}, // parts out of order
         {"TIME", "T#1.S", "T#1S", true},   // a point without the digits of a fraction
+        // Too long to count: two such durations differ unless their texts are the same.
+        {"TIME", "", "T#30000000D", true},
+        {"TIME", "T#30000000D", "T#30000001D", true},
+        {"TIME", "T#30000000D", "T#30000000D", false},
+        {"S5TIME", "S5T#0S", "S5T#9999999999999S", true},
         {"STRING", "'abc", "'abc'", true},
         {"STRING", "'a$Qb'", "'a$Qb'", false}, // no such escape
         {"WORD", "B#(1, 2, 3)", "W#16#0102", true},
