@@ -96,6 +96,7 @@ const Pair pairs[] = {
     {"TIME_OF_DAY", "TOD#12:23:34.450", "TIME_OF_DAY#12:23:34.45", true},
     {"TOD", "", "TOD#0:0:0.0", true},
     {"TOD", "TOD#0:0:0.001", "TOD#0:0:0.0", false},
+    {"TOD", "TOD#1:0:0.0000000000", "TOD#1:0:0.0", true}, // zeros past the nanoseconds
     {"DATE_AND_TIME", "DT#26-12-1-14:3:27.250", "DT#2026-12-01-14:03:27.25", true},
     {"DT", "DT#63-2-5-17:0:0.123", "DATE_AND_TIME#2063-2-5-17:0:0.123", true},
     {"DT", "DT#95-1-1-0:0:0.0", "DT#1995-01-01-00:00:00.000", true},
@@ -218,6 +219,7 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"DT", "DT#89-12-31-23:59:59.999", ValueFit::Fits},
         {"DT", "DT#2090-1-1-0:0:0.0", ValueFit::OutOfRange},
         {"TOD", "TOD#23:59:59.999", ValueFit::Fits},
+        {"TOD", "TOD#0:0:0.0000000001", ValueFit::OutOfRange}, // finer than a millisecond
         {"CHAR", "'AB'", ValueFit::TooLong},
         {"CHAR", "'$41'", ValueFit::Fits},
         {"CHAR", "5", ValueFit::WrongKind},
