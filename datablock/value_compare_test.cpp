@@ -155,6 +155,7 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"INT", "", "#5", true},
         {"DATE", "D#2026-2-30", "D#2026-2-30", false}, // no such day
         {"DATE", "D#2026-2-30", "D#2026-3-2", true},
+        {"DATE", "D#2026-1-0000000001", "D#2026-1-1", true}, // no field has ten digits
         {"TIME_OF_DAY", "TOD#24:0:0.0", "TOD#0:0:0.0", true},
         {"TIME", "T#1S1M", "T#61S", true}, // parts out of order
         {"TIME", "T#1.S", "T#1S", true},   // a point without the digits of a fraction
@@ -259,6 +260,7 @@ TEST(ValueCompare, InitialListsExpandTheirRepetitions) {
         {"1000000000 (0)", 4, false, {}},
         {"1, , 2", 3, false, {}},
         {"(1", 3, false, {}},
+        {"1), 2", 2, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
