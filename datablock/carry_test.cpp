@@ -320,6 +320,14 @@ const Case carryCases[] = {
      // T[3] has no place in T: the values may not belong to this declaration at all.
      block("   T : ARRAY [1..2] OF INT ;\n   U : ARRAY [1..MAX] OF INT ;\n",
            "   T[1] := 1;\n   T[2] := 2;\n   T[3] := 3;\n   U[1] := 1;\n")},
+    // One sign at most before a bound, and none after it: anything else is an expression.
+    {"BoundsWithMoreSignsThanALiteral",
+     block("   T : ARRAY [+-1 .. 1] OF INT ;\n   U : ARRAY [1 .. 2 -] OF INT ;\n",
+           "   T[-1] := 1;\n   T[0] := 2;\n   T[1] := 3;\n   U[1] := 1;\n   U[2] := 2;\n"),
+     block("   T : ARRAY [+-1 .. 1] OF INT ;\n   U : ARRAY [1 .. 2 -] OF INT ;\n",
+           "   T[-1] := 1;\n   T[0] := 2;\n   T[1] := 3;\n   U[1] := 1;\n   U[2] := 2;\n"),
+     block("   T : ARRAY [+-1 .. 1] OF INT ;\n   U : ARRAY [1 .. 2 -] OF INT ;\n",
+           "   T[-1] := 1;\n   T[0] := 2;\n   T[1] := 3;\n   U[1] := 1;\n   U[2] := 2;\n")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CarryRules, ::testing::ValuesIn(carryCases),

@@ -662,6 +662,14 @@ TypedValue timeValue(const Literal& literal, std::int64_t low, std::int64_t high
     return value;
 }
 
+// A duration too long to count in microseconds lost its value while it was read: it fits no
+// type, and only its text tells it from another.
+TypedValue durationValue(const Literal& literal, std::int64_t low, std::int64_t high) {
+    TypedValue value = timeValue(literal, low, high);
+    value.readable = !literal.rangeError;
+    return value;
+}
+
 } // namespace
 
 DeclaredType declaredType(std::string_view text) {
@@ -764,12 +772,12 @@ TypedValue readValue(const DeclaredType& type, std::string_view text) {
     }
     case ValueType::Time:
         return literal.kind == Kind::Time
-                   ? timeValue(literal, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max())
+                   ? durationValue(literal, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max())
                    : wrongKind();
     case ValueType::S5Time:
         // At most 999 of the coarsest time base, 10 s: 2H46M30S.
-        return literal.kind == Kind::S5Time ? timeValue(literal, 0, 9'990'000) : wrongKind();
+        return literal.kind == Kind::S5Time ? durationValue(literal, 0, 9'990'000) : wrongKind();
     case ValueType::Date: {
         if (literal.kind != Kind::Date) {
             return wrongKind();

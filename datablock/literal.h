@@ -40,7 +40,8 @@ DeclaredType declaredType(std::string_view text);
 // A literal read as a value of a type.
 struct TypedValue {
     // The literal was read as a value of the type's kind; its fit may still be OutOfRange or
-    // TooLong. False: it could not be read (a WrongKind fit, or no literal at all).
+    // TooLong. False: it could not be read (a WrongKind fit, no literal at all, or a duration
+    // too long to count, OutOfRange).
     bool readable = false;
     ValueFit fit = ValueFit::Fits;
     std::int64_t number = 0; // integers, BOOL, durations and times in ms, dates in days

@@ -114,7 +114,10 @@ TEST(NameIndex, NamesAimedAtAnUnkeyedHashFindShortRuns) {
     const std::vector<std::string> names = namesCollidingUnderFnv();
     ASSERT_EQ(names.size(), 1u << 17);
     NameIndex index;
-    for (std::uint32_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(index.longestProbe(), 0u);
+    index.insert(NameIndex::npos, names[0], 0);
+    EXPECT_EQ(index.longestProbe(), 1u); // a name alone stands in its own slot
+    for (std::uint32_t i = 1; i < names.size(); ++i) {
         index.insert(NameIndex::npos, names[i], i);
     }
     for (std::uint32_t i = 0; i < names.size(); i += 97) {

@@ -96,6 +96,7 @@ const Pair pairs[] = {
     {"TIME_OF_DAY", "TOD#12:23:34.450", "TIME_OF_DAY#12:23:34.45", true},
     {"TOD", "", "TOD#0:0:0.0", true},
     {"TOD", "TOD#0:0:0.001", "TOD#0:0:0.0", false},
+    {"TOD", "TOD#1:0:0.0000000000", "TOD#1:0:0.0", true}, // zeros past the nanoseconds
     {"DATE_AND_TIME", "DT#26-12-1-14:3:27.250", "DT#2026-12-01-14:03:27.25", true},
     {"DT", "DT#63-2-5-17:0:0.123", "DATE_AND_TIME#2063-2-5-17:0:0.123", true},
     {"DT", "DT#95-1-1-0:0:0.0", "DT#1995-01-01-00:00:00.000", true},
@@ -154,8 +155,15 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"INT", "", "#5", true},
         {"DATE", "D#2026-2-30", "D#2026-2-30", false}, // no such day
         {"DATE", "D#2026-2-30", "D#2026-3-2", true},
+        {"DATE", "D#2026-1-0000000001", "D#2026-1-1", true}, // no field has ten digits
         {"TIME_OF_DAY", "TOD#24:0:0.0", "TOD#0:0:0.0", true},
         {"TIME", "T#1S1M", "T#61S", true}, // parts out of order
+        {"TIME", "T#1.S", "T#1S", true},   // a point without the digits of a fraction
+        // Too long to count: two such durations differ unless their texts are the same.
+        {"TIME", "", "T#30000000D", true},
+        {"TIME", "T#30000000D", "T#30000001D", true},
+        {"TIME", "T#30000000D", "T#30000000D", false},
+        {"S5TIME", "S5T#0S", "S5T#9999999999999S", true},
         {"STRING", "'abc", "'abc'", true},
         {"STRING", "'a$Qb'", "'a$Qb'", false}, // no such escape
         {"WORD", "B#(1, 2, 3)", "W#16#0102", true},
@@ -212,6 +220,7 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"DT", "DT#89-12-31-23:59:59.999", ValueFit::Fits},
         {"DT", "DT#2090-1-1-0:0:0.0", ValueFit::OutOfRange},
         {"TOD", "TOD#23:59:59.999", ValueFit::Fits},
+        {"TOD", "TOD#0:0:0.0000000001", ValueFit::OutOfRange}, // finer than a millisecond
         {"CHAR", "'AB'", ValueFit::TooLong},
         {"CHAR", "'$41'", ValueFit::Fits},
         {"CHAR", "5", ValueFit::WrongKind},
@@ -251,6 +260,7 @@ TEST(ValueCompare, InitialListsExpandTheirRepetitions) {
         {"1000000000 (0)", 4, false, {}},
         {"1, , 2", 3, false, {}},
         {"(1", 3, false, {}},
+        {"1), 2", 2, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);

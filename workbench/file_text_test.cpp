@@ -20,6 +20,10 @@ TEST(FileText, DetectsTheEncodingOfASource) {
         {"//\xC0\xAF overlong\n", Encoding::Windows1252},      // not valid UTF-8
         {"//\xED\xA0\x80 surrogate\n", Encoding::Windows1252}, // not valid UTF-8
         {"//\xC3", Encoding::Windows1252},                     // cut short
+        {"//\xF0\x9F\x98\x80 a sign\n", Encoding::Utf8},       // four bytes, then more
+        {"//\xF1\x80\x80\x80\n", Encoding::Utf8},              // U+40000
+        {"//\xF4\x8F\xBF\xBF\n", Encoding::Utf8},              // U+10FFFF, the last
+        {"//\xF4\x90\x80\x80\n", Encoding::Windows1252},       // past the last
     };
     for (const auto& c : cases) {
         EXPECT_EQ(detectEncoding(c.bytes), c.encoding) << c.bytes;
@@ -75,6 +79,9 @@ TEST(FileText, NamesTheFirstCharacterAnEncodingCannotHold) {
     EXPECT_EQ(refused->code, U'\u03A9');
     EXPECT_EQ(refused->character, "\xCE\xA9");
     EXPECT_FALSE(firstUnencodable(text, Encoding::Utf8));
+    // Only the text given is looked at, not what follows it in memory.
+    const std::string lines = "ok\n\xC4\x80";
+    EXPECT_FALSE(firstUnencodable(std::string_view(lines).substr(0, 3), Encoding::Windows1252));
 }
 
 TEST(FileText, NulBytesAndControlsAreNoSourceText) {
