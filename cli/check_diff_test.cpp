@@ -231,10 +231,11 @@ TEST_F(CheckAndDiff, CheckTakesTheListOfFiles) {
     result = run({"--check", "-i", "done.awl"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
 
+    // The unreadable file is said once, and the rest are checked.
     result = run({"--check", "-i", "missing.awl", "conveyor.awl"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("cannot read 'missing.awl'"), std::string::npos);
-    EXPECT_NE(result.err.find("conveyor.awl:1: \"Conveyor_Data\": 11 of 12"), std::string::npos);
+    EXPECT_EQ(result.err, "vardimo-cli: cannot read 'missing.awl': No such file or directory\n"
+                          "conveyor.awl:1: \"Conveyor_Data\": 11 of 12 values would change\n");
 
     // Usage errors stay 2.
     EXPECT_EQ(run({"--check", "-o", "x.awl", "conveyor.awl"}).exitCode, 2);
