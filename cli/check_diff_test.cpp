@@ -141,6 +141,12 @@ TEST_F(CheckAndDiff, CheckListsWhatWouldChangeAndSaysSoByItsStatus) {
                            "conveyor.awl:24: Zones[3]: none (0) -> 190\n"
                            "conveyor.awl:24: Zones[4]: none (0) -> 175\n"
                            "conveyor.awl:26: Motor.Current: none (0.0) -> 4.200000e+000\n");
+    // One value that would change is enough for the status.
+    const Outcome one = run({"--check"}, "DATA_BLOCK DB 6\n STRUCT\n  A : INT := 1;\n"
+                                         "  B : INT := 2;\n END_STRUCT;\nBEGIN\n  A := 5;\n"
+                                         "  B := 2;\nEND_DATA_BLOCK\n");
+    EXPECT_EQ(one.exitCode, 3);
+    EXPECT_EQ(one.err, "<stdin>:1: DB 6: 1 of 2 values would change\n");
     // Nothing was written: the sources are as they were.
     EXPECT_EQ(readFile(work_ / "conveyor.awl"), conveyor_);
     EXPECT_EQ(readFile(work_ / "crlf.awl"), withCrLf(conveyor_));
@@ -225,10 +231,11 @@ TEST_F(CheckAndDiff, CheckTakesTheListOfFiles) {
     result = run({"--check", "-i", "done.awl"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
 
+    // The unreadable file is said once, and the rest are checked.
     result = run({"--check", "-i", "missing.awl", "conveyor.awl"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("cannot read 'missing.awl'"), std::string::npos);
-    EXPECT_NE(result.err.find("conveyor.awl:1: \"Conveyor_Data\": 11 of 12"), std::string::npos);
+    EXPECT_EQ(result.err, "vardimo-cli: cannot read 'missing.awl': No such file or directory\n"
+                          "conveyor.awl:1: \"Conveyor_Data\": 11 of 12 values would change\n");
 
     // Usage errors stay 2.
     EXPECT_EQ(run({"--check", "-o", "x.awl", "conveyor.awl"}).exitCode, 2);
@@ -344,7 +351,7 @@ TEST_F(AppliedDiff, TheDiffKeepsTheBytesOfEachLine) {
 }
 
 // Far-apart changes go into hunks of their own, each with three lines of context; a last
-// line without a line break says so.
+// line without a line break says so, and one with a line break is the hunk's last.
 TEST_F(AppliedDiff, HunksHoldThreeLinesOfContext) {
     std::string text = "DATA_BLOCK DB 1\nSTRUCT\nA : INT;\n";
     for (int i = 0; i < 10; ++i) {
@@ -369,8 +376,17 @@ TEST_F(AppliedDiff, HunksHoldThreeLinesOfContext) {
               "--- a/last.awl\n+++ b/last.awl\n@@ -1,4 +1,4 @@\n DATA_BLOCK DB 4\n STRUCT\n"
               "-B : INT;\n+B : INT := 2; \n END_STRUCT; BEGIN B := 2; END_DATA_BLOCK\n"
               "\\ No newline at end of file\n");
+    // The same source with its last line ended: the hunk ends with that line, and nothing
+    // follows it.
+    writeFile(work_ / "ended.awl", "DATA_BLOCK DB 4\nSTRUCT\nB : INT;\nEND_STRUCT; BEGIN B := 2; "
+                                   "END_DATA_BLOCK\n");
+    const Outcome ended = run({"--diff", "ended.awl"});
+    EXPECT_EQ(ended.out,
+              "--- a/ended.awl\n+++ b/ended.awl\n@@ -1,4 +1,4 @@\n DATA_BLOCK DB 4\n STRUCT\n"
+              "-B : INT;\n+B : INT := 2; \n END_STRUCT; BEGIN B := 2; END_DATA_BLOCK\n");
     expectApplies(diff.out, {"far.awl"}, {processed("far.awl")});
     expectApplies(last.out, {"last.awl"}, {processed("last.awl")});
+    expectApplies(ended.out, {"ended.awl"}, {processed("ended.awl")});
 }
 
 // Nothing to change, nothing in the diff; with -o the diff goes to OUTPUT; with --check the

@@ -59,6 +59,8 @@ TEST_F(ExitStatus, EachUsageErrorSaysWhatIsWrong) {
         {{"-i"}, "-i (--in-place) needs the files to replace"},
         {{"-i", "-o", "c.awl", "a.awl"}, "-i (--in-place) and -o (--output) exclude each other"},
         {{"--in-place", "a.awl", "-"}, "-i (--in-place) replaces files, not standard input"},
+        {{"--check", "-o", "c.awl", "a.awl"},
+         "--check writes nothing: it takes no -o (--output), except with --diff"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -41,6 +41,8 @@ TEST(FilePatterns, MatchStarsAndQuestionMarksWithoutRegardToCase) {
              {u"a*b*c", u"a-b-b-", false},
              {u"*b*b*", u"abab", true},
              {u"*aab", u"aaaab", true},
+             {u"ab*b*", u"abx", false},
+             {u"ab*b*", u"abxb", true},
              {u"conveyor.awl", u"Conveyor.awl", true},
              {u"conveyor.awl", u"Conveyor.awl2", false},
              {u"?", u"", false},

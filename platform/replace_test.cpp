@@ -1,6 +1,7 @@
 // The rules of replacing a file through OutputSink, one row each: what is set up around the
 // file, what the sink must do, and what must hold afterwards. Every row ends with the same
-// check that no temporary file is left beside the file. Rows that depend on one system say
+// check that no temporary file is left beside the file, but where it has become the only copy
+// of the new text. Rows that depend on one system say
 // so in their skip reason; the rest run on Linux and under wine alike.
 
 #include "platform_io.h"
@@ -21,6 +22,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,10 +73,13 @@ std::string utf8(const fs::path& path) {
 }
 
 // What a row sets up: the name handed to the sink, and what stands around it while the sink
-// commits (a handle another program holds, say), released when the row is done.
+// commits (a handle another program holds, say), released when the row is done; and what
+// happens to the file while the sink writes, after the sink has opened it and before it
+// commits.
 struct Arranged {
     std::string name;
     std::function<void()> release = [] {};
+    std::function<void()> meanwhile = [] {};
 };
 
 // What the sink did.
@@ -153,6 +158,7 @@ Outcome replaceWithNewText(const Arranged& arranged, bool abandon) {
     platform::OutputSink sink(arranged.name);
     outcome.opened = sink.open();
     if (outcome.opened && sink.write(kNew)) {
+        arranged.meanwhile();
         if (abandon) {
             sink.abandon();
         } else {
@@ -165,8 +171,13 @@ Outcome replaceWithNewText(const Arranged& arranged, bool abandon) {
 }
 
 #ifndef _WIN32
-// The replacement in a child process that has become the user nobody; what it reports comes
-// back through a pipe: opened, committed, then the error text.
+// A group of nobody's besides its own, as a user of a shared project folder is in the
+// project's group; the number need not be named in /etc/group.
+constexpr gid_t kNobodysOtherGroup = 4242;
+
+// The replacement in a child process that has become the user nobody, in its own group and
+// kNobodysOtherGroup only; what it reports comes back through a pipe: opened, committed, then
+// the error text.
 Outcome replaceAsNobody(const Arranged& arranged) {
     int channel[2];
     if (::pipe(channel) != 0) {
@@ -176,7 +187,8 @@ Outcome replaceAsNobody(const Arranged& arranged) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        const gid_t groups[] = {65534, kNobodysOtherGroup};
+        if (::setgroups(2, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
             ::_exit(3);
         }
         const Outcome outcome = replaceWithNewText(arranged, false);
@@ -368,11 +380,14 @@ const Rule kRules[] = {
          expectReplaced(outcome);
          EXPECT_EQ(fs::status(folder / "shared.awl").permissions(), fs::perms(0640));
      }},
-    {"where the owner cannot be given, the mode is kept and nothing is said", posixAsRoot,
+    {"where the owner cannot be given, the group and mode are kept and nothing is said",
+     posixAsRoot,
      [](const fs::path& folder) {
-         // A folder of nobody's, holding a file of root's that nobody may not give back.
+         // A folder of nobody's, holding a file of root's that nobody may not give back, in a
+         // group nobody is in.
          EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
          writeFile(folder / "roots.awl", kOld);
+         EXPECT_EQ(::chown((folder / "roots.awl").c_str(), 0, kNobodysOtherGroup), 0);
          fs::permissions(folder / "roots.awl", fs::perms(0604));
          return Arranged{utf8(folder / "roots.awl")};
      },
@@ -382,6 +397,7 @@ const Rule kRules[] = {
          struct stat status {};
          ASSERT_EQ(::stat((folder / "roots.awl").c_str(), &status), 0);
          EXPECT_EQ(status.st_uid, 65534u);
+         EXPECT_EQ(status.st_gid, kNobodysOtherGroup);
          EXPECT_EQ(status.st_mode & 07777, 0604u);
          EXPECT_EQ(readFile(folder / "roots.awl"), kNew);
          EXPECT_EQ(namesIn(folder), std::set<std::string>{"roots.awl"});
@@ -403,6 +419,32 @@ const Rule kRules[] = {
          EXPECT_EQ(status.st_mode & 07777, 0640u);
          EXPECT_EQ(readFile(folder / "theirs.awl"), kNew);
      }},
+    {"where the old file is gone and the new one cannot take its place, the new text is kept "
+     "and named",
+     posixAsRoot,
+     [](const fs::path& folder) {
+         // Someone deletes the file while it is written and takes away the right to put one
+         // in its folder.
+         EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+         writeFile(folder / "old.awl", kOld);
+         Arranged arranged{utf8(folder / "old.awl"),
+                           [folder] { fs::permissions(folder, fs::perms(0755)); }};
+         arranged.meanwhile = [folder] {
+             fs::remove(folder / "old.awl");
+             fs::permissions(folder, fs::perms(0555));
+         };
+         return arranged;
+     },
+     [](const fs::path& folder, const Outcome& outcome) {
+         EXPECT_TRUE(outcome.opened) << outcome.error;
+         EXPECT_FALSE(outcome.committed);
+         const std::set<std::string> names = namesIn(folder);
+         ASSERT_EQ(names.size(), 1u) << "the new text is kept in its temporary file";
+         const fs::path kept = folder / *names.begin();
+         EXPECT_EQ(readFile(kept), kNew);
+         EXPECT_EQ(outcome.error, "Permission denied; the whole new text is in " + utf8(kept));
+     },
+     false, true},
 #endif
 #ifdef _WIN32
     {"the replaced file keeps its attributes and its creation time", windowsNotWine,
