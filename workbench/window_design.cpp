@@ -91,7 +91,13 @@ Command commandOf(std::string_view button) {
 }
 
 std::string recentFileCaption(std::size_t index, std::string_view shownPath) {
-    return "&" + std::to_string(index + 1) + " " + std::string(shownPath);
+    // Appended piece by piece: GCC 12's optimiser warns of an overlap (-Wrestrict) in
+    // "&" + std::string, which it cannot have.
+    std::string caption = "&";
+    caption += std::to_string(index + 1);
+    caption += ' ';
+    caption += shownPath;
+    return caption;
 }
 
 } // namespace workbench::design
