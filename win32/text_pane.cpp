@@ -12,6 +12,20 @@
 
 namespace {
 
+// Between two pieces of a long text: the window repaints and reads its messages, and a quit
+// asked for meanwhile is posted again for the main loop to see.
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 // The colours of the Qt window's panes: the margin, its numbers, and a line that took a value.
 constexpr COLORREF marginBackground = RGB(240, 240, 240);
 constexpr COLORREF marginNumbers = RGB(120, 120, 120);
@@ -161,15 +175,7 @@ void TextPane::empty() {
         if (onProgress && length() > 0) {
             onProgress(total - length(), total, false);
         }
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        pumpMessages();
     }
     if (onProgress) {
         onProgress(total, total, false);
@@ -223,15 +229,7 @@ bool TextPane::feed(std::wstring_view text, bool cancellable) {
             if (onProgress && at < text.size()) {
                 onProgress(at, text.size(), cancellable);
             }
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT) {
-                    PostQuitMessage(static_cast<int>(message.wParam));
-                    break;
-                }
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            pumpMessages();
         }
     } while (at < text.size() && !(cancellable && cancelled));
     const bool whole = at >= text.size();

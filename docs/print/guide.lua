@@ -163,8 +163,8 @@ local function Table(tbl)
     shares[i] = math.max(NARROWEST_COLUMN, weights[i] / sum)
     rest = rest + shares[i]
   end
-  for i, spec in ipairs(tbl.colspecs) do
-    tbl.colspecs[i] = {spec[1], shares[i] / rest}
+  for i, column in ipairs(tbl.colspecs) do
+    tbl.colspecs[i] = {column[1], shares[i] / rest}
   end
   return tbl
 end
