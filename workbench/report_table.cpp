@@ -205,9 +205,17 @@ std::string ReportTable::copiedText(const std::vector<std::size_t>& chosen,
     if (chosen.empty()) {
         return textOf(shown);
     }
+    // Marked once, not searched for each row shown: Ctrl+A chooses every row of a report of
+    // hundreds of thousands.
+    std::vector<bool> isChosen(rows.size(), false);
+    for (const std::size_t row : chosen) {
+        if (row < isChosen.size()) {
+            isChosen[row] = true;
+        }
+    }
     std::vector<std::size_t> inOrder;
     for (const std::size_t row : shown) {
-        if (std::find(chosen.begin(), chosen.end(), row) != chosen.end()) {
+        if (row < isChosen.size() && isChosen[row]) {
             inOrder.push_back(row);
         }
     }
