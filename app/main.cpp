@@ -3,42 +3,30 @@
 #include "about.h"
 #include "design.h"
 #include "file_dialogs.h"
+#include "file_drop.h"
 #include "handler_guard.h"
-#include "help_window.h"
 #include "message_box.h"
 #include "pane_text.h"
-#include "placement.h"
 #include "qt_text.h"
 #include "report_view.h"
-#include "report_window.h"
 #include "text_pane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTimer>
 
 TfrmMain* frmMain = nullptr;
 
-namespace {
-
 namespace wd = workbench::design;
 
-// The narrowest the report and help windows are made to stand beside the main window.
-constexpr int narrowestBeside = 480;
-
-} // namespace
-
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), bench(*this, desktop, settingsStore) {
+TfrmMain::TfrmMain(QWidget* parent)
+    : QMainWindow(parent), sideWindows(*this), bench(*this, desktop, settingsStore) {
     setObjectName(QStringLiteral("frmMain"));
     chooseOpenFile = [this](const QString& folder) {
         return file_dialogs::chooseSource(this, folder);
@@ -69,17 +57,19 @@ void TfrmMain::buildControls() {
     Memo2 = designed<TextPane>("Memo2");
     labSummary = designed<QLabel>("labSummary");
     labSummary->installEventFilter(this);
+    zoom = std::make_unique<PaneZoom>(*Memo1, *Memo2);
     for (const workbench::Pane which : {workbench::Pane::Source, workbench::Pane::Result}) {
         TextPane* pane = paneOf(which);
         connect(pane, &TextPane::zoomRequested, this,
-                [this](int steps) { guarded([&] { zoom(steps); }); });
+                [this](int steps) { guarded([&] { zoom->by(steps); }); });
         // Queued: the pane is still inside its own drop or paste when it reports the files.
         connect(pane, &TextPane::filesDropped, this, &TfrmMain::openDroppedFiles,
                 Qt::QueuedConnection);
         connect(pane, &QPlainTextEdit::textChanged, this, [this, which] { paneEdited(which); });
     }
     Memo1->setFocus();
-    setAcceptDrops(true);
+    connect(new FileDrop(*this), &FileDrop::filesDropped, this, &TfrmMain::openDroppedFiles);
+    sideWindows.onLineChosen = [this](int line) { Memo1->goToLine(line); };
 }
 
 void TfrmMain::buildMenu() {
@@ -119,14 +109,8 @@ void TfrmMain::run(wd::Command command) {
             setLineNumbersVisible(LineNumbers1->isChecked());
             bench.setLineNumbers(LineNumbers1->isChecked());
         });
-    case wd::Command::ZoomIn:
-        return guarded([this] { zoom(1); });
-    case wd::Command::ZoomOut:
-        return guarded([this] { zoom(-1); });
-    case wd::Command::ZoomNormal:
-        return guarded([this] { zoom(-zoomSteps); });
-    default: // the workbench's own
-        return;
+    default: // the zoom's, or the workbench's own
+        return guarded([&] { zoom->run(command); });
     }
 }
 
@@ -181,16 +165,7 @@ void TfrmMain::Report1Click() {
 }
 
 void TfrmMain::showReport() {
-    if (frmReport == nullptr) {
-        frmReport = new TfrmReport(this);
-        placement::besideOwner(*frmReport, *this, narrowestBeside);
-        frmReport->setReport(bench.report(), summaryText);
-        connect(frmReport, &TfrmReport::lineChosen, this,
-                [this](int line) { guarded([&] { Memo1->goToLine(line); }); });
-    }
-    frmReport->show();
-    frmReport->raise();
-    frmReport->activateWindow();
+    sideWindows.showReport(bench.report(), summaryText);
 }
 
 void TfrmMain::exit1Click() {
@@ -215,29 +190,6 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::setLineNumbersVisible(bool visible) {
     Memo1->setLineNumbersVisible(visible);
     Memo2->setLineNumbersVisible(visible);
-}
-
-void TfrmMain::zoom(int steps) {
-    zoomSteps = wd::zoomedSteps(zoomSteps, steps);
-    for (TextPane* pane : {Memo1, Memo2}) {
-        pane->setFontPixels(wd::paneFont.pixels + zoomSteps);
-        // Once the lines are laid out again in the new font.
-        QTimer::singleShot(0, pane, [pane] { pane->ensureCursorVisible(); });
-    }
-}
-
-void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (!localFilesOf(event->mimeData()).isEmpty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TfrmMain::dropEvent(QDropEvent* event) {
-    const QStringList files = localFilesOf(event->mimeData());
-    if (!files.isEmpty()) {
-        event->acceptProposedAction();
-        openDroppedFiles(files);
-    }
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -286,9 +238,7 @@ void TfrmMain::setSummary(const std::string& text, const std::string& toolTip) {
     } else {
         labSummary->unsetCursor();
     }
-    if (frmReport != nullptr) {
-        frmReport->setSummary(summaryText);
-    }
+    sideWindows.summaryChanged(summaryText);
 }
 
 void TfrmMain::setTitle(const std::string& title) {
@@ -319,17 +269,11 @@ std::optional<std::string> TfrmMain::chooseFileToSave(const std::string& suggest
 }
 
 void TfrmMain::showHelpWindow(const std::string& note) {
-    if (frmHelp == nullptr) {
-        frmHelp = new TfrmHelp(this);
-        placement::besideOwner(*frmHelp, *this, narrowestBeside);
-    }
-    frmHelp->showWithNote(fromUtf8(note));
+    sideWindows.showHelp(fromUtf8(note));
 }
 
 void TfrmMain::reportChanged(const workbench::ReportTable& report) {
-    if (frmReport != nullptr) {
-        frmReport->setReport(report, summaryText);
-    }
+    sideWindows.reportChanged(report, summaryText);
 }
 
 void TfrmMain::showRecentFiles(const std::vector<std::string>& paths) {

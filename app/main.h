@@ -3,8 +3,10 @@
 // help and the About box. What the commands do is the workbench's; the window draws it.
 #pragma once
 
+#include "pane_zoom.h"
 #include "qt_desktop.h"
 #include "qt_settings.h"
+#include "side_windows.h"
 #include "view.h"
 #include "window_design.h"
 #include "workbench.h"
@@ -13,6 +15,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +25,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class TextPane;
-class TfrmHelp;
-class TfrmReport;
 
 // The main window, laid out at the fixed positions of its design.
 class TfrmMain : public QMainWindow, public workbench::View {
@@ -90,8 +91,6 @@ class TfrmMain : public QMainWindow, public workbench::View {
   protected:
     // The title-bar close button: asks first over text that is in no file.
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -109,7 +108,6 @@ class TfrmMain : public QMainWindow, public workbench::View {
     void paneEdited(workbench::Pane pane);
     void openDroppedFiles(const QStringList& paths);
     void setLineNumbersVisible(bool visible);
-    void zoom(int steps);
 
     // The controls the window works with once they are made from the design; the others are
     // found by their design names.
@@ -121,8 +119,8 @@ class TfrmMain : public QMainWindow, public workbench::View {
     QAction* LineNumbers1 = nullptr; // View > Line numbers, checked while they show
     QAction* CarryAll1 = nullptr;    // Options > Carry arrays and structures too
 
-    TfrmReport* frmReport = nullptr;
-    TfrmHelp* frmHelp = nullptr;
+    std::unique_ptr<PaneZoom> zoom; // of both panes, once they are made
+    SideWindows sideWindows;        // the report and help windows
 
     QtDesktop desktop;
     QtSettingsStore settingsStore;
@@ -131,7 +129,6 @@ class TfrmMain : public QMainWindow, public workbench::View {
     QString summaryText;        // in full; the label shows what fits
     bool changingPanes = false; // the workbench sets a pane: no edit to report
     bool closeApproved = false; // the user let go of the text in no file: the window closes
-    int zoomSteps = 0;
 
     std::function<QString(const QString&)> chooseOpenFile;
     std::function<QString(const QString&)> chooseSaveFile;

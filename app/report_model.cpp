@@ -7,14 +7,30 @@
 
 ReportModel::ReportModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ReportModel::setReport(workbench::ReportTable table) {
+template <typename Change> void ReportModel::reshow(Change change) {
     beginResetModel();
-    table_ = std::move(table);
+    change();
     endResetModel();
 }
 
+void ReportModel::setReport(workbench::ReportTable table) {
+    reshow([&] { selection_.setTable(std::move(table)); });
+}
+
+void ReportModel::setFilter(const QString& text) {
+    reshow([&] { selection_.setFilter(toUtf8(text)); });
+}
+
+void ReportModel::setChangesOnly(bool on) {
+    reshow([&] { selection_.setChangesOnly(on); });
+}
+
+void ReportModel::sortBy(int column) {
+    reshow([&] { selection_.sortBy(column); });
+}
+
 int ReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(table_.rowCount());
+    return parent.isValid() ? 0 : static_cast<int>(selection_.shown().size());
 }
 
 int ReportModel::columnCount(const QModelIndex& parent) const {
@@ -22,30 +38,28 @@ int ReportModel::columnCount(const QModelIndex& parent) const {
 }
 
 int ReportModel::lineOf(int row) const {
-    return static_cast<int>(table_.lineOf(static_cast<std::size_t>(row)));
-}
-
-QString ReportModel::cell(int row, int column) const {
-    return fromUtf8(table_.cell(static_cast<std::size_t>(row), column));
+    return static_cast<int>(selection_.lineAt(static_cast<std::size_t>(row)));
 }
 
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
+    const std::size_t row = selection_.shown()[static_cast<std::size_t>(index.row())];
+    const workbench::ReportTable& shown = selection_.table();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        return cell(index.row(), index.column());
+        return fromUtf8(shown.cell(row, index.column()));
     }
     if (role == Qt::TextAlignmentRole && index.column() == LineColumn) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     }
-    if (role == Qt::BackgroundRole && table_.changes(static_cast<std::size_t>(index.row()))) {
+    if (role == Qt::BackgroundRole && shown.changes(row)) {
         return report_view::changedLineColour; // as the result pane shades its line
     }
-    if (role == Qt::ForegroundRole && table_.changes(static_cast<std::size_t>(index.row()))) {
+    if (role == Qt::ForegroundRole && shown.changes(row)) {
         return QColor(Qt::black); // on the shade, in a dark theme too
     }
-    if (role == Qt::FontRole && table_.isBlockRow(static_cast<std::size_t>(index.row()))) {
+    if (role == Qt::FontRole && shown.isBlockRow(row)) {
         QFont bold;
         bold.setBold(true);
         return bold;
@@ -60,51 +74,6 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
     return fromUtf8(workbench::ReportTable::heading(section));
 }
 
-QString ReportModel::rowText(int row) const {
-    return fromUtf8(table_.rowText(static_cast<std::size_t>(row)));
-}
-
 QString ReportModel::headingText() {
     return fromUtf8(workbench::ReportTable::headingText());
-}
-
-ReportFilter::ReportFilter(ReportModel* source, QObject* parent)
-    : QSortFilterProxyModel(parent), model(source) {
-    setSourceModel(source);
-    // The rows kept belong to the report before: a new one may have more rows, which the
-    // proxy reads while the model resets, before refilter() works them out for it.
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { accepted.clear(); });
-}
-
-void ReportFilter::setText(const QString& newText) {
-    text = newText.trimmed();
-    refilter();
-}
-
-void ReportFilter::setChangesOnly(bool on) {
-    changesOnly = on;
-    refilter();
-}
-
-void ReportFilter::refilter() {
-    accepted.clear();
-    if (!text.isEmpty() || changesOnly) {
-        accepted.assign(model->table().rowCount(), false);
-        for (const std::size_t row : model->table().filter(toUtf8(text), changesOnly)) {
-            accepted[row] = true;
-        }
-    }
-    invalidateRowsFilter();
-}
-
-bool ReportFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    return accepted.empty() || accepted.at(static_cast<std::size_t>(sourceRow));
-}
-
-bool ReportFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (left.column() == ReportModel::LineColumn) {
-        return model->lineOf(left.row()) < model->lineOf(right.row());
-    }
-    return model->table().cell(static_cast<std::size_t>(left.row()), left.column()) <
-           model->table().cell(static_cast<std::size_t>(right.row()), right.column());
 }

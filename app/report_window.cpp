@@ -3,6 +3,7 @@
 #include "handler_guard.h"
 #include "qt_text.h"
 #include "report_model.h"
+#include "window_design.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <algorithm>
 
@@ -39,10 +41,9 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
                                               "block holds"));
 
     model = new ReportModel(this);
-    filter = new ReportFilter(model, this);
     gridReport = new QTableView(this);
     gridReport->setObjectName(QStringLiteral("gridReport"));
-    gridReport->setModel(filter);
+    gridReport->setModel(model);
     gridReport->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridReport->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gridReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,7 +62,7 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     labCount = new QLabel(this);
     labCount->setObjectName(QStringLiteral("labCount"));
-    btnCopy = new QPushButton(QStringLiteral("Copy"), this);
+    btnCopy = new QPushButton(fromUtf8(workbench::design::reportCopyCaption), this);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
     btnCopy->setToolTip(QStringLiteral("Copies the chosen rows, or all rows shown, as text "
                                        "(Ctrl+C)"));
@@ -78,9 +79,13 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(gridReport, 1);
     layout->addLayout(bottom);
 
-    // A click on a column heading sorts by it; until then the rows keep the text's order.
-    gridReport->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    gridReport->setSortingEnabled(true);
+    // A click on a column heading sorts by it, as the workbench's selection orders the rows;
+    // until then they keep the text's order. The view's own sorting stays off: its order of
+    // a column clicked anew is not the selection's.
+    QHeaderView* headings = gridReport->horizontalHeader();
+    headings->setSectionsClickable(true);
+    headings->setSortIndicatorShown(true);
+    headings->setSortIndicator(-1, Qt::AscendingOrder);
 
     auto* close = new QAction(this);
     close->setObjectName(QStringLiteral("actCloseReport"));
@@ -95,24 +100,21 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     gridReport->addAction(copy);
 
     connect(editFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        runGuarded(this, [&] {
-            filter->setText(text);
-            updateCount();
-        });
+        runGuarded(this, [&] { reshow([&] { model->setFilter(text); }); });
     });
     connect(chkChangesOnly, &QCheckBox::toggled, this, [this](bool on) {
-        runGuarded(this, [&] {
-            filter->setChangesOnly(on);
-            updateCount();
-        });
+        runGuarded(this, [&] { reshow([&] { model->setChangesOnly(on); }); });
+    });
+    connect(headings, &QHeaderView::sectionClicked, this, [this](int column) {
+        runGuarded(this, [&] { reshow([&] { model->sortBy(column); }); });
     });
     connect(btnCopy, &QPushButton::clicked, this, &TfrmReport::btnCopyClick);
     connect(copy, &QAction::triggered, this, &TfrmReport::btnCopyClick);
     connect(gridReport->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 runGuarded(this, [&] {
-                    if (current.isValid()) {
-                        emit lineChosen(model->lineOf(filter->mapToSource(current).row()));
+                    if (current.isValid() && !keepingChoice) {
+                        emit lineChosen(model->lineOf(current.row()));
                     }
                 });
             });
@@ -120,29 +122,63 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TfrmReport::setReport(const workbench::ReportTable& report, const QString& summary) {
-    model->setReport(report);
-    filter->refilter();
+    reshow([&] { model->setReport(report); });
     setSummary(summary);
-    updateCount();
 }
 
 void TfrmReport::setSummary(const QString& summary) {
     labReportSummary->setText(summary);
 }
 
-QString TfrmReport::chosenText() const {
-    const auto tableRow = [this](const QModelIndex& index) {
-        return static_cast<std::size_t>(filter->mapToSource(index).row());
-    };
-    std::vector<std::size_t> chosen;
+std::vector<std::size_t> TfrmReport::chosenPlaces() const {
+    std::vector<std::size_t> places;
     for (const QModelIndex& index : gridReport->selectionModel()->selectedRows()) {
-        chosen.push_back(tableRow(index));
+        places.push_back(static_cast<std::size_t>(index.row()));
     }
-    std::vector<std::size_t> shown;
-    for (int row = 0; row < filter->rowCount(); ++row) {
-        shown.push_back(tableRow(filter->index(row, 0)));
+    return places;
+}
+
+void TfrmReport::reshow(const std::function<void()>& change) {
+    // The rows the user chose, and the current one, stay chosen where they move to; the
+    // model's reset forgets them.
+    const workbench::ReportSelection& selection = model->selection();
+    std::vector<std::size_t> chosen;
+    for (const std::size_t place : chosenPlaces()) {
+        chosen.push_back(selection.shown()[place]);
     }
-    return fromUtf8(model->table().copiedText(chosen, shown));
+    const QModelIndex current = gridReport->currentIndex();
+    std::vector<std::size_t> currentRow;
+    if (current.isValid()) {
+        currentRow.push_back(selection.shown()[static_cast<std::size_t>(current.row())]);
+    }
+    change();
+    const QScopedValueRollback quiet(keepingChoice, true);
+    if (const std::vector<std::size_t> at = selection.placesOf(currentRow); !at.empty()) {
+        gridReport->selectionModel()->setCurrentIndex(
+            model->index(static_cast<int>(at.front()), current.column()),
+            QItemSelectionModel::NoUpdate);
+    }
+    // Runs of neighbouring places as one range each: Ctrl+A chooses every row.
+    QItemSelection again;
+    const std::vector<std::size_t> places = selection.placesOf(chosen);
+    for (std::size_t first = 0; first < places.size();) {
+        std::size_t last = first;
+        while (last + 1 < places.size() && places[last + 1] == places[last] + 1) {
+            ++last;
+        }
+        again.select(model->index(static_cast<int>(places[first]), 0),
+                     model->index(static_cast<int>(places[last]), ReportModel::ColumnCount - 1));
+        first = last + 1;
+    }
+    gridReport->selectionModel()->select(again, QItemSelectionModel::Select);
+    const workbench::ReportSelection& order = model->selection();
+    gridReport->horizontalHeader()->setSortIndicator(
+        order.sortColumn(), order.ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    updateCount();
+}
+
+QString TfrmReport::chosenText() const {
+    return fromUtf8(model->selection().copiedText(chosenPlaces()));
 }
 
 void TfrmReport::btnCopyClick() {
@@ -151,8 +187,8 @@ void TfrmReport::btnCopyClick() {
 
 void TfrmReport::updateCount() {
     const QLocale locale;
-    const int shown = filter->rowCount();
-    const int all = model->rowCount();
+    const int shown = model->rowCount();
+    const int all = static_cast<int>(model->table().rowCount());
     labCount->setText(
         shown == all
             ? QStringLiteral("%1 rows").arg(locale.toString(all))

@@ -5,13 +5,15 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class ReportFilter;
 class ReportModel;
 
 namespace workbench {
@@ -40,6 +42,10 @@ class TfrmReport : public QWidget {
     void lineChosen(int line);
 
   private:
+    // The places of the rows chosen in the grid.
+    std::vector<std::size_t> chosenPlaces() const;
+    // Changes what the model shows, keeping the rows the user chose chosen.
+    void reshow(const std::function<void()>& change);
     void updateCount();
 
     QLabel* labReportSummary = nullptr;
@@ -49,5 +55,5 @@ class TfrmReport : public QWidget {
     QLabel* labCount = nullptr;
     QPushButton* btnCopy = nullptr;
     ReportModel* model = nullptr;
-    ReportFilter* filter = nullptr;
+    bool keepingChoice = false; // the current row is put back, not chosen by the user
 };

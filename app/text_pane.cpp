@@ -54,7 +54,7 @@ TextPane* TextPane::designed(QWidget* parent, const QString& objectName, const Q
     auto* pane = new TextPane(parent);
     pane->setObjectName(objectName);
     pane->setGeometry(geometry);
-    pane->setFontPixels(designFontPixels);
+    pane->setZoomStep(0);
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,8 +62,11 @@ TextPane* TextPane::designed(QWidget* parent, const QString& objectName, const Q
     return pane;
 }
 
-void TextPane::setFontPixels(int pixels) {
-    setFont(design::font(QStringLiteral("Courier New"), pixels));
+void TextPane::setZoomStep(int step) {
+    namespace wd = workbench::design;
+    QFont zoomed = design::font(wd::paneFont);
+    zoomed.setPixelSize(wd::paneFont.pixels + wd::zoomedSteps(0, step));
+    setFont(zoomed);
     setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
 }
 

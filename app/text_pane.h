@@ -21,19 +21,15 @@ class TextPane : public QPlainTextEdit {
     Q_OBJECT
 
   public:
-    // The designed character height, and how far the zoom takes it either way.
-    static constexpr int designFontPixels = 11;
-    static constexpr int smallestFontPixels = 6;
-    static constexpr int largestFontPixels = 40;
-
     explicit TextPane(QWidget* parent = nullptr);
 
     // A pane as in the PLC editor, at a fixed place: fixed-pitch font, long lines scroll
     // instead of wrapping, and Tab moves the focus, so tab characters come in only by pasting.
     static TextPane* designed(QWidget* parent, const QString& objectName, const QRect& geometry);
-    // Sets the font at a character height; tab stops stay eight characters apart, so that
-    // tab-aligned comments line up as exported.
-    void setFontPixels(int pixels);
+    // Sets the design's pane font at the character height of that zoom step, within the
+    // design's range; tab stops stay eight characters apart, so that tab-aligned comments
+    // line up as exported.
+    void setZoomStep(int step);
 
     // Shows or hides the line numbers in the left margin.
     void setLineNumbersVisible(bool visible);
