@@ -1,5 +1,7 @@
 #include "design.h"
 
+#include "text.h"
+
 #include <algorithm>
 
 namespace design {
@@ -190,6 +192,16 @@ int textWidth(HFONT font, const std::wstring& text) {
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     return size.cx;
+}
+
+HFONT createFont(const workbench::design::Font& font, int pixels, int dpi) {
+    return createFont(text::wide(font.family), pixels, dpi,
+                      font.bold ? Weight::Bold : Weight::Normal,
+                      font.fixedPitch ? Pitch::Fixed : Pitch::Any);
+}
+
+COLORREF rgb(workbench::design::Colour colour) {
+    return RGB(colour.red, colour.green, colour.blue);
 }
 
 void drawOutline(HDC dc, const Rect& rect, int dpi) {

@@ -2,6 +2,8 @@
 // designs' fonts with the stand-ins used where a face is missing.
 #pragma once
 
+#include "window_design.h"
+
 #include <string>
 #include <windows.h>
 
@@ -10,13 +12,9 @@ namespace design {
 // The DPI the designs were drawn at.
 inline constexpr int designDpi = 96;
 
-// A rectangle of a design: left, top, width, height in pixels at 96 DPI.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
+// A rectangle of a design: left, top, width, height in pixels at 96 DPI; the main window's
+// design and the others' alike.
+using Rect = workbench::design::Rect;
 
 // A length of the design at the given DPI.
 int scale(int pixels, int dpi);
@@ -48,6 +46,13 @@ enum class Pitch { Any, Fixed };
 // height in pixels at 96 DPI.
 HFONT createFont(const std::wstring& family, int pixelHeight, int dpi,
                  Weight weight = Weight::Normal, Pitch pitch = Pitch::Any);
+
+// A font of the main window's design, at a character height of `pixels` at 96 DPI (the
+// design's own, or the zoomed panes').
+HFONT createFont(const workbench::design::Font& font, int pixels, int dpi);
+
+// A colour of the main window's design.
+COLORREF rgb(workbench::design::Colour colour);
 
 // Whether a font family is installed.
 bool fontInstalled(const std::wstring& family);

@@ -1,6 +1,7 @@
 #include "main_menu.h"
 
 #include "control_ids.h"
+#include "settings.h"
 #include "text.h"
 
 #include <string>
@@ -125,6 +126,28 @@ wd::Command commandOf(int id) {
         }
     }
     return wd::Command::None;
+}
+
+void fillRecentFiles(HMENU recent, const std::vector<std::string>& shownPaths) {
+    while (GetMenuItemCount(recent) > 0) {
+        DeleteMenu(recent, 0, MF_BYPOSITION);
+    }
+    for (std::size_t i = 0; i < shownPaths.size() && i < workbench::settings::recentFileCount;
+         ++i) {
+        const std::wstring caption = text::wide(wd::recentFileCaption(i, shownPaths[i]));
+        AppendMenuW(recent, MF_STRING,
+                    static_cast<UINT_PTR>(control_id::RecentFile1 + static_cast<int>(i)),
+                    caption.c_str());
+    }
+    if (shownPaths.empty()) {
+        AppendMenuW(recent, MF_STRING | MF_GRAYED, 0, text::wide(wd::noRecentFiles).c_str());
+    }
+}
+
+int recentFileOf(int id) {
+    const int place = id - control_id::RecentFile1;
+    return place >= 0 && place < static_cast<int>(workbench::settings::recentFileCount) ? place
+                                                                                        : -1;
 }
 
 } // namespace main_menu

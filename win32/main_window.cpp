@@ -4,6 +4,7 @@
 #include "clipboard.h"
 #include "control_ids.h"
 #include "design.h"
+#include "dropped_files.h"
 #include "file_dialogs.h"
 #include "guarded.h"
 #include "help_window.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <commctrl.h>
-#include <shellapi.h>
 #include <stdexcept>
 #include <windowsx.h>
 
@@ -27,28 +27,14 @@ namespace wd = workbench::design;
 
 constexpr wchar_t windowClass[] = L"TfrmMain";
 
-design::Rect rectOf(const wd::Rect& rect) {
-    return {rect.left, rect.top, rect.width, rect.height};
-}
-
-COLORREF rgb(wd::Colour colour) {
-    return RGB(colour.red, colour.green, colour.blue);
-}
-
 // The text colour of a label: the design's, where it is not plain black, else the system's.
 COLORREF colourOf(int id) {
     for (const wd::Control& c : wd::controls) {
         if (control_id::idOf(c.name) == id && c.colour != wd::black) {
-            return rgb(c.colour);
+            return design::rgb(c.colour);
         }
     }
     return GetSysColor(COLOR_BTNTEXT);
-}
-
-HFONT createFont(const wd::Font& font, int pixels, int dpi) {
-    return design::createFont(text::wide(font.family), pixels, dpi,
-                              font.bold ? design::Weight::Bold : design::Weight::Normal,
-                              font.fixedPitch ? design::Pitch::Fixed : design::Pitch::Any);
 }
 
 } // namespace
@@ -118,10 +104,13 @@ bool TfrmMain::create() {
 void TfrmMain::FormCreate() {
     workbench_ = std::make_unique<workbench::Workbench>(*this, desktop, settings);
     workbench_->start();
-    const bool numbers = workbench_->lineNumbers();
-    Memo1->setLineNumbers(numbers);
-    Memo2->setLineNumbers(numbers);
-    CheckMenuItem(MainMenu1, control_id::LineNumbers1, numbers ? MF_CHECKED : MF_UNCHECKED);
+    showLineNumbers(workbench_->lineNumbers());
+}
+
+void TfrmMain::showLineNumbers(bool on) {
+    Memo1->setLineNumbers(on);
+    Memo2->setLineNumbers(on);
+    CheckMenuItem(MainMenu1, control_id::LineNumbers1, on ? MF_CHECKED : MF_UNCHECKED);
 }
 
 void TfrmMain::show(int showCommand) {
@@ -132,9 +121,9 @@ void TfrmMain::show(int showCommand) {
 
 void TfrmMain::makeFonts() {
     fonts.release();
-    fonts.window = createFont(wd::windowFont, wd::windowFont.pixels, dpi_);
-    fonts.heading = createFont(wd::headingFont, wd::headingFont.pixels, dpi_);
-    fonts.pane = createFont(wd::paneFont, wd::paneFont.pixels + zoomSteps, dpi_);
+    fonts.window = design::createFont(wd::windowFont, wd::windowFont.pixels, dpi_);
+    fonts.heading = design::createFont(wd::headingFont, wd::headingFont.pixels, dpi_);
+    fonts.pane = design::createFont(wd::paneFont, wd::paneFont.pixels + zoomSteps, dpi_);
 }
 
 void TfrmMain::buildControls() {
@@ -190,7 +179,7 @@ void TfrmMain::layOut() {
             continue;
         }
         HWND handle = control(control_id::idOf(c.name));
-        RECT bounds = design::scale(rectOf(c.rect), dpi_);
+        RECT bounds = design::scale(c.rect, dpi_);
         HFONT font = c.font == &wd::headingFont ? fonts.heading
                      : c.font == &wd::paneFont  ? fonts.pane
                                                 : fonts.window;
@@ -210,7 +199,7 @@ void TfrmMain::layOut() {
             SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
     }
-    const RECT strip = design::scale(rectOf(wd::control("labSummary").rect), dpi_);
+    const RECT strip = design::scale(wd::control("labSummary").rect, dpi_);
     progressStrip.layOut(strip, dpi_, fonts.window);
     // The shapes are the window's own drawing; children moved are drawn afresh with it.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -219,7 +208,7 @@ void TfrmMain::layOut() {
 void TfrmMain::fitWindow() {
     // The design's outer size, grown where this system's frame and menu bar leave the client
     // area too small for the controls and their margin.
-    const RECT outer = design::scale(rectOf(wd::outer), dpi_);
+    const RECT outer = design::scale(wd::outer, dpi_);
     RECT needed{0, 0, design::scale(wd::controlsRight + wd::margin, dpi_),
                 design::scale(wd::controlsBottom + wd::margin, dpi_)};
     needed =
@@ -234,7 +223,7 @@ void TfrmMain::fitWindow() {
 void TfrmMain::paintShapes(HDC dc) {
     for (const wd::Control& c : wd::controls) {
         if (c.kind == wd::Kind::Shape) {
-            design::drawOutline(dc, rectOf(c.rect), dpi_);
+            design::drawOutline(dc, c.rect, dpi_);
         }
     }
 }
@@ -298,7 +287,7 @@ void TfrmMain::zoom(int steps) {
     }
     zoomSteps = wanted;
     HFONT old = fonts.pane;
-    fonts.pane = createFont(wd::paneFont, wd::paneFont.pixels + zoomSteps, dpi_);
+    fonts.pane = design::createFont(wd::paneFont, wd::paneFont.pixels + zoomSteps, dpi_);
     for (TextPane* p : {Memo1.get(), Memo2.get()}) {
         p->setFont(fonts.pane);
         // The caret stays in view.
@@ -317,17 +306,6 @@ void TfrmMain::showProgress(TextPane& pane, std::size_t done, std::size_t total,
     }
 }
 
-void TfrmMain::dropFiles(HDROP drop) {
-    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    const UINT got = DragQueryFileW(drop, 0, path.data(), length + 1);
-    DragFinish(drop);
-    path.resize(got);
-    if (got > 0) {
-        openFile(text::utf8(path));
-    }
-}
-
 void TfrmMain::command(int id, int notification) {
     if (id == control_id::Memo1 || id == control_id::Memo2) {
         const auto which =
@@ -343,11 +321,8 @@ void TfrmMain::command(int id, int notification) {
         }
         return;
     }
-    if (id >= control_id::RecentFile1 &&
-        id < control_id::RecentFile1 + static_cast<int>(workbench::settings::recentFileCount)) {
-        return guarded([&] {
-            workbench_->openRecent(static_cast<std::size_t>(id - control_id::RecentFile1));
-        });
+    if (const int recent = main_menu::recentFileOf(id); recent >= 0) {
+        return guarded([&] { workbench_->openRecent(static_cast<std::size_t>(recent)); });
     }
     run(main_menu::commandOf(id));
 }
@@ -364,11 +339,8 @@ void TfrmMain::run(wd::Command command) {
         return guarded([this] { frmAbout->showModal(); });
     case wd::Command::LineNumbers:
         return guarded([this] {
-            const bool on = !workbench_->lineNumbers();
-            workbench_->setLineNumbers(on);
-            Memo1->setLineNumbers(on);
-            Memo2->setLineNumbers(on);
-            CheckMenuItem(MainMenu1, control_id::LineNumbers1, on ? MF_CHECKED : MF_UNCHECKED);
+            workbench_->setLineNumbers(!workbench_->lineNumbers());
+            showLineNumbers(workbench_->lineNumbers());
         });
     case wd::Command::ZoomIn:
         return zoom(1);
@@ -413,8 +385,8 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // The design's own background: white as the brush, whatever the system's colour.
             const wd::Control& memo2 = wd::control("Memo2");
             HDC dc = reinterpret_cast<HDC>(wParam);
-            SetBkColor(dc, rgb(memo2.background));
-            SetTextColor(dc, rgb(memo2.colour));
+            SetBkColor(dc, design::rgb(memo2.background));
+            SetTextColor(dc, design::rgb(memo2.colour));
             return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
         }
         break;
@@ -434,7 +406,9 @@ LRESULT TfrmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_DROPFILES:
-        dropFiles(reinterpret_cast<HDROP>(wParam));
+        if (const auto path = firstDroppedFile(reinterpret_cast<HDROP>(wParam))) {
+            openFile(*path);
+        }
         return 0;
     case WM_SETCURSOR:
         if (busyDepth > 0) {
@@ -564,19 +538,11 @@ void TfrmMain::reportChanged(const workbench::ReportTable& table) {
 }
 
 void TfrmMain::showRecentFiles(const std::vector<std::string>& paths) {
-    while (GetMenuItemCount(Recent1) > 0) {
-        DeleteMenu(Recent1, 0, MF_BYPOSITION);
+    std::vector<std::string> shown;
+    for (const std::string& path : paths) {
+        shown.push_back(desktop.shownPath(path));
     }
-    for (std::size_t i = 0; i < paths.size() && i < workbench::settings::recentFileCount; ++i) {
-        const std::wstring caption =
-            text::wide(wd::recentFileCaption(i, desktop.shownPath(paths[i])));
-        AppendMenuW(Recent1, MF_STRING,
-                    static_cast<UINT_PTR>(control_id::RecentFile1 + static_cast<int>(i)),
-                    caption.c_str());
-    }
-    if (paths.empty()) {
-        AppendMenuW(Recent1, MF_STRING | MF_GRAYED, 0, text::wide(wd::noRecentFiles).c_str());
-    }
+    main_menu::fillRecentFiles(Recent1, shown);
 }
 
 void TfrmMain::showCarryOption(bool on) {

@@ -100,6 +100,8 @@ class TfrmMain : public workbench::View {
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void FormCreate();
+    // The line numbers shown in both panes, or hidden, and View > Line numbers checked so.
+    void showLineNumbers(bool on);
     void buildControls();
     void buildMenu();
     void makeFonts();
@@ -112,7 +114,6 @@ class TfrmMain : public workbench::View {
     void zoom(int steps);
     // A long text going into a pane: a progress bar over the summary line, Esc to cancel.
     void showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable);
-    void dropFiles(HDROP drop);
     // Runs a handler; an error it throws is shown and the window goes on.
     void guarded(const std::function<void()>& work);
 

@@ -3,6 +3,7 @@
 #include "clipboard.h"
 #include "design.h"
 #include "text.h"
+#include "window_design.h"
 
 #include <commctrl.h>
 #include <iterator>
@@ -70,7 +71,8 @@ void TfrmReport::create() {
         0, L"BUTTON", L"Changes only", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0,
         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(changesOnlyId)), instance,
         nullptr);
-    SendMessageW(changesOnlyCheck, BM_SETCHECK, changesOnly_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(changesOnlyCheck, BM_SETCHECK,
+                 selection.changesOnly() ? BST_CHECKED : BST_UNCHECKED, 0);
     summaryLabel = CreateWindowExW(
         0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS,
         0, 0, 0, 0, window, nullptr, instance, nullptr);
@@ -80,9 +82,10 @@ void TfrmReport::create() {
         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(listId)), instance, nullptr);
     ListView_SetExtendedListViewStyle(listView, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
                                                     LVS_EX_DOUBLEBUFFER);
-    copyButton_ = CreateWindowExW(
-        0, L"BUTTON", L"Copy", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(copyId)), instance, nullptr);
+    copyButton_ =
+        CreateWindowExW(0, L"BUTTON", text::wide(workbench::design::reportCopyCaption).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(copyId)), instance, nullptr);
     makeFonts();
     for (int column = 0; column < workbench::ReportTable::ColumnCount; ++column) {
         std::wstring heading = text::wide(workbench::ReportTable::heading(column));
@@ -133,8 +136,7 @@ void TfrmReport::layOut() {
 }
 
 void TfrmReport::setReport(const workbench::ReportTable& report) {
-    table = report;
-    refresh();
+    reshow([&] { selection.setTable(report); });
 }
 
 void TfrmReport::setSummary(const std::string& text) {
@@ -145,42 +147,59 @@ void TfrmReport::setSummary(const std::string& text) {
 }
 
 void TfrmReport::setFilter(const std::string& text) {
-    filter = text;
     if (filterEdit != nullptr && text::utf8(text::windowText(filterEdit)) != text) {
         SetWindowTextW(filterEdit, text::wide(text).c_str());
     }
-    refresh();
+    reshow([&] { selection.setFilter(text); });
 }
 
 void TfrmReport::setChangesOnly(bool on) {
-    changesOnly_ = on;
     if (changesOnlyCheck != nullptr) {
         SendMessageW(changesOnlyCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    refresh();
+    reshow([&] { selection.setChangesOnly(on); });
 }
 
 void TfrmReport::sortBy(int column) {
-    ascending = column == sortColumn ? !ascending : true;
-    sortColumn = column;
-    refresh();
+    reshow([&] { selection.sortBy(column); });
 }
 
-void TfrmReport::refresh() {
-    shown = table.filter(filter, changesOnly_);
-    if (sortColumn >= 0) {
-        table.sort(shown, sortColumn, ascending);
+void TfrmReport::reshow(const std::function<void()>& change) {
+    if (listView == nullptr) {
+        change();
+        return;
     }
-    if (listView != nullptr) {
-        ListView_SetItemCountEx(listView, static_cast<int>(shown.size()), 0);
-        InvalidateRect(listView, nullptr, TRUE);
+    // The list keeps its marks by place: the rows they stand for are carried to their new
+    // places, so that Copy cannot take rows the user never chose.
+    std::vector<std::size_t> chosen;
+    for (int item = -1; (item = ListView_GetNextItem(listView, item, LVNI_SELECTED)) >= 0;) {
+        if (static_cast<std::size_t>(item) < shownRows().size()) {
+            chosen.push_back(shownRows()[static_cast<std::size_t>(item)]);
+        }
     }
+    std::vector<std::size_t> focused;
+    if (const int item = ListView_GetNextItem(listView, -1, LVNI_FOCUSED);
+        item >= 0 && static_cast<std::size_t>(item) < shownRows().size()) {
+        focused.push_back(shownRows()[static_cast<std::size_t>(item)]);
+    }
+    change();
+    keepingChoice = true;
+    ListView_SetItemState(listView, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(listView, static_cast<int>(shownRows().size()), 0);
+    for (const std::size_t place : selection.placesOf(chosen)) {
+        ListView_SetItemState(listView, static_cast<int>(place), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    for (const std::size_t place : selection.placesOf(focused)) {
+        ListView_SetItemState(listView, static_cast<int>(place), LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    keepingChoice = false;
+    InvalidateRect(listView, nullptr, TRUE);
 }
 
 void TfrmReport::show() {
     if (window == nullptr) {
         create();
-        refresh();
+        reshow([] {});
         setSummary(summary);
     }
     ShowWindow(window, SW_SHOWNORMAL);
@@ -195,15 +214,12 @@ void TfrmReport::hide() {
 }
 
 std::string TfrmReport::selectedText() const {
-    std::vector<std::size_t> rows;
-    int item = -1;
-    while (listView != nullptr &&
-           (item = ListView_GetNextItem(listView, item, LVNI_SELECTED)) >= 0) {
-        if (static_cast<std::size_t>(item) < shown.size()) {
-            rows.push_back(shown[static_cast<std::size_t>(item)]);
-        }
+    std::vector<std::size_t> places;
+    for (int item = -1; listView != nullptr &&
+                        (item = ListView_GetNextItem(listView, item, LVNI_SELECTED)) >= 0;) {
+        places.push_back(static_cast<std::size_t>(item));
     }
-    return table.copiedText(rows, shown);
+    return selection.copiedText(places);
 }
 
 void TfrmReport::copySelection() {
@@ -211,8 +227,8 @@ void TfrmReport::copySelection() {
 }
 
 void TfrmReport::chooseRow(std::size_t shownIndex, bool focus) {
-    if (shownIndex < shown.size() && onLineChosen) {
-        onLineChosen(table.lineOf(shown[shownIndex]), focus);
+    if (shownIndex < shownRows().size() && onLineChosen) {
+        onLineChosen(selection.lineAt(shownIndex), focus);
     }
 }
 
@@ -283,11 +299,11 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == filterId && HIWORD(wParam) == EN_CHANGE) {
-            filter = text::utf8(text::windowText(filterEdit));
-            refresh();
+            const std::string typed = text::utf8(text::windowText(filterEdit));
+            reshow([&] { selection.setFilter(typed); });
         } else if (LOWORD(wParam) == changesOnlyId && HIWORD(wParam) == BN_CLICKED) {
-            changesOnly_ = SendMessageW(changesOnlyCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
-            refresh();
+            const bool on = SendMessageW(changesOnlyCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            reshow([&] { selection.setChangesOnly(on); });
         } else if (LOWORD(wParam) == copyId && HIWORD(wParam) == BN_CLICKED) {
             copySelection();
         }
@@ -304,8 +320,9 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case LVN_GETDISPINFOW: {
             auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
             const auto item = static_cast<std::size_t>(info->item.iItem);
-            if ((info->item.mask & LVIF_TEXT) != 0 && item < shown.size()) {
-                cellBuffer = text::wide(table.cell(shown[item], info->item.iSubItem));
+            if ((info->item.mask & LVIF_TEXT) != 0 && item < shownRows().size()) {
+                cellBuffer =
+                    text::wide(selection.table().cell(shownRows()[item], info->item.iSubItem));
                 lstrcpynW(info->item.pszText, cellBuffer.c_str(), info->item.cchTextMax);
             }
             return 0;
@@ -316,7 +333,7 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case LVN_ITEMCHANGED: {
             // The row that became the current one, by a click or an arrow key, is shown.
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-            if (change->iItem >= 0 && (change->uNewState & LVIS_FOCUSED) != 0 &&
+            if (!keepingChoice && change->iItem >= 0 && (change->uNewState & LVIS_FOCUSED) != 0 &&
                 (change->uOldState & LVIS_FOCUSED) == 0) {
                 chooseRow(static_cast<std::size_t>(change->iItem), false);
             }
@@ -337,11 +354,12 @@ LRESULT TfrmReport::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
                 const auto item = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
-                if (item < shown.size() && table.isBlockRow(shown[item])) {
+                const std::vector<std::size_t>& shown = shownRows();
+                if (item < shown.size() && selection.table().isBlockRow(shown[item])) {
                     SelectObject(draw->nmcd.hdc, boldFont);
                     return CDRF_NEWFONT;
                 }
-                if (item < shown.size() && table.changes(shown[item])) {
+                if (item < shown.size() && selection.table().changes(shown[item])) {
                     draw->clrTextBk = changedRow;
                     draw->clrText = RGB(0, 0, 0);
                 }

@@ -8,7 +8,7 @@
 // the main window and follows the DPI of the monitor it is on.
 #pragma once
 
-#include "report_table.h"
+#include "report_selection.h"
 
 #include <cstddef>
 #include <functional>
@@ -41,10 +41,10 @@ class TfrmReport {
     HWND changesOnlyBox() const { return changesOnlyCheck; }
     HWND copyButton() const { return copyButton_; }
     int dpi() const { return dpi_; }
-    const std::vector<std::size_t>& shownRows() const { return shown; }
+    const std::vector<std::size_t>& shownRows() const { return selection.shown(); }
     void setFilter(const std::string& text);
     void setChangesOnly(bool on);
-    bool changesOnly() const { return changesOnly_; }
+    bool changesOnly() const { return selection.changesOnly(); }
     void sortBy(int column);
     // The shown rows' text, heading first, as Ctrl+C copies it.
     std::string selectedText() const;
@@ -55,7 +55,8 @@ class TfrmReport {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void create();
     void layOut();
-    void refresh();
+    // Changes what the list shows, keeping the rows the user chose chosen where they move.
+    void reshow(const std::function<void()>& change);
     void copySelection();
     void makeFonts();
     void changeDpi(int dpi, const RECT& suggested);
@@ -70,12 +71,8 @@ class TfrmReport {
     int dpi_ = 96;
     HFONT font = nullptr;
     HFONT boldFont = nullptr;
-    workbench::ReportTable table;
-    std::vector<std::size_t> shown;
+    workbench::ReportSelection selection;
+    bool keepingChoice = false; // the rows chosen are put back, not chosen by the user
     std::wstring cellBuffer;
     std::string summary;
-    std::string filter;
-    bool changesOnly_ = false;
-    int sortColumn = -1;
-    bool ascending = true;
 };
