@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -220,4 +222,70 @@ void ReportTest::followsTheNextRun() {
     QVERIFY(!reportSummary->text().startsWith("Out of date"));
     QTest::mouseClick(clearResult, Qt::LeftButton);
     QCOMPARE(grid->model()->rowCount(), 0);
+}
+
+void ReportTest::chosenRowsStayChosenThroughFilterAndOrder() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(process, QPushButton, "Button1");
+    memo1->setPlainText(blockWithArrayElements(5));
+    QTest::mouseClick(process, Qt::LeftButton);
+    window->findChild<QAction*>("Report1")->trigger();
+    auto* report = window->findChild<QWidget*>("frmReport");
+    QVERIFY2(report != nullptr, "the report window did not open");
+    FIND_IN_REPORT(grid, QTableView, "gridReport");
+    FIND_IN_REPORT(filter, QLineEdit, "editFilter");
+    FIND_IN_REPORT(copy, QPushButton, "btnCopy");
+    const workbench::ReportTable& table = window->workbenchOf().report();
+    QCOMPARE(table.rowCount(), std::size_t{6}); // the block, then Tab[0] .. Tab[4]
+    const auto rowText = [&](std::size_t row) {
+        return QString::fromStdString(table.rowText(row));
+    };
+    const auto copied = [&] {
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        return lines.mid(1); // after the heading
+    };
+    const auto clickHeading = [&](int column) {
+        QHeaderView* header = grid->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
+    };
+
+    // Tab[1] and Tab[3] chosen, Tab[3] the current row; then the user goes back to the source.
+    QItemSelectionModel* chosen = grid->selectionModel();
+    chosen->select(grid->model()->index(2, 0),
+                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    chosen->setCurrentIndex(grid->model()->index(4, 0),
+                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(memo1->textCursor().blockNumber() + 1, static_cast<int>(table.lineOf(4)));
+    memo1->moveCursor(QTextCursor::Start);
+    QCOMPARE(copied(), (QStringList{rowText(2), rowText(4)}));
+
+    // A filter that hides the block's row moves both up a place; they stay chosen.
+    filter->setText(QStringLiteral("tab["));
+    QCOMPARE(grid->model()->rowCount(), 5);
+    QCOMPARE(copied(), (QStringList{rowText(2), rowText(4)}));
+    // ... and the highest line first turns them round.
+    clickHeading(ReportModel::LineColumn);
+    clickHeading(ReportModel::LineColumn);
+    QCOMPARE(grid->model()->index(0, ReportModel::MemberColumn).data().toString(), "Tab[4]");
+    QCOMPARE(copied(), (QStringList{rowText(4), rowText(2)}));
+    QCOMPARE(grid->model()
+                 ->index(grid->currentIndex().row(), ReportModel::MemberColumn)
+                 .data()
+                 .toString(),
+             QStringLiteral("Tab[3]"));
+    // Putting the current row back is no choice of the user's: the source pane stays put.
+    QCOMPARE(memo1->textCursor().blockNumber(), 0);
+
+    // A row the filter hides is let go; one it shows again does not come back chosen.
+    filter->setText(QStringLiteral("TAB[3"));
+    QCOMPARE(copied(), (QStringList{rowText(4)}));
+    filter->clear();
+    QCOMPARE(grid->model()->rowCount(), 6);
+    QCOMPARE(copied(), (QStringList{rowText(4)}));
+    QCOMPARE(memo1->textCursor().blockNumber(), 0);
 }

@@ -20,6 +20,7 @@ class ReportTest : public QObject {
     void opensFromTheSummaryTheMenuAndF6();
     void hundredThousandRowsFilterCopyAndJump();
     void followsTheNextRun();
+    void chosenRowsStayChosenThroughFilterAndOrder();
 
   private:
     std::unique_ptr<AnsweredMessages> messages;

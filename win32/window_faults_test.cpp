@@ -200,6 +200,61 @@ TEST(ReportWindow, CopyButtonCopiesTheRowsShownAndChoosingARowShowsItsLine) {
 
 // ---- Closing ----
 
+TEST(ReportWindow, ChosenRowsStayChosenWhereAFilterOrAnOrderMovesThem) {
+    WindowDriver driver;
+    driver.paste(Pane::Source,
+                 "DATA_BLOCK DB 1\n  STRUCT \t\n   Tab : ARRAY [0 .. 9 ] OF INT "
+                 ";\t\n  END_STRUCT ;\t\nBEGIN\n   Tab[0] := 1;\n   Tab[1] := 2;\n"
+                 "   Tab[2] := 3;\n   Tab[3] := 4;\n   Tab[4] := 5;\nEND_DATA_BLOCK\n");
+    driver.command(workbench::actions::Command::Process);
+    SendMessageW(driver.window().handle(), WM_COMMAND, control_id::Report1, 0);
+    driver.pump();
+    TfrmReport* report = driver.window().reportWindow();
+    const workbench::ReportTable& table = driver.window().bench().report();
+    ASSERT_EQ(table.rowCount(), 6u); // the block, then Tab[0] .. Tab[4]
+    HWND list = report->list();
+    const auto copied = [&] {
+        SendMessageW(report->copyButton(), BM_CLICK, 0, 0);
+        return clipboardText();
+    };
+    const auto focusedRow = [&] {
+        const int item = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+        return item < 0 ? table.rowCount() : report->shownRows().at(static_cast<std::size_t>(item));
+    };
+
+    // Tab[1] and Tab[3] chosen, Tab[3] the current row; then the user types in the source.
+    ListView_SetItemState(list, 2, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    driver.pump();
+    TextPane& source = driver.window().pane(Pane::Source);
+    ASSERT_TRUE(source.chosenLine().has_value());
+    EXPECT_EQ(*source.chosenLine() + 1, table.lineOf(4));
+    driver.type(Pane::Source, "x");
+    EXPECT_EQ(copied(), table.textOf({2, 4}));
+
+    // A filter that hides the block's row moves both up a place; they stay chosen.
+    report->setFilter("tab[");
+    ASSERT_EQ(ListView_GetItemCount(list), 5);
+    EXPECT_EQ(copied(), table.textOf({2, 4}));
+    // ... and the highest line first turns them round.
+    report->sortBy(workbench::ReportTable::LineColumn);
+    report->sortBy(workbench::ReportTable::LineColumn);
+    EXPECT_EQ(report->shownRows().front(), 5u);
+    EXPECT_EQ(copied(), table.textOf({4, 2}));
+    EXPECT_EQ(focusedRow(), 4u);
+    // Putting the current row back is no choice of the user's: the source shows no line.
+    EXPECT_FALSE(source.chosenLine().has_value());
+
+    // A row the filter hides is let go; one it shows again does not come back chosen.
+    report->setFilter("TAB[3");
+    EXPECT_EQ(copied(), table.textOf({4}));
+    report->setFilter("");
+    ASSERT_EQ(ListView_GetItemCount(list), 6);
+    EXPECT_EQ(copied(), table.textOf({4}));
+    EXPECT_EQ(focusedRow(), 4u);
+    EXPECT_FALSE(source.chosenLine().has_value());
+}
+
 TEST(Closing, OverTextInNoFileAsksAndNoKeepsTheWindow) {
     WindowDriver driver;
     driver.paste(Pane::Source, exportSource(3));

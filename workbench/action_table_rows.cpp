@@ -811,6 +811,18 @@ std::vector<Row> makeRows() {
                    {heading(ReportTable::LineColumn),
                     {reportShows(reportHeading + keptTab2 + keptTab1 + appliedRamp + appliedSpeed +
                                  blockRow)}}}},
+        {.name = "a click on another heading sorts by it lowest first, whatever the order was",
+         .steps =
+             {{paste(source, unsortedBlock)},
+              {click(Command::Process), {processesUnsorted()}},
+              {keys("F6"),
+               {reportShows(reportHeading + unsortedBlockRow + appliedA + keptZeta + keptAlpha)}},
+              {heading(ReportTable::LineColumn),
+               {reportShows(reportHeading + unsortedBlockRow + appliedA + keptZeta + keptAlpha)}},
+              {heading(ReportTable::LineColumn),
+               {reportShows(reportHeading + keptAlpha + keptZeta + appliedA + unsortedBlockRow)}},
+              {heading(ReportTable::MemberColumn),
+               {reportShows(reportHeading + unsortedBlockRow + appliedA + keptAlpha + keptZeta)}}}},
         {.name = "a line whose value changes is marked apart from one that keeps its value",
          .steps = {{paste(source, mixedBlock)}, {click(Command::Process), {processesMixed()}}}},
         {.name = "the summary counts the values that change, none when the block holds them",
