@@ -61,6 +61,24 @@ TEST(ReportTable, ARowForEveryAssignmentAppliedOrKeptInLineOrderWithItsValues) {
     EXPECT_EQ(t.changeCount(), 3u);
 }
 
+TEST(ReportTable, AssignmentsOfOneLineKeepTheirOrderAppliedFirstThenKept) {
+    datablock::Options options;
+    options.compareValues = true;
+    datablock::Report report;
+    datablock::processText("DATA_BLOCK DB 1\n  STRUCT\n   Speed : INT ;\n"
+                           "   Tab : ARRAY [1..2] OF INT ;\n   Ramp : INT ;\n  END_STRUCT ;\n"
+                           "BEGIN\n   Tab[1] := 1; Speed := 2; Ramp := 3; Tab[2] := 4;\n"
+                           "END_DATA_BLOCK\n",
+                           &report, options);
+    const ReportTable t(std::move(report));
+    ASSERT_EQ(t.rowCount(), 5u);
+    const char* const members[] = {"", "Speed", "Ramp", "Tab[1]", "Tab[2]"};
+    for (std::size_t row = 0; row < t.rowCount(); ++row) {
+        EXPECT_EQ(t.cell(row, ReportTable::MemberColumn), members[row]) << row;
+        EXPECT_EQ(t.lineOf(row), row == 0 ? 1u : 8u) << row;
+    }
+}
+
 TEST(ReportTable, WithoutTheComparisonTheBlockRowSaysNothingOfChanges) {
     datablock::Report report;
     datablock::processText(source, &report);
