@@ -9,8 +9,9 @@
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
 // pasted into the source pane through the clipboard and processed, once each, in a process
 // of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
-// PROCESS_S PROCESS_STOP_S PEAK_MIB" (a stop: the longest time the window read no events),
-// for bench/window/large_sources.sh.
+// PROCESS_S PROCESS_STOP_S PEAK_MIB PASTE_PEAK_MIB READY_PEAK_MIB" (a stop: the longest time
+// the window read no events; the peaks: at the end, once pasted, and of the window shown with
+// the source on the clipboard, before the paste), for bench/window/large_sources.sh.
 
 #include "main.h"
 #include "source_generator.h"
@@ -214,16 +215,21 @@ class Reporter : public benchmark::ConsoleReporter {
 
 // Paste and "process DB" of a large source, each timed to the window's next repaint.
 int runLarge(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
-        std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
-        return 1;
-    }
     TfrmMain window;
     window.show();
     QCoreApplication::processEvents();
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    qsizetype size = 0;
+    {
+        // The file's bytes go once the text is on the clipboard: the window never holds them.
+        QFile file(QString::fromStdString(path));
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        size = bytes.size();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
+    }
     QCoreApplication::processEvents();
     QPlainTextEdit* source = pane(window, "Memo1");
     // The longest time between two ticks of a timer that wants to run every 10 ms: how long
@@ -249,15 +255,23 @@ int runLarge(const std::string& path) {
         stop = std::max(longest, std::chrono::duration<double>(end - lastTick).count());
         return std::chrono::duration<double>(end - start).count();
     };
+    const auto peakMib = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    };
+    const double ready = peakMib();
     double pasteStop = 0;
     double processStop = 0;
     const double paste = timed([&] { source->paste(); }, pasteStop);
+    const double pastePeak = peakMib();
+    // In use the text on the clipboard belongs to the program it was copied from, and a paste
+    // holds it only while it goes in; here the window's own process holds it.
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
     const double process = timed([&] { window.Button1Click(); }, processStop);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
-    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", bytes.size(), paste, pasteStop, process,
-                processStop, peak);
+    std::printf("figures %lld %.3f %.3f %.3f %.3f %.1f %.1f %.1f\n", static_cast<long long>(size),
+                paste, pasteStop, process, processStop, peakMib(), pastePeak, ready);
     return 0;
 }
 
