@@ -49,6 +49,12 @@ TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
     driver.openRecent(1);
     EXPECT_EQ(driver.view.recent.size(), 4u);
     EXPECT_EQ(driver.view.answers.seen().size(), 1u);
+
+    // A place past the end of the list opens nothing and says nothing.
+    driver.openRecent(driver.view.recent.size());
+    EXPECT_EQ(driver.view.recent.size(), 4u);
+    EXPECT_EQ(driver.view.answers.seen().size(), 1u);
+    EXPECT_EQ(driver.paneText(Pane::Source), "DATA_BLOCK DB 3\n");
 }
 
 TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtension) {

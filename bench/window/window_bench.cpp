@@ -4,6 +4,7 @@
 //
 //   vardimo-window-bench [--figures=FILE] [Google Benchmark's flags]
 //   vardimo-window-bench --large=FILE
+//   vardimo-window-bench --pane-cost=FILE [--way=WAY]
 //
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
@@ -11,9 +12,13 @@
 // of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
 // PROCESS_S PROCESS_STOP_S PEAK_MIB PASTE_PEAK_MIB READY_PEAK_MIB" (a stop: the longest time
 // the window read no events; the peaks: at the end, once pasted, and of the window shown with
-// the source on the clipboard, before the paste), for bench/window/large_sources.sh.
+// the source on the clipboard, before the paste), for bench/window/large_sources.sh. With
+// --pane-cost, the text of FILE goes into a bare text pane in each way the window puts a text
+// in (or only WAY), each in a process of its own, and what the heap holds for it afterwards
+// is printed: "pane WAY LINES BYTES HEAP_BYTES".
 
 #include "main.h"
+#include "pane_cost.h"
 #include "source_generator.h"
 
 #include <QApplication>
@@ -285,14 +290,22 @@ int main(int argc, char** argv) {
     std::vector<char*> arguments;
     std::string figuresFile;
     std::string largeFile;
+    std::string paneFile;
+    std::string way;
     constexpr std::string_view figuresFlag = "--figures=";
     constexpr std::string_view largeFlag = "--large=";
+    constexpr std::string_view paneFlag = "--pane-cost=";
+    constexpr std::string_view wayFlag = "--way=";
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (i > 0 && argument.starts_with(figuresFlag)) {
             figuresFile = std::string(argument.substr(figuresFlag.size()));
         } else if (i > 0 && argument.starts_with(largeFlag)) {
             largeFile = std::string(argument.substr(largeFlag.size()));
+        } else if (i > 0 && argument.starts_with(paneFlag)) {
+            paneFile = std::string(argument.substr(paneFlag.size()));
+        } else if (i > 0 && argument.starts_with(wayFlag)) {
+            way = std::string(argument.substr(wayFlag.size()));
         } else {
             arguments.push_back(argv[i]);
         }
@@ -308,6 +321,9 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     if (!largeFile.empty()) {
         return runLarge(largeFile);
+    }
+    if (!paneFile.empty()) {
+        return runPaneCost(QCoreApplication::applicationFilePath().toStdString(), paneFile, way);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
