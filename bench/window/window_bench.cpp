@@ -17,6 +17,7 @@
 // in (or only WAY), each in a process of its own, and what the heap holds for it afterwards
 // is printed: "pane WAY LINES BYTES HEAP_BYTES".
 
+#include "application.h"
 #include "main.h"
 #include "pane_cost.h"
 #include "source_generator.h"
@@ -314,7 +315,8 @@ int main(int argc, char** argv) {
     arguments.push_back(nullptr);
     argv = arguments.data();
 
-    QApplication application(argc, argv);
+    // The program's own application object, with its treatment of the heap.
+    Application application(argc, argv);
     // The window remembers recent files: the benchmark's stay out of the user's settings.
     const QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
