@@ -393,6 +393,9 @@ const std::string oneLineFile = "// no line break";
 // Mostly CR LF, so that a line typed ends in CR LF, with an LF line among them.
 const std::string mixedEndingsResultFile = "// one\r\n// two\n// three\r\n// four\r\n";
 const std::string mixedEndingsResultText = "// one\n// two\n// three\n// four\n";
+// The same in UTF-8, a character beyond ASCII on its LF line.
+const std::string mixedEndingsUtf8File = "// one\r\n// zwei \xC3\xA4\n// three\r\n// four\r\n";
+const std::string mixedEndingsUtf8Text = "// one\n// zwei \xC3\xA4\n// three\n// four\n";
 
 // Every character Windows-1252 holds beyond ASCII, as the file's bytes and as the pane shows
 // them in UTF-8.
@@ -923,20 +926,20 @@ std::vector<Row> makeRows() {
                                                                                  "ft")}}}},
         // The saved lines take their endings from the result as it was made, which is not
         // kept whole but read again from the file or from its run.
-        {.name = "an edited result of a file with mixed line endings keeps each line's ending",
-         .steps = {{fileStep("mixed.awl", mixedEndingsResultFile)},
+        {.name = "an edited result of a UTF-8 file with mixed line endings keeps each line's "
+                 "ending",
+         .steps = {{fileStep("mixed.awl", mixedEndingsUtf8File)},
                    {drop("mixed.awl"),
-                    {opens(mixedEndingsResultText,
-                           "QUENLOW Vardimo - mixed.awl (Windows-1252, CRLF and LF)",
+                    {opens(mixedEndingsUtf8Text, "QUENLOW Vardimo - mixed.awl (UTF-8, CRLF and LF)",
                            {"mixed.awl"})}},
                    {click(Command::Process),
-                    {paneIs(result, mixedEndingsResultText), summaryIs("No data block found")}},
+                    {paneIs(result, mixedEndingsUtf8Text), summaryIs("No data block found")}},
                    {type(result, "x")},
                    {choose("out.awl")},
                    {click(Command::Save),
                     {dialogsAre({saveAt("mixed.processed.awl")}),
                      summaryIs("Saved as out.awl. No data block found"),
-                     fileHolds("out.awl", mixedEndingsResultFile + "x")}}}},
+                     fileHolds("out.awl", mixedEndingsUtf8File + "x")}}}},
         {.name = "an edited result of an edited file with mixed line endings keeps each line's "
                  "ending",
          .steps = {{fileStep("mixed.awl", mixedEndingsResultFile)},

@@ -10,9 +10,10 @@
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
 // pasted into the source pane through the clipboard and processed, once each, in a process
 // of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
-// PROCESS_S PROCESS_STOP_S PEAK_MIB PASTE_PEAK_MIB READY_PEAK_MIB" (a stop: the longest time
-// the window read no events; the peaks: at the end, once pasted, and of the window shown with
-// the source on the clipboard, before the paste), for bench/window/large_sources.sh. With
+// PROCESS_S PROCESS_STOP_S PEAK_MIB PASTE_PEAK_MIB READY_PEAK_MIB COPY_S COPY_PEAK_MIB" (a
+// stop: the longest time the window read no events; the peaks: once processed, once pasted,
+// of the window shown with the source on the clipboard before the paste, and once the result
+// was copied), for bench/window/large_sources.sh. With
 // --pane-cost, the text of FILE goes into a bare text pane in each way the window puts a text
 // in (or only WAY), each in a process of its own, and what the heap holds for it afterwards
 // is printed: "pane WAY LINES BYTES HEAP_BYTES".
@@ -276,8 +277,15 @@ int runLarge(const std::string& path) {
     QGuiApplication::clipboard()->clear();
     QCoreApplication::processEvents();
     const double process = timed([&] { window.Button1Click(); }, processStop);
-    std::printf("figures %lld %.3f %.3f %.3f %.3f %.1f %.1f %.1f\n", static_cast<long long>(size),
-                paste, pasteStop, process, processStop, peakMib(), pastePeak, ready);
+    const double processPeak = peakMib();
+    // What "copy to clipboard" does with the text, without its message box: the result read
+    // from its pane and put on the clipboard.
+    double copyStop = 0;
+    const double copy =
+        timed([&] { window.setClipboardText(window.paneText(workbench::Pane::Result)); }, copyStop);
+    std::printf("figures %lld %.3f %.3f %.3f %.3f %.1f %.1f %.1f %.3f %.1f\n",
+                static_cast<long long>(size), paste, pasteStop, process, processStop, processPeak,
+                pastePeak, ready, copy, peakMib());
     return 0;
 }
 
