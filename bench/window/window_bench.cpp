@@ -4,6 +4,7 @@
 //
 //   vardimo-window-bench [--figures=FILE] [Google Benchmark's flags]
 //   vardimo-window-bench --large=FILE
+//   vardimo-window-bench --large-opened=FILE
 //   vardimo-window-bench --pane-cost=FILE [--way=WAY]
 //
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
@@ -13,7 +14,8 @@
 // PROCESS_S PROCESS_STOP_S PEAK_MIB PASTE_PEAK_MIB READY_PEAK_MIB COPY_S COPY_PEAK_MIB" (a
 // stop: the longest time the window read no events; the peaks: once processed, once pasted,
 // of the window shown with the source on the clipboard before the paste, and once the result
-// was copied), for bench/window/large_sources.sh. With
+// was copied), for bench/window/large_sources.sh. --large-opened does the same by File > Open
+// instead of a paste, and prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB". With
 // --pane-cost, the text of FILE goes into a bare text pane in each way the window puts a text
 // in (or only WAY), each in a process of its own, and what the heap holds for it afterwards
 // is printed: "pane WAY LINES BYTES HEAP_BYTES".
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -289,6 +292,39 @@ int runLarge(const std::string& path) {
     return 0;
 }
 
+// File > Open and "process DB" of a large source: what the workbench keeps of a file.
+// Prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB".
+int runLargeOpened(const std::string& path) {
+    TfrmMain window;
+    window.show();
+    QCoreApplication::processEvents();
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    const auto peakMib = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    };
+    auto start = Clock::now();
+    if (!window.openFile(QString::fromStdString(path))) {
+        std::fprintf(stderr, "vardimo-window-bench: cannot open %s\n", path.c_str());
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    const double open = seconds(start);
+    const double openPeak = peakMib();
+    start = Clock::now();
+    window.Button1Click();
+    QCoreApplication::processEvents();
+    const double process = seconds(start);
+    std::printf("opened %lld %.3f %.3f %.1f %.1f\n",
+                static_cast<long long>(QFileInfo(QString::fromStdString(path)).size()), open,
+                process, openPeak, peakMib());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -299,16 +335,20 @@ int main(int argc, char** argv) {
     std::vector<char*> arguments;
     std::string figuresFile;
     std::string largeFile;
+    std::string openedFile;
     std::string paneFile;
     std::string way;
     constexpr std::string_view figuresFlag = "--figures=";
     constexpr std::string_view largeFlag = "--large=";
+    constexpr std::string_view openedFlag = "--large-opened=";
     constexpr std::string_view paneFlag = "--pane-cost=";
     constexpr std::string_view wayFlag = "--way=";
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (i > 0 && argument.starts_with(figuresFlag)) {
             figuresFile = std::string(argument.substr(figuresFlag.size()));
+        } else if (i > 0 && argument.starts_with(openedFlag)) {
+            openedFile = std::string(argument.substr(openedFlag.size()));
         } else if (i > 0 && argument.starts_with(largeFlag)) {
             largeFile = std::string(argument.substr(largeFlag.size()));
         } else if (i > 0 && argument.starts_with(paneFlag)) {
@@ -331,6 +371,9 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     if (!largeFile.empty()) {
         return runLarge(largeFile);
+    }
+    if (!openedFile.empty()) {
+        return runLargeOpened(openedFile);
     }
     if (!paneFile.empty()) {
         return runPaneCost(QCoreApplication::applicationFilePath().toStdString(), paneFile, way);
