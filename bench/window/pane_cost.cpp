@@ -1,6 +1,5 @@
 #include "pane_cost.h"
 
-#include "design.h"
 #include "pane_text.h"
 #include "text_pane.h"
 
