@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "guarded.h"
+#include "heap_policy.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -14,6 +15,9 @@ void showError(const QString& message) {
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // A large source comes and goes as whole blocks of memory: the clipboard's text, the
+    // panes' documents, the run's result.
+    platform::keepLargeBlocksApart();
     setApplicationName(QStringLiteral("vardimo"));
     setApplicationVersion(QStringLiteral(VARDIMO_VERSION));
     setOrganizationName(QStringLiteral("QUENLOW"));

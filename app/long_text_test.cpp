@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -87,4 +88,28 @@ void LongTextTest::aLongResultGoesInWithTheWindowHandlingItsEvents() {
     // A new history: nothing to undo in the result pane.
     QVERIFY(!result->document()->isUndoAvailable());
     QCOMPARE(result->textCursor().position(), 0);
+}
+
+// A text from the workbench goes into a pane converted from UTF-8 piece by piece, and is read
+// back converted to UTF-8 piece by piece: characters of two, three and four bytes (a
+// surrogate pair in UTF-16) on every side of the pieces' ends come back, in either history.
+void LongTextTest::aLongTextComesBackAsItWentInWhateverItsCharacters() {
+    auto window = std::make_unique<TfrmMain>();
+    QVERIFY(window_test::shownAndActive(*window));
+    const std::string signs[] = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    // The first pair stands across the end of the first piece read back (64 Ki units).
+    std::string text = std::string((std::size_t{1} << 16) - 1, 'x') + signs[2] + "\n";
+    for (int line = 0; text.size() < 3 * (std::size_t{1} << 18); ++line) {
+        // Lines of 1 to 61 units, so that the pieces end at every place of a character.
+        text += "// " + std::string(static_cast<std::size_t>(line % 59), 'x') + signs[line % 3] +
+                signs[(line / 3) % 3] + "\n";
+    }
+    text += signs[2]; // the last line without a line break
+    for (const workbench::Pane pane : {workbench::Pane::Source, workbench::Pane::Result}) {
+        for (const workbench::Undo undo : {workbench::Undo::Reset, workbench::Undo::Kept}) {
+            window->setPaneText(pane, "", workbench::Undo::Reset);
+            window->setPaneText(pane, text, undo);
+            QVERIFY(window->paneText(pane) == text);
+        }
+    }
 }

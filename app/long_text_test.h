@@ -1,5 +1,6 @@
 // Long texts in the Qt window's panes: they go in by pieces with the window handling its
-// events between them, as one undo step, and the line numbers' margin keeps its width.
+// events between them, as one undo step, and the line numbers' margin keeps its width; they
+// go in and are read back in pieces, whole.
 #pragma once
 
 #include <QObject>
@@ -10,4 +11,5 @@ class LongTextTest : public QObject {
   private slots:
     void aLongPasteGoesInByPiecesAsOneUndoStep();
     void aLongResultGoesInWithTheWindowHandlingItsEvents();
+    void aLongTextComesBackAsItWentInWhateverItsCharacters();
 };

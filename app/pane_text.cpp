@@ -1,6 +1,5 @@
 #include "pane_text.h"
 
-#include "qt_text.h"
 #include "report_view.h"
 #include "text_pane.h"
 
@@ -31,7 +30,7 @@ void putPaneText(TextPane& pane, std::string_view text, workbench::Undo undo) {
         document->setUndoRedoEnabled(false);
         QTextCursor all(document);
         all.select(QTextCursor::Document);
-        editor->insertInPieces(all, fromUtf8(text));
+        editor->insertInPieces(all, text);
         document->setUndoRedoEnabled(true);
         editor->moveCursor(QTextCursor::Start);
         return;
@@ -42,6 +41,6 @@ void putPaneText(TextPane& pane, std::string_view text, workbench::Undo undo) {
     if (text.empty()) {
         all.removeSelectedText();
     } else {
-        editor->insertInPieces(all, fromUtf8(text));
+        editor->insertInPieces(all, text);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "design.h"
 #include "line_marks.h"
+#include "qt_text.h"
 #include "wait_cursor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -318,28 +319,61 @@ void TextPane::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
-void TextPane::insertInPieces(QTextCursor& cursor, const QString& text) {
-    constexpr qsizetype piece = qsizetype{1} << 18; // some 0.1 s of a document's work
-    if (text.size() <= piece) {
-        cursor.insertText(text);
-        return;
-    }
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype lineEnd =
-            text.indexOf(QLatin1Char('\n'), std::min(text.size(), at + piece));
-        const qsizetype end = lineEnd < 0 ? text.size() : lineEnd + 1;
+namespace {
+
+constexpr qsizetype pieceSize = qsizetype{1} << 18; // some 0.1 s of a document's work
+
+// Inserts a text of `size` units in pieces of whole lines, as one undo step: `lineEnd(from)`
+// finds the first line break at or after `from` (or -1), `piece(at, length)` gives the text
+// of the units from `at` on.
+template <typename LineEnd, typename Piece>
+void insertPieces(QTextCursor& cursor, qsizetype size, LineEnd lineEnd, Piece piece) {
+    for (qsizetype at = 0; at < size;) {
+        const qsizetype found = lineEnd(std::min(size, at + pieceSize));
+        const qsizetype end = found < 0 ? size : found + 1;
         // One undo step for all the pieces: each joins the one before.
         if (at == 0) {
             cursor.beginEditBlock();
         } else {
             cursor.joinPreviousEditBlock();
         }
-        cursor.insertText(text.sliced(at, end - at));
+        cursor.insertText(piece(at, end - at));
         cursor.endEditBlock();
         at = end;
         // The window repaints; the user's input waits until the text is in.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+} // namespace
+
+void TextPane::insertInPieces(QTextCursor& cursor, const QString& text) {
+    if (text.size() <= pieceSize) {
+        cursor.insertText(text);
+        return;
+    }
+    insertPieces(
+        cursor, text.size(), [&](qsizetype from) { return text.indexOf(QLatin1Char('\n'), from); },
+        [&](qsizetype at, qsizetype length) { return text.sliced(at, length); });
+}
+
+void TextPane::insertInPieces(QTextCursor& cursor, std::string_view utf8) {
+    const auto size = static_cast<qsizetype>(utf8.size());
+    if (size <= pieceSize) {
+        cursor.insertText(fromUtf8(utf8));
+        return;
+    }
+    // A piece ends after a line break, which no UTF-8 sequence holds: no character is split.
+    insertPieces(
+        cursor, size,
+        [&](qsizetype from) {
+            const std::size_t found = utf8.find('\n', static_cast<std::size_t>(from));
+            return found == std::string_view::npos ? qsizetype{-1} : static_cast<qsizetype>(found);
+        },
+        [&](qsizetype at, qsizetype length) {
+            return fromUtf8(
+                utf8.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length)));
+        });
 }
 
 void TextPane::paintLineNumbers(QPaintEvent* event) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextCursor>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 class QMimeData;
@@ -44,6 +45,9 @@ class TextPane : public QPlainTextEdit {
     // Puts `text` in place of the cursor's selection as one undo step; a long text goes in
     // pieces of whole lines with the window repainting between them (the user's input waits).
     void insertInPieces(QTextCursor& cursor, const QString& text);
+    // The same of a text in UTF-8, each piece converted as it goes in: a long text is never
+    // held in UTF-16 beside the document's own copy.
+    void insertInPieces(QTextCursor& cursor, std::string_view utf8);
 
     // Puts the cursor at the start of the 1-based line, scrolls it into the middle of the pane
     // and marks the line, so that it shows while the focus is elsewhere.

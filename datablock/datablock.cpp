@@ -5,6 +5,8 @@
 #include "reader_support.h"
 #include "text_store.h"
 
+#include <vector>
+
 namespace datablock {
 
 namespace {
@@ -18,26 +20,45 @@ class ReportBuilder final : public BlockListener {
         : report_(report), text_(text), processed_(processed), keepRewritten_(keepRewritten) {}
 
     void lineRewritten(const Rewrite& line) override {
-        if (processed_ != nullptr) {
-            processed_->append(text_.substr(written_, line.begin - written_));
-            processed_->append(line.text);
-            written_ = line.end;
-        }
         if (keepRewritten_) {
             const std::size_t lineEnd = lineEndOf(text_, line.end);
             whole_.assign(line.text);
             whole_.append(text_.substr(line.end, lineEnd - line.end));
             report_.rewritten.push_back({line.line, report_.storage->copy(whole_)});
+            if (processed_ != nullptr) {
+                replaced_.push_back({line.begin, lineEnd});
+            }
+        } else if (processed_ != nullptr) {
+            processed_->append(text_.substr(written_, line.begin - written_));
+            processed_->append(line.text);
+            written_ = line.end;
         }
     }
 
     void blockRead(BlockReport& block) override { report_.blocks.push_back(std::move(block)); }
 
-    // Appends what follows the last rewritten line.
+    // Appends what follows the last rewritten line. With the rewritten lines kept, the text is
+    // put together only now, from them, in a string of its exact size: values make a text
+    // longer by an amount no one knows before it is read, and a string that outgrows its
+    // room takes twice as much, beside the old one while it is copied.
     void finish() {
-        if (processed_ != nullptr) {
-            processed_->append(text_.substr(written_));
+        if (processed_ == nullptr) {
+            return;
         }
+        if (keepRewritten_) {
+            std::size_t size = text_.size();
+            for (std::size_t i = 0; i < replaced_.size(); ++i) {
+                size += report_.rewritten[i].text.size();
+                size -= replaced_[i].end - replaced_[i].begin;
+            }
+            processed_->reserve(size);
+            for (std::size_t i = 0; i < replaced_.size(); ++i) {
+                processed_->append(text_.substr(written_, replaced_[i].begin - written_));
+                processed_->append(report_.rewritten[i].text);
+                written_ = replaced_[i].end;
+            }
+        }
+        processed_->append(text_.substr(written_));
     }
 
   private:
@@ -47,6 +68,11 @@ class ReportBuilder final : public BlockListener {
     bool keepRewritten_;
     std::size_t written_ = 0;
     std::string whole_; // a rewritten line with the rest that it keeps
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    std::vector<Span> replaced_; // the whole line of each rewritten line, in line order
 };
 
 Report read(std::string_view text, const Options& options, std::string* processed,
@@ -120,7 +146,9 @@ std::vector<std::string> process(std::span<const std::string_view> lines, Report
 
 std::string processText(std::string_view text, Report* report, const Options& options) {
     std::string processed;
-    processed.reserve(text.size() + text.size() / 16);
+    if (report == nullptr) {
+        processed.reserve(text.size() + text.size() / 16); // made as it is read
+    }
     Options reading = options;
     reading.listKept = options.listKept && report != nullptr; // no one would read the list
     Report analysed = read(text, reading, &processed, report != nullptr);

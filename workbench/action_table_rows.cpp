@@ -390,6 +390,12 @@ Effect processesLate() {
 // A short file of each kind of line endings.
 const std::string mixedEndingsFile = "// first\r\n// second\n";
 const std::string oneLineFile = "// no line break";
+// Mostly CR LF, so that a line typed ends in CR LF, with an LF line among them.
+const std::string mixedEndingsResultFile = "// one\r\n// two\n// three\r\n// four\r\n";
+const std::string mixedEndingsResultText = "// one\n// two\n// three\n// four\n";
+// The same in UTF-8, a character beyond ASCII on its LF line.
+const std::string mixedEndingsUtf8File = "// one\r\n// zwei \xC3\xA4\n// three\r\n// four\r\n";
+const std::string mixedEndingsUtf8Text = "// one\n// zwei \xC3\xA4\n// three\n// four\n";
 
 // Every character Windows-1252 holds beyond ASCII, as the file's bytes and as the pane shows
 // them in UTF-8.
@@ -930,6 +936,40 @@ std::vector<Row> makeRows() {
                      summaryIs(savedAs + conveyorSummary),
                      fileHolds("out.awl", datablock::processText(conveyorFile) + "// gepr\xFC"
                                                                                  "ft")}}}},
+        // The saved lines take their endings from the result as it was made, which is not
+        // kept whole but read again from the file or from its run.
+        {.name = "an edited result of a UTF-8 file with mixed line endings keeps each line's "
+                 "ending",
+         .steps = {{fileStep("mixed.awl", mixedEndingsUtf8File)},
+                   {drop("mixed.awl"),
+                    {opens(mixedEndingsUtf8Text, "QUENLOW Vardimo - mixed.awl (UTF-8, CRLF and LF)",
+                           {"mixed.awl"})}},
+                   {click(Command::Process),
+                    {paneIs(result, mixedEndingsUtf8Text), summaryIs("No data block found")}},
+                   {type(result, "x")},
+                   {choose("out.awl")},
+                   {click(Command::Save),
+                    {dialogsAre({saveAt("mixed.processed.awl")}),
+                     summaryIs("Saved as out.awl. No data block found"),
+                     fileHolds("out.awl", mixedEndingsUtf8File + "x")}}}},
+        {.name = "an edited result of an edited file with mixed line endings keeps each line's "
+                 "ending",
+         .steps = {{fileStep("mixed.awl", mixedEndingsResultFile)},
+                   {drop("mixed.awl"),
+                    {opens(mixedEndingsResultText,
+                           "QUENLOW Vardimo - mixed.awl (Windows-1252, CRLF and LF)",
+                           {"mixed.awl"})}},
+                   {type(source, "// typed\n"),
+                    {titleIs("QUENLOW Vardimo - mixed.awl (Windows-1252, CRLF and LF, edited)")}},
+                   {click(Command::Process),
+                    {paneIs(result, mixedEndingsResultText + "// typed\n"),
+                     summaryIs("No data block found")}},
+                   {type(result, "x")},
+                   {choose("out.awl")},
+                   {click(Command::Save),
+                    {dialogsAre({saveAt("mixed.processed.awl")}),
+                     summaryIs("Saved as out.awl. No data block found"),
+                     fileHolds("out.awl", mixedEndingsResultFile + "// typed\r\nx")}}}},
         {.name = "a result typed by hand is saved, with nothing said in the summary",
          .steps = {{paste(result, "hand typed\n")},
                    {choose("out.awl")},

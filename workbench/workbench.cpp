@@ -199,33 +199,41 @@ void Workbench::process() {
     datablock::Report report;
     Result made;
     made.carriedAll = carryAll_;
-    // An unedited file shows its text as read: no need to read the pane back.
-    made.sourceText = opened && !sourceEdited ? opened->text.text : view.paneText(Pane::Source);
     made.sourceLength = view.paneLength(Pane::Source);
+    std::string text; // the result pane's
     if (opened && !sourceEdited) {
         // The file's own bytes, as the filter reads them: the result is the filter's output.
+        // An unedited file shows its text as read: no need to read the pane back.
+        made.source = opened->print;
         std::string bytes = datablock::processText(opened->bytes, &report, options);
-        FileText text = readFileText(bytes, opened->text.encoding);
-        made.text = std::move(text.text);
-        made.endings = std::move(text.endings);
+        FileText read = readFileText(bytes, opened->text.encoding);
+        text = std::move(read.text);
+        made.endings = std::move(read.endings);
         made.fileBytes = std::move(bytes);
+        made.encoding = opened->text.encoding;
     } else {
         // The transformation reads bytes; all its syntax is ASCII, so UTF-8 passes through,
         // and it keeps every line where it was: the result's lines end as the source's.
-        made.text = datablock::processText(made.sourceText, &report, options);
+        // The source's text goes before the result's goes into its pane.
+        const std::string source = view.paneText(Pane::Source);
+        made.source = TextPrint(source);
+        text = datablock::processText(source, &report, options);
         if (opened) {
-            made.endings = endingsAfterEdit(opened->text.text, opened->text.endings,
-                                            made.sourceText, opened->text.usualEnding());
+            made.endings = endingsAfterEdit(openedText(), opened->text.endings, source,
+                                            opened->text.usualEnding());
         }
     }
     made.marked = marksOf(report);
-    view.setPaneText(Pane::Result, made.text, Undo::Reset);
+    view.setPaneText(Pane::Result, text, Undo::Reset);
     // A view may leave the pane empty, when the user cancels a long text going in; it tells
     // of the emptied pane as of an edit once the run is over, which clears the result as
     // its "clear text" does. Undo brings the text back, compared in full.
-    made.length = !made.text.empty() && view.paneEmpty(Pane::Result)
-                      ? std::nullopt
-                      : view.paneLength(Pane::Result);
+    made.length = !text.empty() && view.paneEmpty(Pane::Result) ? std::nullopt
+                                                                : view.paneLength(Pane::Result);
+    made.print = TextPrint(text);
+    if (!made.fileBytes && !made.endings.empty()) {
+        made.text = std::move(text);
+    }
     view.markLines(Pane::Result, made.marked);
     report_ = ReportTable(std::move(report));
     result_ = std::move(made);
@@ -263,15 +271,15 @@ void Workbench::emptyResult() {
 
 void Workbench::paneEdited(Pane pane) {
     const std::optional<std::size_t> length = view.paneLength(pane);
-    std::optional<std::string> text;
-    const SameText sameAs = [&](const std::string& other, std::optional<std::size_t> otherLength) {
+    std::optional<TextPrint> print;
+    const SameText sameAs = [&](const TextPrint& other, std::optional<std::size_t> otherLength) {
         if (length && otherLength && *length != *otherLength) {
             return false;
         }
-        if (!text) {
-            text = view.paneText(pane);
+        if (!print) {
+            print = TextPrint(view.paneText(pane));
         }
-        return *text == other;
+        return *print == other;
     };
     if (pane == Pane::Source) {
         sourceChanged(sameAs);
@@ -280,20 +288,29 @@ void Workbench::paneEdited(Pane pane) {
     }
 }
 
+bool Workbench::paneHolds(Pane pane, const TextPrint& print,
+                          std::optional<std::size_t> length) const {
+    const std::optional<std::size_t> paneLength = view.paneLength(pane);
+    if (paneLength && length && *paneLength != *length) {
+        return false;
+    }
+    return TextPrint(view.paneText(pane)) == print;
+}
+
 void Workbench::sourceChanged(const SameText& sameAs) {
     const bool wasEdited = sourceEdited;
-    sourceEdited = opened && !sameAs(opened->text.text, opened->length);
+    sourceEdited = opened && !sameAs(opened->print, opened->length);
     if (sourceEdited != wasEdited) {
         showTitle();
     }
     if (result_) {
-        sourceDiffers = !sameAs(result_->sourceText, result_->sourceLength);
+        sourceDiffers = !sameAs(result_->source, result_->sourceLength);
         showResultState();
     }
 }
 
 void Workbench::resultChanged(const SameText& sameAs) {
-    if (result_ && !result_->text.empty() && view.paneEmpty(Pane::Result)) {
+    if (result_ && !result_->print.empty() && view.paneEmpty(Pane::Result)) {
         // Emptied by hand, or by redoing "clear text" after its undo: a cleared result, which
         // undo brings back with its marks.
         emptyResult();
@@ -301,7 +318,7 @@ void Workbench::resultChanged(const SameText& sameAs) {
     }
     if (result_) {
         const bool wasEdited = resultEdited;
-        resultEdited = !sameAs(result_->text, result_->length);
+        resultEdited = !sameAs(result_->print, result_->length);
         if (resultEdited) {
             savedAs.clear();
             showResultState();
@@ -312,14 +329,14 @@ void Workbench::resultChanged(const SameText& sameAs) {
         }
         return;
     }
-    if (cleared && sameAs(cleared->text, cleared->length)) {
+    if (cleared && sameAs(cleared->print, cleared->length)) {
         // Undo brought the cleared result back: its marks, summary and report come with it.
         result_ = std::move(cleared);
         cleared.reset();
         report_ = std::move(result_->report);
         result_->report = ReportTable();
         resultEdited = false;
-        sourceDiffers = view.paneText(Pane::Source) != result_->sourceText;
+        sourceDiffers = !paneHolds(Pane::Source, result_->source, result_->sourceLength);
         view.markLines(Pane::Result, result_->marked);
         view.reportChanged(report_);
         showResultState();
@@ -474,8 +491,10 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
     FileText text = readFileText(read.bytes);
     view.setPaneText(Pane::Source, text.text, Undo::Reset);
     view.busy(false);
-    opened =
-        OpenedFile{path, std::move(read.bytes), std::move(text), view.paneLength(Pane::Source)};
+    const TextPrint print(text.text);
+    text.text = std::string(); // the pane holds it now; the bytes give it back
+    opened = OpenedFile{path, std::move(read.bytes), std::move(text), print,
+                        view.paneLength(Pane::Source)};
     sourceEdited = false;
     // The result belongs to the text it was made from: it goes, and undo brings it back.
     if (result_ || !view.paneEmpty(Pane::Result)) {
@@ -543,11 +562,22 @@ std::optional<std::string> Workbench::resultFileBytes() {
                         "pane, or in the source pane and press \"process DB\" again.");
         return std::nullopt;
     }
+    // Without endings of its own every line of the result ends in the usual way, as every
+    // line of an edit of it does.
     const std::vector<LineEnding> endings =
-        result_ ? endingsAfterEdit(result_->text, result_->endings, text, usual)
-                : std::vector<LineEnding>();
+        result_ && !result_->endings.empty()
+            ? endingsAfterEdit(resultText(*result_), result_->endings, text, usual)
+            : std::vector<LineEnding>();
     return encodeFileText(text, endings, usual, opened && opened->text.loneCarriageReturns,
                           encoding);
+}
+
+std::string Workbench::openedText() const {
+    return readFileText(opened->bytes, opened->text.encoding).text;
+}
+
+std::string Workbench::resultText(const Result& result) {
+    return result.fileBytes ? readFileText(*result.fileBytes, result.encoding).text : result.text;
 }
 
 std::string Workbench::suggestedSaveName() const {

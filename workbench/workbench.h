@@ -10,6 +10,7 @@
 #include "file_text.h"
 #include "report_table.h"
 #include "settings.h"
+#include "text_print.h"
 #include "view.h"
 #include "window_design.h"
 
@@ -89,24 +90,32 @@ class Workbench {
     struct OpenedFile {
         std::string path;
         std::string bytes; // as read: processed as they are while the pane is unedited
-        FileText text;     // as the pane was loaded
+        // As the pane was loaded, but for its text, which the pane holds: `print` compares
+        // the pane with it, and openedText() decodes it from `bytes` again when it is needed.
+        FileText text;
+        TextPrint print;
         std::optional<std::size_t> length; // the view's length of the pane's text then
     };
     // What a run made, kept while it is shown and, once cleared, for undo to bring back.
     struct Result {
-        std::string sourceText;               // the source pane's text it was made from
-        std::string text;                     // the result pane's text it gave
-        LineMarks marked;                     // its rewritten lines, those that change apart
-        std::vector<LineEnding> endings;      // of its lines
-        std::optional<std::string> fileBytes; // the filter's output, for an unedited file
+        TextPrint source;                          // of the source pane's text it was made from
+        TextPrint print;                           // of the result pane's text it gave
+        LineMarks marked;                          // its rewritten lines, those that change apart
+        std::vector<LineEnding> endings;           // of its lines
+        std::optional<std::string> fileBytes;      // the filter's output, for an unedited file
+        Encoding encoding = Encoding::Windows1252; // of fileBytes
+        // The text itself, for a run whose lines end as an edited file's: saving an edit of it
+        // takes the endings of the lines it kept. Empty otherwise: fileBytes hold it, or
+        // every line ends in the usual way.
+        std::string text;
         bool carriedAll = false;
         ReportTable report;
         std::optional<std::size_t> sourceLength; // the view's lengths of the two texts
         std::optional<std::size_t> length;
     };
-    // Whether the pane's text equals a text of the given view's length; reads the pane
-    // only when the lengths leave it open.
-    using SameText = std::function<bool(const std::string&, std::optional<std::size_t>)>;
+    // Whether the pane's text has the given print, of a text of the given view's length;
+    // reads the pane only when the lengths leave it open.
+    using SameText = std::function<bool(const TextPrint&, std::optional<std::size_t>)>;
     enum class Opening { Opened, Unreadable, Declined };
 
     Opening openPath(const std::string& path);
@@ -116,6 +125,12 @@ class Workbench {
     // Asks before a stale result is saved or copied; false when the user cancels.
     bool confirmCurrent(std::string_view title, std::string_view goOn);
     std::optional<std::string> resultFileBytes();
+    // The opened file's text as its pane was loaded with it.
+    std::string openedText() const;
+    // A result's text as its pane was given it, when its lines' endings need it.
+    static std::string resultText(const Result& result);
+    // Whether the pane's text has the print; reads it only when the lengths leave it open.
+    bool paneHolds(Pane pane, const TextPrint& print, std::optional<std::size_t> length) const;
     std::string suggestedSaveName() const;
     std::string startFolder() const;
     void addRecentFile(const std::string& path);

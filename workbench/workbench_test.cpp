@@ -49,6 +49,12 @@ TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
     driver.openRecent(1);
     EXPECT_EQ(driver.view.recent.size(), 4u);
     EXPECT_EQ(driver.view.answers.seen().size(), 1u);
+
+    // A place past the end of the list opens nothing and says nothing.
+    driver.openRecent(driver.view.recent.size());
+    EXPECT_EQ(driver.view.recent.size(), 4u);
+    EXPECT_EQ(driver.view.answers.seen().size(), 1u);
+    EXPECT_EQ(driver.paneText(Pane::Source), "DATA_BLOCK DB 3\n");
 }
 
 TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtension) {
@@ -139,6 +145,78 @@ TEST(Workbench, AClickOnTheSummaryOpensTheReportOnlyWhileARunIsShown) {
     driver.command(actions::Command::ClearResult);
     driver.bench->summaryClicked();
     EXPECT_EQ(driver.view.reportsShown, 1) << "after the result was cleared";
+}
+
+// A view carries out the commands that the workbench leaves to it, and only those.
+TEST(Workbench, RunCarriesOutItsOwnCommandsAndLeavesTheViewsToTheView) {
+    using design::Command;
+    const struct {
+        Command command;
+        bool workbenchs;
+    } cases[] = {
+        {Command::Process, true}, {Command::ClearSource, true}, {Command::ClearResult, true},
+        {Command::Copy, true},    {Command::Open, true},        {Command::Save, true},
+        {Command::Help, true},    {Command::CarryAll, true},    {Command::None, true},
+        {Command::Exit, false},   {Command::Report, false},     {Command::LineNumbers, false},
+        {Command::ZoomIn, false}, {Command::ZoomOut, false},    {Command::ZoomNormal, false},
+        {Command::About, false},
+    };
+    for (const auto& each : cases) {
+        testing::FakeDriver driver;
+        driver.paste(Pane::Source, "// source\n");
+        EXPECT_EQ(driver.bench->run(each.command), each.workbenchs)
+            << static_cast<int>(each.command);
+    }
+    testing::FakeDriver driver;
+    driver.paste(Pane::Source, "// source\n");
+    driver.bench->run(Command::ClearSource);
+    EXPECT_EQ(driver.paneText(Pane::Source), "");
+}
+
+// The view tells a pane's length without reading its text; the workbench reads a pane only
+// when an edit may have made it equal to a text it knows, which a 40 MB pane makes slow.
+TEST(Workbench, APaneIsReadOnlyWhenItsLengthIsThatOfATextItIsComparedWith) {
+    struct CountingView : testing::FakeView {
+        mutable int reads = 0;
+        std::string paneText(Pane pane) const override {
+            ++reads;
+            return FakeView::paneText(pane);
+        }
+        bool paneEmpty(Pane pane) const override { return this->pane(pane).text.empty(); }
+    };
+    CountingView view;
+    testing::FakeDesktop desktop;
+    MemorySettingsStore store;
+    Workbench bench(view, desktop, store);
+    bench.start();
+    const auto edit = [&](Pane pane, std::string text) {
+        view.pane(pane).text = std::move(text);
+        bench.paneEdited(pane);
+    };
+    const std::string source = "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
+                               "BEGIN\n   A := 5;\nEND_DATA_BLOCK\n";
+    edit(Pane::Source, source);
+    bench.process();
+    const std::string result = view.pane(Pane::Result).text;
+    ASSERT_NE(result, source);
+    view.reads = 0;
+
+    edit(Pane::Result, result + "x");
+    edit(Pane::Source, source + "x");
+    EXPECT_EQ(view.reads, 0) << "lengths that differ tell the texts apart";
+    EXPECT_TRUE(bench.stale());
+
+    edit(Pane::Result, result);
+    edit(Pane::Source, source);
+    EXPECT_EQ(view.reads, 2) << "equal lengths: each pane read once";
+    EXPECT_FALSE(bench.stale());
+    EXPECT_EQ(view.pane(Pane::Result).marked, (std::vector<std::size_t>{2}));
+
+    // Of the same length, but another text.
+    std::string other = source;
+    other[other.find('5')] = '6';
+    edit(Pane::Source, other);
+    EXPECT_TRUE(bench.stale());
 }
 
 TEST(Workbench, AFailureThatSaysNothingOfItselfIsShownWithOneText) {

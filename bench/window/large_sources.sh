@@ -5,7 +5,9 @@
 # a process for each, on Qt's offscreen platform), and does the same in vardimo.exe under wine
 # on an X server of its own when the Windows build has its window benchmark. Ends with a table
 # of the times, the longest time the window stopped reading its messages, and the peak
-# memory against its limit of 8 times the source plus 64 MiB. A missed target is marked
+# memory against its limit of 8 times the source plus 64 MiB (with the Qt window's peaks once
+# pasted and before the paste, and its time and peak once the result was copied, when it
+# tells them). A missed target is marked
 # "missed"; it never fails the run.
 set -u
 build=$1
@@ -52,4 +54,8 @@ awk '{
     stops = ($5 <= 0.2 && $7 <= 0.2) ? "met" : "missed"
     fast = ($2 == "5MB") ? (($4 <= 1 && $6 <= 1) ? "met" : "missed") : "-"
     printf "  %-16s %7s       within 1 s (5 MB): %s   no stop over 0.2 s: %s\n", "", "", fast, stops
+    if (NF >= 10)
+        printf "  %-16s %7s       peak once pasted %7.1f MiB; before the paste %7.1f MiB\n", "", "", $9, $10
+    if (NF >= 12)
+        printf "  %-16s %7s       the result copied %6.2f s, peak %7.1f MiB\n", "", "", $11, $12
 }' "$figures"

@@ -4,20 +4,31 @@
 //
 //   vardimo-window-bench [--figures=FILE] [Google Benchmark's flags]
 //   vardimo-window-bench --large=FILE
+//   vardimo-window-bench --large-opened=FILE
+//   vardimo-window-bench --pane-cost=FILE [--way=WAY]
 //
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
 // pasted into the source pane through the clipboard and processed, once each, in a process
 // of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
-// PROCESS_S PROCESS_STOP_S PEAK_MIB" (a stop: the longest time the window read no events),
-// for bench/window/large_sources.sh.
+// PROCESS_S PROCESS_STOP_S PEAK_MIB PASTE_PEAK_MIB READY_PEAK_MIB COPY_S COPY_PEAK_MIB" (a
+// stop: the longest time the window read no events; the peaks: once processed, once pasted,
+// of the window shown with the source on the clipboard before the paste, and once the result
+// was copied), for bench/window/large_sources.sh. --large-opened does the same by File > Open
+// instead of a paste, and prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB". With
+// --pane-cost, the text of FILE goes into a bare text pane in each way the window puts a text
+// in (or only WAY), each in a process of its own, and what the heap holds for it afterwards
+// is printed: "pane WAY LINES BYTES HEAP_BYTES".
 
+#include "application.h"
 #include "main.h"
+#include "pane_cost.h"
 #include "source_generator.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -214,16 +225,21 @@ class Reporter : public benchmark::ConsoleReporter {
 
 // Paste and "process DB" of a large source, each timed to the window's next repaint.
 int runLarge(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
-        std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
-        return 1;
-    }
     TfrmMain window;
     window.show();
     QCoreApplication::processEvents();
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    qsizetype size = 0;
+    {
+        // The file's bytes go once the text is on the clipboard: the window never holds them.
+        QFile file(QString::fromStdString(path));
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        size = bytes.size();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
+    }
     QCoreApplication::processEvents();
     QPlainTextEdit* source = pane(window, "Memo1");
     // The longest time between two ticks of a timer that wants to run every 10 ms: how long
@@ -249,15 +265,63 @@ int runLarge(const std::string& path) {
         stop = std::max(longest, std::chrono::duration<double>(end - lastTick).count());
         return std::chrono::duration<double>(end - start).count();
     };
+    const auto peakMib = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    };
+    const double ready = peakMib();
     double pasteStop = 0;
     double processStop = 0;
     const double paste = timed([&] { source->paste(); }, pasteStop);
+    const double pastePeak = peakMib();
+    // In use the text on the clipboard belongs to the program it was copied from, and a paste
+    // holds it only while it goes in; here the window's own process holds it.
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
     const double process = timed([&] { window.Button1Click(); }, processStop);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
-    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", bytes.size(), paste, pasteStop, process,
-                processStop, peak);
+    const double processPeak = peakMib();
+    // What "copy to clipboard" does with the text, without its message box: the result read
+    // from its pane and put on the clipboard.
+    double copyStop = 0;
+    const double copy =
+        timed([&] { window.setClipboardText(window.paneText(workbench::Pane::Result)); }, copyStop);
+    std::printf("figures %lld %.3f %.3f %.3f %.3f %.1f %.1f %.1f %.3f %.1f\n",
+                static_cast<long long>(size), paste, pasteStop, process, processStop, processPeak,
+                pastePeak, ready, copy, peakMib());
+    return 0;
+}
+
+// File > Open and "process DB" of a large source: what the workbench keeps of a file.
+// Prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB".
+int runLargeOpened(const std::string& path) {
+    TfrmMain window;
+    window.show();
+    QCoreApplication::processEvents();
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    const auto peakMib = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    };
+    auto start = Clock::now();
+    if (!window.openFile(QString::fromStdString(path))) {
+        std::fprintf(stderr, "vardimo-window-bench: cannot open %s\n", path.c_str());
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    const double open = seconds(start);
+    const double openPeak = peakMib();
+    start = Clock::now();
+    window.Button1Click();
+    QCoreApplication::processEvents();
+    const double process = seconds(start);
+    std::printf("opened %lld %.3f %.3f %.1f %.1f\n",
+                static_cast<long long>(QFileInfo(QString::fromStdString(path)).size()), open,
+                process, openPeak, peakMib());
     return 0;
 }
 
@@ -271,14 +335,26 @@ int main(int argc, char** argv) {
     std::vector<char*> arguments;
     std::string figuresFile;
     std::string largeFile;
+    std::string openedFile;
+    std::string paneFile;
+    std::string way;
     constexpr std::string_view figuresFlag = "--figures=";
     constexpr std::string_view largeFlag = "--large=";
+    constexpr std::string_view openedFlag = "--large-opened=";
+    constexpr std::string_view paneFlag = "--pane-cost=";
+    constexpr std::string_view wayFlag = "--way=";
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (i > 0 && argument.starts_with(figuresFlag)) {
             figuresFile = std::string(argument.substr(figuresFlag.size()));
+        } else if (i > 0 && argument.starts_with(openedFlag)) {
+            openedFile = std::string(argument.substr(openedFlag.size()));
         } else if (i > 0 && argument.starts_with(largeFlag)) {
             largeFile = std::string(argument.substr(largeFlag.size()));
+        } else if (i > 0 && argument.starts_with(paneFlag)) {
+            paneFile = std::string(argument.substr(paneFlag.size()));
+        } else if (i > 0 && argument.starts_with(wayFlag)) {
+            way = std::string(argument.substr(wayFlag.size()));
         } else {
             arguments.push_back(argv[i]);
         }
@@ -287,13 +363,20 @@ int main(int argc, char** argv) {
     arguments.push_back(nullptr);
     argv = arguments.data();
 
-    QApplication application(argc, argv);
+    // The program's own application object, with its treatment of the heap.
+    Application application(argc, argv);
     // The window remembers recent files: the benchmark's stay out of the user's settings.
     const QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     if (!largeFile.empty()) {
         return runLarge(largeFile);
+    }
+    if (!openedFile.empty()) {
+        return runLargeOpened(openedFile);
+    }
+    if (!paneFile.empty()) {
+        return runPaneCost(QCoreApplication::applicationFilePath().toStdString(), paneFile, way);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
