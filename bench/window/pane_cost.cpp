@@ -64,7 +64,7 @@ const std::vector<Way>& ways() {
         {"new-history-zoomed",
          [](TextPane& pane, std::string_view text) {
              putReset(pane, text);
-             pane.setFontPixels(TextPane::designFontPixels + 1);
+             pane.setZoomStep(1);
              QCoreApplication::processEvents();
              pane.repaint();
          }},
