@@ -63,6 +63,25 @@ std::wstring withCrLf(std::wstring_view text) {
     return result;
 }
 
+std::string pastedLines(std::wstring_view text) {
+    // Converted at once, then the line breaks made '\n' in place: CR and LF are single bytes
+    // of UTF-8 that no other character's bytes contain.
+    std::string lines = utf8(text);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == '\r') {
+            lines[kept++] = '\n';
+            if (i + 1 < lines.size() && lines[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            lines[kept++] = lines[i];
+        }
+    }
+    lines.resize(kept);
+    return lines;
+}
+
 std::wstring windowText(void* window) {
     HWND handle = static_cast<HWND>(window);
     const auto length = SendMessageW(handle, WM_GETTEXTLENGTH, 0, 0);

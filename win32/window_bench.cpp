@@ -1,6 +1,9 @@
 // How long the Windows window takes with a large source: opening the file into the source
-// pane, "process DB" into the result pane, and a paste of the same text. Run under wine or
-// on Windows:  vardimo_window_bench FILE  (e.g. a source from vardimo-gen 100000).
+// pane, "process DB" into the result pane, and a paste of the same text through the
+// clipboard. Run under wine or on Windows:  vardimo_window_bench FILE  (e.g. a source from
+// vardimo-gen --export 42000). The longest stop is the longest time the window read no
+// messages: a piece of work or one message, whichever took longer.
+#include "clipboard.h"
 #include "main_window.h"
 #include "text.h"
 #include "windows_desktop.h"
@@ -18,33 +21,38 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The longest time the window read no messages, in seconds.
+double longestStop = 0;
+
+// Delivers the waiting messages, as the message loop does, each timed.
 void pump(TfrmMain& window) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        const auto start = Clock::now();
         if (!window.preTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        longestStop = std::max(longestStop, since(start));
     }
+    const auto start = Clock::now();
     UpdateWindow(window.handle());
+    longestStop = std::max(longestStop, since(start));
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The longest time between two steps of a long text going into a pane: how long the window
-// stopped reading its messages.
-double longestStop = 0;
-Clock::time_point lastStep;
-
+// The work reads no messages while it runs: its whole time is a stop.
 template <typename Work> double seconds(TfrmMain& window, Work work) {
     const auto start = Clock::now();
-    longestStop = 0;
-    lastStep = start;
     work();
+    longestStop = since(start);
     pump(window);
-    const auto end = Clock::now();
-    longestStop = std::max(longestStop, std::chrono::duration<double>(end - lastStep).count());
-    return std::chrono::duration<double>(end - start).count();
+    return since(start);
 }
 
 double peakMiB() {
@@ -72,11 +80,6 @@ int wmain(int argc, wchar_t** argv) {
     window.answerMessage = [](const workbench::Message& message) {
         return message.choices.empty() ? workbench::Button::Ok : message.choices.front().button;
     };
-    window.onProgressShown = [](TextPane&, std::size_t, std::size_t, bool) {
-        const auto now = Clock::now();
-        longestStop = std::max(longestStop, std::chrono::duration<double>(now - lastStep).count());
-        lastStep = now;
-    };
     window.show(SW_SHOWNORMAL);
     pump(window);
 
@@ -90,11 +93,17 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double process = seconds(window, [&] { window.bench().process(); });
     const double processStop = longestStop;
-    const std::wstring wide = text::wide(source);
+    // On the clipboard as another program puts it there, CR LF line breaks; then Ctrl+A and
+    // the paste as the pane takes it from the clipboard.
+    clipboard::putText(nullptr, text::toControl(source));
+    HWND sourcePane = window.pane(workbench::Pane::Source).handle();
+    SetFocus(sourcePane);
     const double paste = seconds(window, [&] {
-        window.pane(workbench::Pane::Source).selectAll();
-        window.pane(workbench::Pane::Source).paste(wide);
+        SendMessageW(sourcePane, WM_CHAR, 0x01, 1);
+        SendMessageW(sourcePane, WM_PASTE, 0, 0);
     });
+    clipboard::clear(nullptr);
+    const bool pastedWhole = window.paneText(workbench::Pane::Source) == source;
     const double pasteStop = longestStop;
     const double processPasted = seconds(window, [&] { window.bench().process(); });
     const double processPastedStop = longestStop;
@@ -107,6 +116,7 @@ int wmain(int argc, wchar_t** argv) {
                 pasteStop);
     std::printf("process DB on the pasted text: %.2f s (longest stop %.2f s)\n", processPasted,
                 processPastedStop);
+    std::printf("the pasted text %s\n", pastedWhole ? "is whole" : "DIFFERS from the source");
     std::printf("result lines marked: %zu\n", window.pane(workbench::Pane::Result).marks().size());
     std::printf("peak memory: %.0f MiB\n", peakMiB());
     // One line for the benchmark table: bytes, paste, its stop, process, its stop, peak.
