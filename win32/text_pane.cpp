@@ -547,9 +547,15 @@ void TextPane::clear() {
 }
 
 void TextPane::pasteClipboard() {
-    const std::wstring pasted = clipboard::text(window);
+    if (readOnly()) {
+        return;
+    }
+    // Straight from the clipboard's memory into the pane's UTF-8: a long text is converted
+    // once and then taken over whole, not copied again.
+    std::string pasted = clipboard::lines(window);
     if (!pasted.empty()) {
-        paste(pasted);
+        edits.replaceSelection(std::move(pasted));
+        changed(true, true);
     }
 }
 

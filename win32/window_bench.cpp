@@ -14,6 +14,7 @@
 #include <fstream>
 #include <objbase.h>
 #include <sstream>
+#include <string>
 // clang-format off
 #include <windows.h>
 #include <psapi.h>
@@ -63,6 +64,25 @@ double peakMiB() {
            (1 << 20);
 }
 
+TfrmMain* shown = nullptr;
+
+// The memory in use and the peak so far after a step, and how much of it the two panes hold
+// (their texts, line indexes and undo histories): which step sets the peak, and where.
+std::string memoryAfter(const char* step) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    const double panes =
+        static_cast<double>(shown->pane(workbench::Pane::Source).buffer().memoryUse() +
+                            shown->pane(workbench::Pane::Result).buffer().memoryUse()) /
+        (1 << 20);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "  after %s: %.0f MiB in use (the panes %.0f MiB), peak so far %.0f MiB\n", step,
+                  static_cast<double>(counters.PagefileUsage) / (1 << 20), panes, peakMiB());
+    return line;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -77,6 +97,7 @@ int wmain(int argc, wchar_t** argv) {
     workbench::MemorySettingsStore settings;
     TfrmMain window(desktop, settings);
     window.create();
+    shown = &window;
     window.answerMessage = [](const workbench::Message& message) {
         return message.choices.empty() ? workbench::Button::Ok : message.choices.front().button;
     };
@@ -84,7 +105,9 @@ int wmain(int argc, wchar_t** argv) {
     pump(window);
 
     const std::string path = text::utf8(argv[1]);
+    std::string memory = memoryAfter("start");
     const double open = seconds(window, [&] { window.bench().openFile(path); });
+    memory += memoryAfter("opening the file");
     const double openStop = longestStop;
     const std::string source = window.paneText(workbench::Pane::Source);
     std::size_t lines = 1;
@@ -93,20 +116,24 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double process = seconds(window, [&] { window.bench().process(); });
     const double processStop = longestStop;
+    memory += memoryAfter("process DB");
     // On the clipboard as another program puts it there, CR LF line breaks; then Ctrl+A and
     // the paste as the pane takes it from the clipboard.
     clipboard::putText(nullptr, text::toControl(source));
+    memory += memoryAfter("the text put on the clipboard");
     HWND sourcePane = window.pane(workbench::Pane::Source).handle();
     SetFocus(sourcePane);
     const double paste = seconds(window, [&] {
         SendMessageW(sourcePane, WM_CHAR, 0x01, 1);
         SendMessageW(sourcePane, WM_PASTE, 0, 0);
     });
+    memory += memoryAfter("the paste");
     clipboard::clear(nullptr);
     const bool pastedWhole = window.paneText(workbench::Pane::Source) == source;
     const double pasteStop = longestStop;
     const double processPasted = seconds(window, [&] { window.bench().process(); });
     const double processPastedStop = longestStop;
+    memory += memoryAfter("process DB on the pasted text");
     std::printf("%zu lines, %zu bytes\n", lines, source.size());
     std::printf("open the file into the source pane: %.2f s (longest stop %.2f s)\n", open,
                 openStop);
@@ -118,7 +145,7 @@ int wmain(int argc, wchar_t** argv) {
                 processPastedStop);
     std::printf("the pasted text %s\n", pastedWhole ? "is whole" : "DIFFERS from the source");
     std::printf("result lines marked: %zu\n", window.pane(workbench::Pane::Result).marks().size());
-    std::printf("peak memory: %.0f MiB\n", peakMiB());
+    std::printf("peak memory: %.0f MiB\n%s", peakMiB(), memory.c_str());
     // One line for the benchmark table: bytes, paste, its stop, process, its stop, peak.
     std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", source.size(), paste, pasteStop,
                 processPasted, processPastedStop, peakMiB());

@@ -401,4 +401,29 @@ TEST(PaneTable, CtrlAndTheWheelZoomBothPanesAndTheSelectionStays) {
     EXPECT_EQ(SendMessageW(source, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "zooming scrolled";
 }
 
+TEST(PaneTable, APasteKeepsEveryCharacterAndTakesEveryLineBreakAsOne) {
+    // Two, three and four bytes of UTF-8, the line breaks of three systems, a tab; a half of a
+    // surrogate pair with no other half becomes U+FFFD, as Windows converts it.
+    const struct {
+        const wchar_t* pasted;
+        const char* shown;
+    } cases[] = {
+        {L"\u00e4\u20ac\U0001F600\tx", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\tx"},
+        {L"a\r\nb\nc\rd\r\r\n", "a\nb\nc\nd\n\n"},
+        {L"lone \xD800 half \xDC00.", "lone \xEF\xBF\xBD half \xEF\xBF\xBD."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        WindowDriver driver;
+        HWND source = driver.window().pane(Pane::Source).handle();
+        SetFocus(source);
+        setClipboardText(c.pasted);
+        SendMessageW(source, WM_PASTE, 0, 0);
+        driver.pump();
+        EXPECT_EQ(driver.window().pane(Pane::Source).text(), c.shown);
+        EXPECT_EQ(static_cast<std::size_t>(SendMessageW(source, WM_GETTEXTLENGTH, 0, 0)),
+                  text::toControl(c.shown).size());
+    }
+}
+
 } // namespace

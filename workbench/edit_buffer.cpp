@@ -31,12 +31,18 @@ struct Counts {
 };
 
 Counts countsOf(std::string_view text) {
+    // Without a branch a byte: the compiler makes it a vector loop.
+    std::size_t continuations = 0;
+    std::size_t fourByteLeads = 0;
     Counts counts;
     for (const char c : text) {
-        counts.units += unitsOf(c);
-        counts.nonAscii += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
-        counts.breaks += c == '\n' ? 1 : 0;
+        const auto byte = static_cast<unsigned char>(c);
+        counts.nonAscii += byte >= 0x80 ? 1 : 0;
+        counts.breaks += byte == '\n' ? 1 : 0;
+        continuations += (byte & 0xC0) == 0x80 ? 1 : 0;
+        fourByteLeads += byte >= 0xF0 ? 1 : 0;
     }
+    counts.units = text.size() - continuations + fourByteLeads + counts.breaks;
     return counts;
 }
 
@@ -173,6 +179,9 @@ void EditBuffer::setText(std::string text, bool undoable) {
 
 std::string EditBuffer::replace(std::size_t from, std::size_t to, std::string_view text,
                                 bool keep) {
+    if (from == 0 && to == text_.size() && !text_.empty()) {
+        return replaceAll(std::string(text));
+    }
     const std::string_view removedView = std::string_view(text_).substr(from, to - from);
     const Counts removedCounts = countsOf(removedView);
     const Counts addedCounts = countsOf(text);
@@ -213,6 +222,16 @@ std::string EditBuffer::replace(std::size_t from, std::size_t to, std::string_vi
     if (lines.firstLine != lines.oldLastLine || lines.newLastLine != lines.firstLine) {
         marks_.follow(lines);
     }
+    ++revision_;
+    return removed;
+}
+
+std::string EditBuffer::replaceAll(std::string text) {
+    // The old text moves out whole, for the history, and the new one is indexed in one pass.
+    std::string removed = std::move(text_);
+    text_ = std::move(text);
+    indexAll();
+    marks_ = {}; // every line's text went
     ++revision_;
     return removed;
 }
@@ -297,19 +316,22 @@ void EditBuffer::deleteForward(std::uint64_t now) {
     }
 }
 
-void EditBuffer::replaceSelection(std::string_view text, bool undoable) {
+void EditBuffer::replaceSelection(std::string text, bool undoable) {
     const std::size_t from = selectionStart();
     const std::size_t to = selectionEnd();
     const std::size_t caretBefore = caret_;
     const std::size_t anchorBefore = anchor_;
-    std::string removed = replace(from, to, text, undoable);
+    const std::size_t length = text.size();
+    std::string removed = from == 0 && to == text_.size() && !text_.empty()
+                              ? replaceAll(std::move(text))
+                              : replace(from, to, text, undoable);
     if (undoable) {
-        record(Step{from, text.size(), std::move(removed), caretBefore, anchorBefore});
+        record(Step{from, length, std::move(removed), caretBefore, anchorBefore});
     } else {
         forgetHistory(); // the records' places would no longer hold
     }
     typing = false;
-    caret_ = anchor_ = from + text.size();
+    caret_ = anchor_ = from + length;
     goal = columnOf(caret_);
 }
 

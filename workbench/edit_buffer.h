@@ -99,7 +99,8 @@ class EditBuffer {
     void backspace(std::uint64_t now);
     void deleteForward(std::uint64_t now);
     // The selection replaced by a text as one record of its own (a paste, a cut, a clear).
-    void replaceSelection(std::string_view text, bool undoable = true);
+    // A text that replaces the whole text is taken over, not copied again.
+    void replaceSelection(std::string text, bool undoable = true);
 
     bool canUndo() const { return !undoSteps.empty(); }
     bool canRedo() const { return !redoSteps.empty(); }
@@ -108,6 +109,10 @@ class EditBuffer {
     bool redo();
     void forgetHistory();
     std::size_t historyBytes() const { return heldBytes; }
+    // The bytes the buffer holds: its text, its line index and its history's texts.
+    std::size_t memoryUse() const {
+        return text_.capacity() + starts.capacity() * sizeof(std::size_t) + heldBytes;
+    }
     // Ends a typed run: the next typing is a record of its own.
     void endTypedRun() { typing = false; }
 
@@ -142,6 +147,8 @@ class EditBuffer {
     // Replaces [from, to) by `text`: the one place where the text, the index, the counts and
     // the marks change. Returns the removed bytes when `keep`.
     std::string replace(std::size_t from, std::size_t to, std::string_view text, bool keep);
+    // The whole text replaced: indexed afresh in one pass; returns the old text.
+    std::string replaceAll(std::string text);
     // An edit by typing: merged into the last record when it continues a typed run.
     void typedEdit(std::size_t from, std::size_t to, std::string_view text, std::uint64_t now);
     void record(Step step);
