@@ -1,5 +1,6 @@
 #include "text_pane.h"
 
+#include "background_work.h"
 #include "clipboard.h"
 #include "pane_drawing.h"
 #include "text.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr wchar_t paneClass[] = L"VardimoTextPane";
+// The timer that scrolls while a drag holds the pointer past the pane's edge.
+constexpr UINT_PTR dragTimer = 1;
 
 // The context menu's items, as an EDIT's.
 enum MenuItem : UINT {
@@ -400,8 +403,17 @@ void TextPane::mouseMoved(LPARAM at) {
     if (!dragging) {
         return;
     }
-    // Dragged past an edge, the text scrolls along as the caret follows the pointer.
-    const std::size_t offset = offsetAt(GET_X_LPARAM(at), GET_Y_LPARAM(at));
+    // Dragged past an edge, the text scrolls along as the caret follows the pointer, and goes
+    // on scrolling while the pointer stays out there.
+    const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    RECT client{};
+    GetClientRect(window, &client);
+    if (PtInRect(&client, point)) {
+        KillTimer(window, dragTimer);
+    } else {
+        SetTimer(window, dragTimer, 50, nullptr);
+    }
+    const std::size_t offset = offsetAt(point.x, point.y);
     if (offset != edits.caret()) {
         edits.select(edits.anchor(), offset);
         changed(false, true);
@@ -550,11 +562,13 @@ void TextPane::pasteClipboard() {
     if (readOnly()) {
         return;
     }
-    // Straight from the clipboard's memory into the pane's UTF-8: a long text is converted
-    // once and then taken over whole, not copied again.
-    std::string pasted = clipboard::lines(window);
-    if (!pasted.empty()) {
-        edits.replaceSelection(std::move(pasted));
+    // Straight from the clipboard's memory into the pane's UTF-8, with its lines indexed, on
+    // a thread of its own while the window goes on painting: tens of megabytes take a few
+    // tenths of a second. Then taken over whole, not copied again.
+    std::optional<workbench::EditBuffer::Indexed> pasted;
+    background_work::run([&] { pasted.emplace(clipboard::lines(nullptr)); });
+    if (!pasted->text().empty()) {
+        edits.replaceSelection(std::move(*pasted));
         changed(true, true);
     }
 }
@@ -706,11 +720,21 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
         if (dragging) {
             dragging = false;
+            KillTimer(window, dragTimer);
             ReleaseCapture();
         }
         return 0;
     case WM_CAPTURECHANGED:
         dragging = false;
+        KillTimer(window, dragTimer);
+        return 0;
+    case WM_TIMER:
+        if (wParam == dragTimer) {
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            ScreenToClient(window, &pointer);
+            mouseMoved(MAKELPARAM(pointer.x, pointer.y));
+        }
         return 0;
     case WM_CONTEXTMENU:
         contextMenu(lParam);

@@ -1,13 +1,14 @@
 // How long the Windows window takes with a large source: opening the file into the source
 // pane, "process DB" into the result pane, and a paste of the same text through the
 // clipboard. Run under wine or on Windows:  vardimo_window_bench FILE  (e.g. a source from
-// vardimo-gen --export 42000). The longest stop is the longest time the window read no
-// messages: a piece of work or one message, whichever took longer.
+// vardimo-gen --export 42000). The longest stop is the longest time the window took to
+// answer a message sent to it.
 #include "clipboard.h"
 #include "main_window.h"
 #include "text.h"
 #include "windows_desktop.h"
 
+#include <atomic>
 #include <chrono>
 #include <commctrl.h>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <objbase.h>
 #include <sstream>
 #include <string>
+#include <thread>
 // clang-format off
 #include <windows.h>
 #include <psapi.h>
@@ -28,32 +30,61 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The longest time the window read no messages, in seconds.
+// The longest time the window read no messages, in seconds: a thread of the benchmark's own
+// sends the window WM_NULL every few milliseconds, as Windows does to find a window that does
+// not respond, and times each answer.
 double longestStop = 0;
 
-// Delivers the waiting messages, as the message loop does, each timed.
+class Watch {
+  public:
+    explicit Watch(HWND window)
+        : watcher([this, window] {
+              while (!stop) {
+                  const auto start = Clock::now();
+                  DWORD_PTR answer = 0;
+                  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+                  const double took = since(start);
+                  longest = std::max(longest.load(), took);
+                  Sleep(2);
+              }
+          }) {}
+    ~Watch() {
+        stop = true;
+        watcher.join();
+    }
+    double longestAnswer() const { return longest; }
+
+  private:
+    std::atomic<bool> stop{false};
+    std::atomic<double> longest{0};
+    std::thread watcher;
+};
+
+// Delivers the waiting messages, as the message loop does.
 void pump(TfrmMain& window) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        const auto start = Clock::now();
         if (!window.preTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        longestStop = std::max(longestStop, since(start));
     }
-    const auto start = Clock::now();
     UpdateWindow(window.handle());
-    longestStop = std::max(longestStop, since(start));
 }
 
-// The work reads no messages while it runs: its whole time is a stop.
 template <typename Work> double seconds(TfrmMain& window, Work work) {
     const auto start = Clock::now();
-    work();
-    longestStop = since(start);
-    pump(window);
-    return since(start);
+    double took = 0;
+    {
+        Watch watch(window.handle());
+        work();
+        pump(window);
+        took = since(start);
+        Sleep(20); // the answer to a WM_NULL sent during the work's last stop
+        pump(window);
+        longestStop = watch.longestAnswer();
+    }
+    return took;
 }
 
 double peakMiB() {

@@ -1,13 +1,15 @@
 // Long texts in the Windows window's panes: a paste of tens of megabytes goes in whole within
-// the one message that asks for it, without a loop of messages of its own inside (a message
-// waiting before it still waits after it), and undo, redo and a run take it whole. How long
-// it takes is measured by the window benchmark, not here.
+// the one message that asks for it, the window painting meanwhile but taking no other message
+// (a message waiting before it still waits after it), and undo, redo and a run take it whole.
+// How long it takes is measured by the window benchmark, not here.
 #include "action_table.h"
+#include "background_work.h"
 #include "datablock.h"
 #include "text.h"
 #include "window_driver.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -42,11 +44,11 @@ TEST(LongText, FortyMegabytesGoInWithinOneMessageAndUndoRedoAndARunTakeThemWhole
     SetFocus(edit);
     driver.pump();
     setClipboardText(text::toControl(source));
-    // A message that waits before the paste waits after it: the paste read no messages.
+    // A message that waits before the paste waits after it: nothing got in between.
     constexpr UINT probe = WM_APP + 7;
     PostMessageW(window.handle(), probe, 0, 0);
     SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_TRUE(messageWaiting(window.handle(), probe)) << "the paste read messages";
+    EXPECT_TRUE(messageWaiting(window.handle(), probe)) << "a message came in during the paste";
     driver.pump();
     EXPECT_EQ(driver.paneText(Pane::Source), source);
     EXPECT_EQ(static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)),
@@ -81,6 +83,33 @@ TEST(LongText, FortyMegabytesGoInWithinOneMessageAndUndoRedoAndARunTakeThemWhole
     driver.undo(Pane::Result);
     EXPECT_EQ(window.pane(Pane::Result).text(), datablock::processText(source));
     EXPECT_EQ(driver.markedLines(Pane::Result).size(), static_cast<std::size_t>(members));
+}
+
+TEST(LongText, WorkInTheBackgroundLetsTheWindowPaintAndKeepsEverythingElseWaiting) {
+    WindowDriver driver;
+    TfrmMain& window = driver.window();
+    HWND pane = window.pane(Pane::Source).handle();
+    driver.pump();
+    constexpr UINT probe = WM_APP + 8;
+    PostMessageW(window.handle(), probe, 0, 0);
+    PostMessageW(pane, WM_CHAR, L'x', 1);
+    InvalidateRect(pane, nullptr, FALSE);
+    // The work waits for the pane to be painted; without the paints it gives up after 5 s.
+    bool painted = false;
+    background_work::run([&] {
+        for (int wait = 0; wait < 500 && !painted; ++wait) {
+            painted = GetUpdateRect(pane, nullptr, FALSE) == FALSE;
+            Sleep(10);
+        }
+    });
+    EXPECT_TRUE(painted) << "the window did not paint while the work ran";
+    EXPECT_TRUE(messageWaiting(window.handle(), probe));
+    EXPECT_EQ(driver.paneText(Pane::Source), "") << "a key came in during the work";
+    driver.pump();
+    EXPECT_EQ(driver.paneText(Pane::Source), "x") << "the key waiting was lost";
+    // What the work throws comes out where it was run.
+    EXPECT_THROW(background_work::run([] { throw std::runtime_error("out of memory"); }),
+                 std::runtime_error);
 }
 
 } // namespace

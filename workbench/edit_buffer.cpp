@@ -131,11 +131,8 @@ std::string EditBuffer::selectedText() const {
     return text_.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
-void EditBuffer::indexAll() {
+EditBuffer::Indexed::Indexed(std::string text) : text_(std::move(text)) {
     starts.assign(1, 0);
-    units = 0;
-    nonAscii = 0;
-    widest = 0;
     std::size_t column = 0;
     const std::size_t size = text_.size();
     const char* bytes = text_.data();
@@ -160,15 +157,23 @@ void EditBuffer::indexAll() {
     widest = std::max(widest, column);
 }
 
+std::string EditBuffer::takeWhole(Indexed&& indexed) {
+    std::string removed = std::move(text_);
+    text_ = std::move(indexed.text_);
+    starts = std::move(indexed.starts);
+    units = indexed.units;
+    nonAscii = indexed.nonAscii;
+    widest = indexed.widest;
+    marks_ = {}; // every line's text went
+    ++revision_;
+    return removed;
+}
+
 void EditBuffer::setText(std::string text, bool undoable) {
     const std::size_t caretBefore = caret_;
     const std::size_t anchorBefore = anchor_;
-    std::string old = std::move(text_);
-    text_ = std::move(text);
-    indexAll();
-    marks_ = {};
+    std::string old = takeWhole(Indexed(std::move(text)));
     caret_ = anchor_ = goal = 0;
-    ++revision_;
     if (undoable) {
         record(Step{0, text_.size(), std::move(old), caretBefore, anchorBefore});
     } else {
@@ -180,7 +185,7 @@ void EditBuffer::setText(std::string text, bool undoable) {
 std::string EditBuffer::replace(std::size_t from, std::size_t to, std::string_view text,
                                 bool keep) {
     if (from == 0 && to == text_.size() && !text_.empty()) {
-        return replaceAll(std::string(text));
+        return takeWhole(Indexed(std::string(text)));
     }
     const std::string_view removedView = std::string_view(text_).substr(from, to - from);
     const Counts removedCounts = countsOf(removedView);
@@ -222,16 +227,6 @@ std::string EditBuffer::replace(std::size_t from, std::size_t to, std::string_vi
     if (lines.firstLine != lines.oldLastLine || lines.newLastLine != lines.firstLine) {
         marks_.follow(lines);
     }
-    ++revision_;
-    return removed;
-}
-
-std::string EditBuffer::replaceAll(std::string text) {
-    // The old text moves out whole, for the history, and the new one is indexed in one pass.
-    std::string removed = std::move(text_);
-    text_ = std::move(text);
-    indexAll();
-    marks_ = {}; // every line's text went
     ++revision_;
     return removed;
 }
@@ -317,14 +312,29 @@ void EditBuffer::deleteForward(std::uint64_t now) {
 }
 
 void EditBuffer::replaceSelection(std::string text, bool undoable) {
+    if (selectionStart() == 0 && selectionEnd() == text_.size()) {
+        return replaceSelection(Indexed(std::move(text)), undoable);
+    }
     const std::size_t from = selectionStart();
-    const std::size_t to = selectionEnd();
     const std::size_t caretBefore = caret_;
     const std::size_t anchorBefore = anchor_;
-    const std::size_t length = text.size();
-    std::string removed = from == 0 && to == text_.size() && !text_.empty()
-                              ? replaceAll(std::move(text))
-                              : replace(from, to, text, undoable);
+    std::string removed = replace(from, selectionEnd(), text, undoable);
+    replaced(from, text.size(), std::move(removed), caretBefore, anchorBefore, undoable);
+}
+
+void EditBuffer::replaceSelection(Indexed text, bool undoable) {
+    if (selectionStart() != 0 || selectionEnd() != text_.size()) {
+        return replaceSelection(std::move(text.text_), undoable);
+    }
+    const std::size_t caretBefore = caret_;
+    const std::size_t anchorBefore = anchor_;
+    const std::size_t length = text.text_.size();
+    std::string removed = takeWhole(std::move(text));
+    replaced(0, length, std::move(removed), caretBefore, anchorBefore, undoable);
+}
+
+void EditBuffer::replaced(std::size_t from, std::size_t length, std::string removed,
+                          std::size_t caretBefore, std::size_t anchorBefore, bool undoable) {
     if (undoable) {
         record(Step{from, length, std::move(removed), caretBefore, anchorBefore});
     } else {

@@ -52,6 +52,22 @@ class EditBuffer {
         DocumentEnd,   // Ctrl+End
     };
 
+    // A text with its line index made apart from the buffer (on a thread of its own, say),
+    // which then takes the place of the whole text without a second pass over it.
+    class Indexed {
+      public:
+        explicit Indexed(std::string text);
+        const std::string& text() const { return text_; }
+
+      private:
+        friend class EditBuffer;
+        std::string text_;
+        std::vector<std::size_t> starts;
+        std::size_t units = 0;
+        std::size_t nonAscii = 0;
+        std::size_t widest = 0;
+    };
+
     EditBuffer() = default;
     explicit EditBuffer(std::string text) { setText(std::move(text), false); }
 
@@ -101,6 +117,8 @@ class EditBuffer {
     // The selection replaced by a text as one record of its own (a paste, a cut, a clear).
     // A text that replaces the whole text is taken over, not copied again.
     void replaceSelection(std::string text, bool undoable = true);
+    // The same with a text indexed beforehand: in place of the whole text it goes in at once.
+    void replaceSelection(Indexed text, bool undoable = true);
 
     bool canUndo() const { return !undoSteps.empty(); }
     bool canRedo() const { return !redoSteps.empty(); }
@@ -147,14 +165,16 @@ class EditBuffer {
     // Replaces [from, to) by `text`: the one place where the text, the index, the counts and
     // the marks change. Returns the removed bytes when `keep`.
     std::string replace(std::size_t from, std::size_t to, std::string_view text, bool keep);
-    // The whole text replaced: indexed afresh in one pass; returns the old text.
-    std::string replaceAll(std::string text);
+    // The whole text replaced by an indexed one; returns the old text.
+    std::string takeWhole(Indexed&& indexed);
+    // After the selection was replaced: the record of the history, the caret after the text.
+    void replaced(std::size_t from, std::size_t length, std::string removed,
+                  std::size_t caretBefore, std::size_t anchorBefore, bool undoable);
     // An edit by typing: merged into the last record when it continues a typed run.
     void typedEdit(std::size_t from, std::size_t to, std::string_view text, std::uint64_t now);
     void record(Step step);
     void dropOldSteps();
     bool apply(std::vector<Step>& from, std::vector<Step>& to, bool undoing);
-    void indexAll();
     std::size_t codePointStart(std::size_t offset) const;
     std::size_t nextCodePoint(std::size_t offset) const;
     std::size_t previousCodePoint(std::size_t offset) const;

@@ -128,14 +128,17 @@ struct SelectWord {
 struct Replace {
     std::string text;
 };
+struct ReplaceIndexed {
+    std::string text;
+};
 struct SetText {
     std::string text;
     bool undoable;
 };
 struct Undo {};
 struct Redo {};
-using Action =
-    std::variant<Type, Backspace, Delete, Go, Select, SelectWord, Replace, SetText, Undo, Redo>;
+using Action = std::variant<Type, Backspace, Delete, Go, Select, SelectWord, Replace,
+                            ReplaceIndexed, SetText, Undo, Redo>;
 
 struct Step {
     Action action;
@@ -160,6 +163,8 @@ void play(EditBuffer& buffer, const Action& action) {
                 buffer.selectWordAt(a.at);
             } else if constexpr (std::is_same_v<A, Replace>) {
                 buffer.replaceSelection(a.text);
+            } else if constexpr (std::is_same_v<A, ReplaceIndexed>) {
+                buffer.replaceSelection(EditBuffer::Indexed(a.text));
             } else if constexpr (std::is_same_v<A, SetText>) {
                 buffer.setText(a.text, a.undoable);
             } else if constexpr (std::is_same_v<A, Undo>) {
@@ -183,9 +188,14 @@ void run(const Case& c) {
     expectConsistent(buffer);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
+        const std::string before = buffer.text();
+        const std::uint64_t revision = buffer.revision();
         play(buffer, c.steps[i].action);
         EXPECT_EQ(shown(buffer), c.steps[i].after);
         expectConsistent(buffer);
+        if (buffer.text() != before) {
+            EXPECT_NE(buffer.revision(), revision) << "the text changed, its revision not";
+        }
     }
 }
 
@@ -248,6 +258,23 @@ TEST(EditBuffer, TypedRunsAreOneStepUpToAPauseACaretMoveOrAnotherEdit) {
           {Undo{}, "ab\nPASTED\n|"},
           {Undo{}, "ab|"},
           {Undo{}, "|"}}},
+        {"Delete at the end and Backspace at the start change nothing and make no step",
+         "",
+         {{Type{"ab", 0}, "ab|"},
+          {Delete{5000}, "ab|"},
+          {Go{Move::DocumentStart}, "|ab"},
+          {Backspace{9000}, "|ab"},
+          {Undo{}, "|"},
+          {Redo{}, "ab|"}}},
+        {"a text indexed apart replaces the whole text or a part, undoably",
+         "one\ntwo",
+         {{Select{0, 7}, "^one\ntwo|"},
+          {ReplaceIndexed{"a\tb\n\xC3\xA9"}, "a\tb\n\xC3\xA9|"},
+          {Select{1, 2}, "a^\t|b\n\xC3\xA9"},
+          {ReplaceIndexed{"\n"}, "a\n|b\n\xC3\xA9"},
+          {Undo{}, "a^\t|b\n\xC3\xA9"},
+          {Undo{}, "^one\ntwo|"},
+          {Redo{}, "a\tb\n\xC3\xA9|"}}},
         {"a new edit forgets what was left to redo",
          "base",
          {{Go{Move::DocumentEnd}, "base|"},
@@ -433,6 +460,7 @@ TEST(EditBuffer, Utf16PositionsCountLineBreaksAsCrLfAndSurrogatePairsAsTwo) {
     EXPECT_EQ(ascii.offsetOfUtf16(3), 2u) << "between CR and LF: the line's end";
     EXPECT_EQ(ascii.offsetOfUtf16(4), 3u);
     EXPECT_EQ(ascii.offsetOfUtf16(99), 5u);
+    EXPECT_EQ(ascii.utf16Offset(99), ascii.utf16Length()) << "an offset past the end";
     EditBuffer wide("a\xF0\x9F\x98\x80\nb");
     EXPECT_EQ(wide.offsetOfUtf16(2), 1u) << "inside the surrogate pair: before the character";
     EXPECT_EQ(wide.offsetOfUtf16(4), 5u) << "between CR and LF";
