@@ -401,6 +401,64 @@ TEST(PaneTable, CtrlAndTheWheelZoomBothPanesAndTheSelectionStays) {
     EXPECT_EQ(SendMessageW(source, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "zooming scrolled";
 }
 
+// The colour the pane draws at a point of its client area (as WM_PRINTCLIENT draws it).
+COLORREF drawnAt(HWND pane, int x, int y) {
+    RECT client{};
+    GetClientRect(pane, &client);
+    HDC screen = GetDC(pane);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageW(pane, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const COLORREF colour = GetPixel(memory, x, y);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(pane, screen);
+    return colour;
+}
+
+TEST(PaneTable, MarkedLinesAreShadedInTwoShadesAndTheChosenLineTinted) {
+    WindowDriver driver;
+    // A keeps the value it had (the lighter shade), B takes a new one (the deeper shade).
+    driver.paste(Pane::Source, "DATA_BLOCK DB 1\n  STRUCT\n   A : INT := 1;\n   B : INT ;\n"
+                               "  END_STRUCT ;\nBEGIN\n   A := 1;\n   B := 2;\nEND_DATA_BLOCK\n");
+    driver.command(workbench::actions::Command::Process);
+    TfrmMain& window = driver.window();
+    TextPane& result = window.pane(Pane::Result);
+    ASSERT_EQ(result.marks(), (std::vector<std::size_t>{2, 3}));
+    ASSERT_EQ(result.changedMarks(), (std::vector<std::size_t>{3}));
+    const Metrics metrics = metricsOf(window);
+    RECT client{};
+    GetClientRect(result.handle(), &client);
+    const auto middleOf = [&](int line) {
+        return line * metrics.lineHeight + metrics.lineHeight / 2;
+    };
+    const COLORREF light = RGB(255, 244, 190);
+    const COLORREF deep = RGB(255, 200, 110);
+    const struct {
+        int line;
+        COLORREF margin, text;
+    } lines[] = {
+        {1, RGB(240, 240, 240), RGB(255, 255, 255)}, // the result pane's own white
+        {2, light, light},
+        {3, deep, deep},
+        {4, RGB(240, 240, 240), RGB(255, 255, 255)},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE("line " + std::to_string(l.line));
+        EXPECT_EQ(drawnAt(result.handle(), 1, middleOf(l.line)), l.margin);
+        EXPECT_EQ(drawnAt(result.handle(), client.right - 2, middleOf(l.line)), l.text);
+    }
+    // The line chosen in the report: tinted past its text, until the text changes.
+    result.goToLine(5, false);
+    const COLORREF tint = RGB(204, 232, 255);
+    EXPECT_EQ(drawnAt(result.handle(), client.right - 2, middleOf(4)), tint);
+    SetFocus(result.handle());
+    SendMessageW(result.handle(), WM_CHAR, L'x', 1);
+    EXPECT_EQ(drawnAt(result.handle(), client.right - 2, middleOf(4)), RGB(255, 255, 255));
+}
+
 TEST(PaneTable, APasteKeepsEveryCharacterAndTakesEveryLineBreakAsOne) {
     // Two, three and four bytes of UTF-8, the line breaks of three systems, a tab; a half of a
     // surrogate pair with no other half becomes U+FFFD, as Windows converts it.
