@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <imm.h>
 #include <windowsx.h>
 
 namespace {
@@ -252,6 +253,23 @@ void TextPane::placeCaret() {
     }
     const POINT at = pointOf(edits.caret());
     SetCaretPos(at.x, at.y);
+}
+
+void TextPane::placeComposition() {
+    // An input method writes its characters being composed at the caret, in the pane's font.
+    HIMC context = ImmGetContext(window);
+    if (context == nullptr) {
+        return;
+    }
+    COMPOSITIONFORM form{};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = pointOf(edits.caret());
+    ImmSetCompositionWindow(context, &form);
+    LOGFONTW logical{};
+    if (font != nullptr && GetObjectW(font, sizeof logical, &logical) != 0) {
+        ImmSetCompositionFontW(context, &logical);
+    }
+    ImmReleaseContext(window, context);
 }
 
 void TextPane::notify(WORD code) {
@@ -701,6 +719,9 @@ LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return code;
     }
+    case WM_IME_STARTCOMPOSITION:
+        placeComposition();
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_KEYDOWN:
         keyDown(wParam);
         return 0;

@@ -106,6 +106,7 @@ class TextPane {
     void updateScrollBars();
     void placeCaret();
     void notify(WORD code);
+    void placeComposition();
     void paint(HDC dc, const RECT& area);
 
     HWND window = nullptr;
