@@ -382,6 +382,16 @@ TEST(EditBuffer, CaretMovesByCodePointWordLineAndPage) {
           {Go{Move::Up}, "abcdefghij\nab|\n\tx\nabcdefghij"},
           {Go{Move::Up}, "abc|defghij\nab\n\tx\nabcdefghij"},
           {Go{Move::Up}, "abc|defghij\nab\n\tx\nabcdefghij"}}},
+        {"after a paste, typing or an undo, Up keeps the column they left the caret in",
+         "abcdef\nabcdef\n",
+         {{Go{Move::DocumentEnd}, "abcdef\nabcdef\n|"},
+          {Replace{"xy"}, "abcdef\nabcdef\nxy|"},
+          {Go{Move::Up}, "abcdef\nab|cdef\nxy"},
+          {Type{"Q", 0}, "abcdef\nabQ|cdef\nxy"},
+          {Go{Move::Up}, "abc|def\nabQcdef\nxy"},
+          {Go{Move::DocumentEnd}, "abcdef\nabQcdef\nxy|"},
+          {Undo{}, "abcdef\nab|cdef\nxy"},
+          {Go{Move::Down}, "abcdef\nabcdef\nxy|"}}},
         {"a column in a tab's right half lands after the tab",
          "abcdef\n\tx",
          {{Select{5, 5}, "abcde|f\n\tx"}, {Go{Move::Down}, "abcdef\n\t|x"}}},
@@ -499,6 +509,19 @@ TEST(EditBuffer, TheHistoryForgetsItsOldestStepsBeyondItsBounds) {
     }
     EXPECT_EQ(undone, EditBuffer::mostSteps);
     EXPECT_EQ(steps.text(), "xxxxx") << "the oldest five steps stay done";
+
+    // The history's bytes are the texts it holds, through undo and redo.
+    EditBuffer held("12345");
+    held.selectAll();
+    held.replaceSelection("ab");
+    EXPECT_EQ(held.historyBytes(), 5u);
+    held.undo();
+    EXPECT_EQ(held.historyBytes(), 2u) << "the redo record holds the text undone";
+    held.redo();
+    EXPECT_EQ(held.historyBytes(), 5u);
+    held.undo(); // "12345" selected again
+    held.replaceSelection("c");
+    EXPECT_EQ(held.historyBytes(), 5u) << "the redo record went, the new one holds 12345";
 
     // Three large texts, each replaced undoably: the history keeps what fits its bytes.
     const std::size_t large = EditBuffer::mostHistoryBytes / 2 - 1;
