@@ -271,11 +271,7 @@ void EditBuffer::typedEdit(std::size_t from, std::size_t to, std::string_view te
             run.length = std::max(runEnd, to) - start - (to - from) + text.size();
             run.at = start;
             heldBytes = heldBytes - run.text.size() + merged.size();
-            run.text = std::move(merged);
-            for (const Step& undone : redoSteps) {
-                heldBytes -= undone.text.size();
-            }
-            redoSteps.clear();
+            run.text = std::move(merged); // nothing to redo: an undo ends the run
             caret_ = anchor_ = from + text.size();
             goal = columnOf(caret_);
             dropOldSteps();

@@ -522,6 +522,8 @@ TEST(EditBuffer, TheHistoryForgetsItsOldestStepsBeyondItsBounds) {
     held.undo(); // "12345" selected again
     held.replaceSelection("c");
     EXPECT_EQ(held.historyBytes(), 5u) << "the redo record went, the new one holds 12345";
+    held.setText("fresh", false);
+    EXPECT_EQ(held.historyBytes(), 0u);
 
     // Three large texts, each replaced undoably: the history keeps what fits its bytes.
     const std::size_t large = EditBuffer::mostHistoryBytes / 2 - 1;
