@@ -78,6 +78,8 @@ class TextPane {
   private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The EDIT messages (text_pane_messages.cpp), and DefWindowProc for the rest.
+    LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool readOnly() const;
     void measureFont();
