@@ -57,7 +57,7 @@ std::size_t columnsOf(std::string_view line) {
 
 // Everything the buffer tells, checked against its text: the line index, the UTF-16 measure
 // both ways, the caret and anchor on code points, the marks on lines of the text.
-void expectConsistent(const EditBuffer& buffer) {
+void expectConsistent(const EditBuffer& buffer, bool justSet = false) {
     const std::string& text = buffer.text();
     std::vector<std::size_t> starts{0};
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -75,7 +75,11 @@ void expectConsistent(const EditBuffer& buffer) {
                   std::string_view(text).substr(starts[line], end - starts[line]));
         widest = std::max(widest, columnsOf(buffer.lineText(line)));
     }
-    EXPECT_GE(buffer.widestColumns(), widest);
+    if (justSet) {
+        EXPECT_EQ(buffer.widestColumns(), widest) << "of a text just set";
+    } else {
+        EXPECT_GE(buffer.widestColumns(), widest);
+    }
     EXPECT_EQ(buffer.utf16Length(), utf16UnitsOf(text));
     for (std::size_t offset = 0; offset <= text.size(); ++offset) {
         const std::size_t line =
@@ -185,7 +189,7 @@ struct Case {
 void run(const Case& c) {
     SCOPED_TRACE(c.name);
     EditBuffer buffer(c.start);
-    expectConsistent(buffer);
+    expectConsistent(buffer, true);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         const std::string before = buffer.text();
@@ -369,6 +373,9 @@ TEST(EditBuffer, CaretMovesByCodePointWordLineAndPage) {
           {Go{Move::WordLeft}, "   |Member_1 : INT ;\nnext"},
           {Go{Move::WordLeft}, "|   Member_1 : INT ;\nnext"},
           {Go{Move::WordLeft}, "|   Member_1 : INT ;\nnext"}}},
+        {"a word move over signs at the very end stops at the end",
+         "x :=",
+         {{Select{2, 2}, "x |:="}, {Go{Move::WordRight}, "x :=|"}, {Go{Move::WordRight}, "x :=|"}}},
         {"Up and Down keep the column they started from, past short lines and tabs",
          "abcdefghij\nab\n\tx\nabcdefghij",
          {{Select{9, 9}, "abcdefghi|j\nab\n\tx\nabcdefghij"},
@@ -382,16 +389,17 @@ TEST(EditBuffer, CaretMovesByCodePointWordLineAndPage) {
           {Go{Move::Up}, "abcdefghij\nab|\n\tx\nabcdefghij"},
           {Go{Move::Up}, "abc|defghij\nab\n\tx\nabcdefghij"},
           {Go{Move::Up}, "abc|defghij\nab\n\tx\nabcdefghij"}}},
-        {"after a paste, typing or an undo, Up keeps the column they left the caret in",
+        {"after a paste, typing or an undo, Up and Down keep the column they left the caret in",
          "abcdef\nabcdef\n",
          {{Go{Move::DocumentEnd}, "abcdef\nabcdef\n|"},
-          {Replace{"xy"}, "abcdef\nabcdef\nxy|"},
-          {Go{Move::Up}, "abcdef\nab|cdef\nxy"},
-          {Type{"Q", 0}, "abcdef\nabQ|cdef\nxy"},
-          {Go{Move::Up}, "abc|def\nabQcdef\nxy"},
-          {Go{Move::DocumentEnd}, "abcdef\nabQcdef\nxy|"},
-          {Undo{}, "abcdef\nab|cdef\nxy"},
-          {Go{Move::Down}, "abcdef\nabcdef\nxy|"}}},
+          {Replace{"xyz"}, "abcdef\nabcdef\nxyz|"},
+          {Go{Move::Up}, "abcdef\nabc|def\nxyz"},
+          {Type{"Q", 0}, "abcdef\nabcQ|def\nxyz"},
+          {Type{"R", 10}, "abcdef\nabcQR|def\nxyz"},
+          {Go{Move::Up}, "abcde|f\nabcQRdef\nxyz"},
+          {Go{Move::LineStart}, "|abcdef\nabcQRdef\nxyz"},
+          {Undo{}, "abcdef\nabc|def\nxyz"},
+          {Go{Move::Down}, "abcdef\nabcdef\nxyz|"}}},
         {"a column in a tab's right half lands after the tab",
          "abcdef\n\tx",
          {{Select{5, 5}, "abcde|f\n\tx"}, {Go{Move::Down}, "abcdef\n\t|x"}}},
@@ -491,6 +499,7 @@ TEST(EditBuffer, ColumnsExpandTabsToEveryEighthAndTheWidestLineIsKnown) {
     EXPECT_EQ(buffer.offsetAtColumn(0, 4), 1u) << "right half of the tab";
     EXPECT_EQ(buffer.offsetAtColumn(2, 1), 11u) << "the second two-byte character";
     EXPECT_EQ(buffer.offsetAtColumn(1, 50), 8u) << "past the end: the line's end";
+    EXPECT_EQ(buffer.columnOf(999), buffer.columnOf(buffer.size())) << "an offset past the end";
     buffer.select(buffer.size(), buffer.size());
     buffer.type(std::string(30, 'w'), 0);
     EXPECT_EQ(buffer.widestColumns(), 39u);
