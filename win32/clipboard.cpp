@@ -1,6 +1,9 @@
 #include "clipboard.h"
 
+#include "text.h"
+
 #include <cstring>
+#include <cwchar>
 
 namespace clipboard {
 
@@ -50,6 +53,23 @@ std::wstring text(HWND owner) {
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
             held = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return held;
+}
+
+std::string lines(HWND owner) {
+    std::string held;
+    if (!open(owner)) {
+        return held;
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            // Up to its NUL, within the memory the clipboard holds.
+            const std::size_t most = GlobalSize(data) / sizeof(wchar_t);
+            held = text::pastedLines(std::wstring_view(chars, wcsnlen(chars, most)));
             GlobalUnlock(data);
         }
     }

@@ -13,6 +13,9 @@ namespace clipboard {
 bool putText(HWND owner, std::wstring_view text);
 // The clipboard's text, empty when it holds none.
 std::wstring text(HWND owner);
+// The clipboard's text as UTF-8 lines joined by '\n' (text::pastedLines), made straight from
+// the clipboard's memory: a long text is not copied once more on the way.
+std::string lines(HWND owner);
 // Empties the clipboard.
 void clear(HWND owner);
 

@@ -155,17 +155,11 @@ void TfrmMain::buildControls() {
         case wd::Kind::Pane: {
             auto pane = std::make_unique<TextPane>(window, controlId, RECT{});
             pane->onZoom = [this](int steps) { zoom(steps); };
-            TextPane* shown = pane.get();
-            pane->onProgress = [this, shown](std::size_t done, std::size_t total,
-                                             bool cancellable) {
-                showProgress(*shown, done, total, cancellable);
-            };
             (controlId == control_id::Memo1 ? Memo1 : Memo2) = std::move(pane);
             break;
         }
         }
     }
-    progressStrip.create(window);
     toolTips.create(window);
     for (const wd::ButtonKeys& keys : wd::buttonKeys) {
         toolTips.add(control(control_id::idOf(keys.button)), text::wide(wd::toolTipOf(keys)));
@@ -199,8 +193,6 @@ void TfrmMain::layOut() {
             SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
     }
-    const RECT strip = design::scale(wd::control("labSummary").rect, dpi_);
-    progressStrip.layOut(strip, dpi_, fonts.window);
     // The shapes are the window's own drawing; children moved are drawn afresh with it.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -294,16 +286,6 @@ void TfrmMain::zoom(int steps) {
         SendMessageW(p->handle(), EM_SCROLLCARET, 0, 0);
     }
     DeleteObject(old);
-}
-
-void TfrmMain::showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable) {
-    progressStrip.showOrHide(done, total, control(control_id::labSummary));
-    if (onProgressShown) {
-        onProgressShown(pane, done, total, cancellable);
-    }
-    if (done < total && progressStrip.step(done, total, cancellable, window)) {
-        pane.cancelFill();
-    }
 }
 
 void TfrmMain::command(int id, int notification) {
@@ -463,9 +445,8 @@ std::string TfrmMain::paneText(workbench::Pane which) const {
 }
 
 std::optional<std::size_t> TfrmMain::paneLength(workbench::Pane which) const {
-    // The EDIT keeps its length (UTF-16 units, CR LF breaks): equal texts, equal lengths.
-    HWND edit = (which == workbench::Pane::Source ? *Memo1 : *Memo2).handle();
-    return static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
+    // The pane holds the text itself: its length is there, without a copy.
+    return (which == workbench::Pane::Source ? *Memo1 : *Memo2).text().size();
 }
 
 bool TfrmMain::paneEmpty(workbench::Pane which) const {

@@ -4,7 +4,6 @@
 // hands the user's commands and edits to the workbench.
 #pragma once
 
-#include "progress_strip.h"
 #include "text_pane.h"
 #include "tool_tips.h"
 #include "window_design.h"
@@ -62,10 +61,6 @@ class TfrmMain : public workbench::View {
     // In the tests: answers of message boxes and file dialogs, in place of showing them.
     std::function<workbench::Button(const workbench::Message&)> answerMessage;
     std::function<std::optional<std::string>(const std::string& start, bool save)> answerFileDialog;
-    // In the tests and the benchmark: each step of a long text going into a pane, once shown.
-    std::function<void(TextPane& pane, std::size_t done, std::size_t total, bool cancellable)>
-        onProgressShown;
-    HWND progress() const { return progressStrip.bar(); }
 
     // workbench::View
     std::string paneText(workbench::Pane pane) const override;
@@ -112,8 +107,6 @@ class TfrmMain : public workbench::View {
     // A command of a menu item, a button or a key.
     void run(workbench::design::Command command);
     void zoom(int steps);
-    // A long text going into a pane: a progress bar over the summary line, Esc to cancel.
-    void showProgress(TextPane& pane, std::size_t done, std::size_t total, bool cancellable);
     // Runs a handler; an error it throws is shown and the window goes on.
     void guarded(const std::function<void()>& work);
 
@@ -125,7 +118,6 @@ class TfrmMain : public workbench::View {
     HMENU Recent1 = nullptr;         // File > Recent files, refilled by the workbench
     HACCEL keys = nullptr;           // the menu items' shortcuts and the buttons' keys
     ToolTips toolTips;               // the buttons' keys, the summary's whole text
-    ProgressStrip progressStrip;     // over the summary line while a long text goes into a pane
     std::unique_ptr<TextPane> Memo1; // the source pane: the data block as pasted or opened
     std::unique_ptr<TextPane> Memo2; // the result pane: the block with its values carried
     std::unique_ptr<TfrmAbout> frmAbout;

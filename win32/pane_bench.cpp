@@ -1,11 +1,13 @@
-// How fast a large source gets into a text control under wine or on Windows, three ways:
-// the multi-line EDIT given the whole text at once and fed in pieces (the time of the longest
-// piece is how long the window stops repainting), a RichEdit fed by EM_STREAMIN, and a pane
+// How fast a large source gets into a text control under wine or on Windows: the multi-line
+// EDIT given the whole text at once and fed in pieces (the time of the longest piece is how
+// long the window stops repainting), a RichEdit fed by EM_STREAMIN, the bare sketch of a pane
 // that keeps the text itself and draws only the lines in view (the time to index the lines
-// and draw one screen). Each way in a process of its own, for its peak memory:
+// and draw one screen), and the window's own TextPane given the text as a run's result and
+// then drawn. Each way in a process of its own, for its peak memory:
 //
-//   vardimo_pane_bench FILE edit|edit-pieces|richedit|visible-lines
+//   vardimo_pane_bench FILE edit|edit-pieces|richedit|visible-lines|text-pane
 #include "text.h"
+#include "text_pane.h"
 
 // windows.h before the headers that build on it.
 // clang-format off
@@ -86,16 +88,38 @@ DWORD CALLBACK streamIn(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: vardimo_pane_bench FILE edit|edit-pieces|richedit|visible-lines\n");
+        std::fprintf(stderr, "usage: vardimo_pane_bench FILE "
+                             "edit|edit-pieces|richedit|visible-lines|text-pane\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
+    const std::wstring way = argv[2];
+    if (way == L"text-pane") {
+        // The text as the workbench hands it over: UTF-8 lines joined by '\n', no copy in
+        // UTF-16 beside it.
+        std::string lines = bytes.str();
+        bytes.str({});
+        std::erase(lines, '\r');
+        HWND window = frame();
+        HFONT font = paneFont();
+        TextPane pane(window, 1, RECT{8, 8, 478, 458});
+        pane.setFont(font);
+        pump();
+        const auto start = Clock::now();
+        pane.setText(lines, false);
+        UpdateWindow(pane.handle());
+        const double longest = since(start);
+        pump();
+        std::printf("%zu lines indexed, text %s\n", pane.buffer().lineCount(),
+                    pane.text() == lines ? "kept" : "LOST");
+        std::printf("text-pane: %zu bytes, %.2f s in all, longest stop %.3f s, peak %.0f MiB\n",
+                    lines.size(), since(start), longest, peakMiB());
+        return 0;
+    }
     const std::wstring text = text::toControl(bytes.str());
     bytes.str({});
-    const std::wstring way = argv[2];
     HWND window = frame();
     HFONT font = paneFont();
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |

@@ -17,6 +17,8 @@ std::string fromControl(std::wstring_view text);
 
 // Pasted text with every line break (CR LF, LF alone, CR alone) as CR LF.
 std::wstring withCrLf(std::wstring_view text);
+// Pasted text as UTF-8 lines joined by '\n', every line break (CR LF, LF, CR) as one.
+std::string pastedLines(std::wstring_view text);
 
 // The text of a window (WM_GETTEXT), of any length.
 std::wstring windowText(void* window);

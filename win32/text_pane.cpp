@@ -1,62 +1,37 @@
 #include "text_pane.h"
 
+#include "background_work.h"
 #include "clipboard.h"
-#include "control_ids.h"
-#include "design.h"
+#include "pane_drawing.h"
 #include "text.h"
 
 #include <algorithm>
-#include <commctrl.h>
-#include <limits>
+#include <imm.h>
 #include <windowsx.h>
 
 namespace {
 
-// Between two pieces of a long text: the window repaints and reads its messages, and a quit
-// asked for meanwhile is posted again for the main loop to see.
-void pumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+constexpr wchar_t paneClass[] = L"VardimoTextPane";
+// The timer that scrolls while a drag holds the pointer past the pane's edge.
+constexpr UINT_PTR dragTimer = 1;
+
+// The context menu's items, as an EDIT's.
+enum MenuItem : UINT {
+    MenuUndo = 1,
+    MenuCut,
+    MenuCopy,
+    MenuPaste,
+    MenuDelete,
+    MenuSelectAll,
+};
+
+bool held(int key) {
+    return GetKeyState(key) < 0;
 }
 
-// The colours of the Qt window's panes: the margin, its numbers, and a line that took a value.
-constexpr COLORREF marginBackground = RGB(240, 240, 240);
-constexpr COLORREF marginNumbers = RGB(120, 120, 120);
-constexpr COLORREF markedLine = RGB(255, 244, 190);
-constexpr COLORREF changedLine = RGB(255, 200, 110); // a value that changes
-// The line chosen in the report, as the Qt pane tints it.
-constexpr COLORREF chosenLineColour = RGB(204, 232, 255);
-
-// A pause this long ends a run of typing: what comes after it is undone on its own.
-constexpr unsigned long long typingPauseMs = 1000;
-
-// The keys that move the caret, and so end a run of typing.
-bool movesCaret(WPARAM key) {
-    switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int digitsOf(long long count) {
+int digitsOf(std::size_t count) {
     int digits = 1;
-    for (long long n = count; n >= 10; n /= 10) {
+    for (std::size_t n = count; n >= 10; n /= 10) {
         ++digits;
     }
     return std::max(digits, 3);
@@ -65,640 +40,731 @@ int digitsOf(long long count) {
 } // namespace
 
 TextPane::TextPane(HWND parent, int id, const RECT& bounds) {
-    // No ES_AUTOVSCROLL-less wrapping: ES_AUTOHSCROLL with the horizontal scroll bar keeps
-    // long lines on one line.
-    edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"",
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type{};
+    if (!GetClassInfoExW(instance, paneClass, &type)) {
+        type.cbSize = sizeof type;
+        type.style = CS_DBLCLKS;
+        type.lpfnWndProc = windowProc;
+        type.hInstance = instance;
+        type.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+        type.lpszClassName = paneClass;
+        RegisterClassExW(&type);
+    }
+    // The EDIT's style bits, which mean here what they mean there: many lines, no wrap.
+    window = CreateWindowExW(
+        WS_EX_CLIENTEDGE, paneClass, L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS |
             ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN,
         bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    // Without this a paste is cut at 30,000 characters, silently.
-    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(edit, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+    measureFont();
+    updateScrollBars();
 }
 
-std::string TextPane::text() const {
-    return text::fromControl(text::windowText(edit));
+TextPane::~TextPane() {
+    if (window != nullptr && IsWindow(window)) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+}
+
+bool TextPane::readOnly() const {
+    return (GetWindowLongPtrW(window, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+std::size_t TextPane::visibleLines() const {
+    RECT client{};
+    GetClientRect(window, &client);
+    return static_cast<std::size_t>(std::max<LONG>(1, client.bottom / std::max(1, lineHeight)));
+}
+
+std::size_t TextPane::visibleColumns() const {
+    RECT client{};
+    GetClientRect(window, &client);
+    return static_cast<std::size_t>(
+        std::max<LONG>(1, (client.right - textLeft()) / std::max(1, charWidth)));
+}
+
+int TextPane::textLeft() const {
+    const int margin = lineNumbers ? (digitsOf(edits.lineCount()) + 1) * digitWidth : 0;
+    return margin + (margin > 0 ? 3 : 1); // a few pixels of space after the numbers
+}
+
+void TextPane::measureFont() {
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FIXED_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE digit{};
+    GetTextExtentPoint32W(dc, L"0", 1, &digit);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    lineHeight = std::max<int>(1, metrics.tmHeight);
+    // A fixed-pitch font: every character is a cell of this width.
+    charWidth = std::max<int>(1, metrics.tmAveCharWidth);
+    digitWidth = std::max<int>(1, digit.cx);
 }
 
 void TextPane::setText(std::string_view utf8, bool undoable) {
-    const std::wstring wide = text::toControl(utf8);
     settingText = true;
-    if (undoable) {
-        rememberBefore(false);
-    } else {
-        history.clear();
-        historyChars = 0;
-        undone.clear();
-        typingRun = false;
-    }
+    edits.setText(std::string(utf8), undoable);
     chosen.reset();
-    // Only a run's result can be cancelled: the pane is then left empty, as after its "clear
-    // text"; the source a run was made of is still there to make it again.
-    const bool cancellable =
-        !undoable && GetDlgCtrlID(edit) == control_id::Memo2 && wide.size() > pieceUnits;
-    empty();
-    const bool whole = feed(wide, cancellable);
-    if (!whole) {
-        empty();
-    }
-    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
-    SendMessageW(edit, EM_SETSEL, 0, 0);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    firstLine = 0;
+    firstColumn = 0;
+    modified = false;
+    changed(false, false);
     settingText = false;
-    InvalidateRect(edit, nullptr, TRUE);
-    updateMargin();
-    if (!whole) {
-        // The window is inside the run that set the text: it hears of the emptied pane after.
-        if (undoable) {
-            history.pop_back();
-        } else {
-            history.push_back(wide); // undo brings the result back
-            historyChars += wide.size();
-        }
-        tellChanged(true);
-    }
 }
 
 void TextPane::paste(std::wstring_view pasted) {
-    const std::wstring wide = text::withCrLf(pasted);
-    rememberBefore(false);
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    if (!feed(wide, true)) {
-        // Cancelled: what went in goes, and what the paste replaced comes back.
-        const std::wstring& before = history.back();
-        DWORD now = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&now), 0);
-        SendMessageW(edit, EM_SETSEL, start, now);
-        feeding = true;
-        feed(std::wstring_view(before).substr(start, end - start), false);
-        feeding = false;
-        SendMessageW(edit, EM_SETSEL, start, end);
-        historyChars -= before.size();
-        history.pop_back();
-    }
-    tellChanged(false);
-}
-
-void TextPane::empty() {
-    // Wine's EDIT lets go of a long text's lines for seconds: they go from the end, a piece of
-    // whole lines at a time, with the window's messages read between, as they came in.
-    const auto length = [&] { return static_cast<std::size_t>(GetWindowTextLengthW(edit)); };
-    if (length() <= pieceUnits) {
-        SetWindowTextW(edit, L"");
+    if (readOnly()) {
         return;
     }
-    const std::size_t total = length();
-    const std::size_t piece = std::clamp<std::size_t>(total / 40, pieceUnits, 16 * pieceUnits);
-    HWND top = GetAncestor(edit, GA_ROOT);
-    const bool wasEnabled = IsWindowEnabled(top);
-    HWND focused = GetFocus();
-    if (wasEnabled) {
-        EnableWindow(top, FALSE);
-    }
-    const bool wasFeeding = feeding;
-    feeding = true;
-    for (std::size_t left = length(); left > 0; left = length()) {
-        const auto from = left > piece ? left - piece : 0;
-        const auto line = SendMessageW(edit, EM_LINEFROMCHAR, from, 0);
-        const auto start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-        SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(left));
-        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-        SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
-        if (left > 0 && length() >= left) {
-            SetWindowTextW(edit, L""); // a line longer than the rest: at once
-        }
-        if (onProgress && length() > 0) {
-            onProgress(total - length(), total, false);
-        }
-        pumpMessages();
-    }
-    if (onProgress) {
-        onProgress(total, total, false);
-    }
-    feeding = wasFeeding;
-    InvalidateRect(edit, nullptr, TRUE);
-    if (wasEnabled) {
-        EnableWindow(top, TRUE);
-        if (focused != nullptr && IsWindow(focused) && GetFocus() != focused) {
-            SetFocus(focused);
-        }
-    }
-}
-
-bool TextPane::feed(std::wstring_view text, bool cancellable) {
-    const bool wasFeeding = feeding;
-    feeding = true;
-    cancelled = false;
-    const bool large = text.size() > pieceUnits;
-    HWND top = GetAncestor(edit, GA_ROOT);
-    const bool wasEnabled = large && IsWindowEnabled(top);
-    HWND focused = GetFocus(); // a disabled window loses it
-    if (wasEnabled) {
-        EnableWindow(top, FALSE); // no input while the text goes in; it repaints still
-    }
-    // Wine's EDIT takes time in proportion to its whole text for each piece it is given, on
-    // top of the time for the piece's own lines: a long text goes in forty pieces or so
-    // (between 64 Ki and 1 Mi units), which keeps the total within about twice the time of
-    // the text given at once, and each stop short of the seconds after which a window
-    // counts as not responding.
-    const std::size_t piece =
-        std::clamp<std::size_t>(text.size() / 40, pieceUnits, 16 * pieceUnits);
-    std::size_t at = 0;
-    do {
-        std::size_t end = std::min(text.size(), at + piece);
-        while (end < text.size() && text[end - 1] != L'\n') {
-            ++end; // whole lines, never half a CR LF or a surrogate pair
-        }
-        const std::wstring piece(text.substr(at, end - at));
-        // The pane is drawn once the text is in: scrolling along with each piece would draw
-        // it once a piece.
-        if (large) {
-            SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
-        }
-        SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
-        if (large) {
-            SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
-        }
-        at = end;
-        if (large) {
-            if (onProgress && at < text.size()) {
-                onProgress(at, text.size(), cancellable);
-            }
-            pumpMessages();
-        }
-    } while (at < text.size() && !(cancellable && cancelled));
-    const bool whole = at >= text.size();
-    if (large) {
-        InvalidateRect(edit, nullptr, TRUE);
-    }
-    if (large && onProgress) {
-        onProgress(text.size(), text.size(), false);
-    }
-    if (wasEnabled) {
-        EnableWindow(top, TRUE);
-        if (focused != nullptr && IsWindow(focused) && GetFocus() != focused) {
-            SetFocus(focused);
-        }
-    }
-    feeding = wasFeeding;
-    cancelled = false;
-    return whole;
-}
-
-void TextPane::tellChanged(bool later) {
-    // As any edit of the user's, the change is told to the window; a multi-line EDIT sends no
-    // EN_CHANGE for WM_SETTEXT, and none is heard while the text goes in.
-    const WPARAM what = MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE);
-    if (later) {
-        PostMessageW(GetParent(edit), WM_COMMAND, what, reinterpret_cast<LPARAM>(edit));
-    } else {
-        SendMessageW(GetParent(edit), WM_COMMAND, what, reinterpret_cast<LPARAM>(edit));
-    }
+    edits.replaceSelection(text::pastedLines(pasted));
+    changed(true, true);
 }
 
 void TextPane::setMarks(workbench::LineMarks lines) {
-    ++marksSet;
-    marked = std::move(lines);
-    marked.tidy(std::numeric_limits<std::size_t>::max());
-    shownFirst = -1;
-    // Lines that were tinted and are no longer marked are drawn afresh.
-    InvalidateRect(edit, nullptr, TRUE);
-    updateMargin();
+    edits.setMarks(std::move(lines));
+    InvalidateRect(window, nullptr, FALSE);
 }
 
 void TextPane::setLineNumbers(bool visible) {
     lineNumbers = visible;
-    shownCount = -1;
-    updateMargin();
+    changed(false, false);
 }
 
 void TextPane::setFont(HFONT newFont) {
-    font = newFont;
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    // WM_SETFONT sets the EDIT's margins back to the font's own: the text would start under
-    // the line numbers. They are set again, whether the margin's width changed or not.
-    margin = -1;
-    shownCount = -1;
-    updateMargin();
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(newFont), TRUE);
 }
 
 void TextPane::setBounds(const RECT& bounds) {
-    MoveWindow(edit, bounds.left, bounds.top, bounds.right - bounds.left,
+    MoveWindow(window, bounds.left, bounds.top, bounds.right - bounds.left,
                bounds.bottom - bounds.top, TRUE);
-    shownCount = -1;
-    updateMargin();
 }
 
 void TextPane::goToLine(std::size_t line, bool focus) {
-    const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
-    const auto index =
-        static_cast<WPARAM>(std::clamp<long long>(static_cast<long long>(line) - 1, 0, count - 1));
-    const auto start = SendMessageW(edit, EM_LINEINDEX, index, 0);
-    const auto length = SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
-    // Then the line to the middle of the pane, from wherever selecting scrolled to.
-    const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    RECT format{};
-    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    TEXTMETRICW metrics{};
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FIXED_FONT));
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
-    const long long visible =
-        std::max<long long>(1, (format.bottom - format.top) / std::max<long>(1, metrics.tmHeight));
-    const long long wantedFirst =
-        std::max<long long>(0, static_cast<long long>(index) - visible / 2);
-    SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(wantedFirst - first));
-    chosen = static_cast<std::size_t>(index);
-    shownFirst = -1;
-    InvalidateRect(edit, nullptr, TRUE);
+    const std::size_t index = std::min(line > 0 ? line - 1 : 0, edits.lineCount() - 1);
+    edits.select(edits.lineStart(index), edits.lineEnd(index));
+    // The line to the middle of the pane.
+    const std::size_t half = visibleLines() / 2;
+    scrollTo(index > half ? index - half : 0, 0);
+    chosen = index;
+    chosenRevision = edits.revision();
     if (focus) {
-        SetFocus(edit);
+        SetFocus(window);
     }
-    updateMargin();
+    changed(false, false);
+}
+
+std::optional<std::size_t> TextPane::chosenLine() const {
+    // The tint belongs to the text the report was made of.
+    if (chosen && chosenRevision == edits.revision()) {
+        return chosen;
+    }
+    return std::nullopt;
 }
 
 void TextPane::selectAll() {
-    // Selecting puts the caret at the end, and the EDIT scrolls there: the lines shown are
-    // scrolled back, so that the user keeps their place.
-    const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    const int across = GetScrollPos(edit, SB_HORZ);
-    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    const auto now = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    if (now != first) {
-        SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(first - now));
-    }
-    if (GetScrollPos(edit, SB_HORZ) != across) {
-        SendMessageW(edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, across), 0);
-    }
-    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
-    shownFirst = -1;
-    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-    updateMargin();
+    edits.selectAll();
+    changed(false, false); // the lines shown stay: the user keeps their place
 }
 
-void TextPane::rememberBefore(bool typing) {
-    const unsigned long long now = GetTickCount64();
-    const bool paused = now - lastTyped >= typingPauseMs;
-    lastTyped = typing ? now : 0;
-    if (typing && typingRun && !paused) {
+// ---- Scrolling and the caret ----
+
+void TextPane::scrollTo(std::size_t line, std::size_t column) {
+    const std::size_t lines = visibleLines();
+    const std::size_t lastFirst = edits.lineCount() > lines ? edits.lineCount() - lines : 0;
+    const std::size_t columns = visibleColumns();
+    const std::size_t widest = edits.widestColumns() + 1; // the caret after the longest line
+    const std::size_t lastColumn = widest > columns ? widest - columns : 0;
+    line = std::min(line, lastFirst);
+    column = std::min(column, lastColumn);
+    if (line != firstLine || column != firstColumn) {
+        firstLine = line;
+        firstColumn = column;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+void TextPane::scrollCaretIntoView() {
+    const std::size_t line = edits.lineOf(edits.caret());
+    const std::size_t column = edits.columnOf(edits.caret());
+    const std::size_t lines = visibleLines();
+    const std::size_t columns = visibleColumns();
+    std::size_t top = firstLine;
+    if (line < top) {
+        top = line;
+    } else if (line >= top + lines) {
+        top = line + 1 - lines;
+    }
+    std::size_t left = firstColumn;
+    // Sideways by a third of the pane at a time, as an EDIT scrolls.
+    if (column < left) {
+        left = column > columns / 3 ? column - columns / 3 : 0;
+    } else if (column >= left + columns) {
+        left = column + columns / 3 + 1 - columns;
+    }
+    scrollTo(top, left);
+}
+
+void TextPane::updateScrollBars() {
+    SCROLLINFO vertical{};
+    vertical.cbSize = sizeof vertical;
+    vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    vertical.nMin = 0;
+    vertical.nMax = static_cast<int>(edits.lineCount() - 1);
+    vertical.nPage = static_cast<UINT>(visibleLines());
+    vertical.nPos = static_cast<int>(firstLine);
+    SetScrollInfo(window, SB_VERT, &vertical, TRUE);
+    SCROLLINFO horizontal{};
+    horizontal.cbSize = sizeof horizontal;
+    horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    horizontal.nMin = 0;
+    horizontal.nMax = static_cast<int>(std::max(edits.widestColumns(), firstColumn + 1));
+    horizontal.nPage = static_cast<UINT>(visibleColumns());
+    horizontal.nPos = static_cast<int>(firstColumn);
+    SetScrollInfo(window, SB_HORZ, &horizontal, TRUE);
+}
+
+POINT TextPane::pointOf(std::size_t offset) const {
+    const long long line = static_cast<long long>(edits.lineOf(offset));
+    const long long column = static_cast<long long>(edits.columnOf(offset));
+    return POINT{
+        static_cast<LONG>(textLeft() + (column - static_cast<long long>(firstColumn)) * charWidth),
+        static_cast<LONG>((line - static_cast<long long>(firstLine)) * lineHeight)};
+}
+
+void TextPane::placeCaret() {
+    if (!caretMade) {
         return;
     }
-    typingRun = typing;
-    undone.clear();
-    history.push_back(text::windowText(edit));
-    historyChars += history.back().size();
-    // The oldest steps go once the history holds much more than a few large sources.
-    constexpr std::size_t mostChars = 64u << 20;
-    constexpr std::size_t mostSteps = 200;
-    while (history.size() > 1 && (historyChars > mostChars || history.size() > mostSteps)) {
-        historyChars -= history.front().size();
-        history.erase(history.begin());
+    const std::size_t line = edits.lineOf(edits.caret());
+    const std::size_t column = edits.columnOf(edits.caret());
+    if (line < firstLine || line >= firstLine + visibleLines() + 1 || column < firstColumn) {
+        SetCaretPos(-1000, -1000); // out of view
+        return;
+    }
+    const POINT at = pointOf(edits.caret());
+    SetCaretPos(at.x, at.y);
+}
+
+void TextPane::placeComposition() {
+    // An input method writes its characters being composed at the caret, in the pane's font.
+    HIMC context = ImmGetContext(window);
+    if (context == nullptr) {
+        return;
+    }
+    COMPOSITIONFORM form{};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = pointOf(edits.caret());
+    ImmSetCompositionWindow(context, &form);
+    LOGFONTW logical{};
+    if (font != nullptr && GetObjectW(font, sizeof logical, &logical) != 0) {
+        ImmSetCompositionFontW(context, &logical);
+    }
+    ImmReleaseContext(window, context);
+}
+
+void TextPane::notify(WORD code) {
+    SendMessageW(GetParent(window), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), code),
+                 reinterpret_cast<LPARAM>(window));
+}
+
+void TextPane::changed(bool edited, bool showCaret) {
+    if (showCaret) {
+        scrollCaretIntoView();
+    } else {
+        scrollTo(firstLine, firstColumn); // within the text as it is now
+    }
+    updateScrollBars();
+    placeCaret();
+    InvalidateRect(window, nullptr, FALSE);
+    if (edited) {
+        modified = true;
+        notify(EN_CHANGE);
+    }
+}
+
+// ---- Input ----
+
+std::size_t TextPane::offsetAt(int x, int y) const {
+    const long long row = y >= 0 ? y / lineHeight : -1 - (-y - 1) / lineHeight;
+    const long long line = std::clamp<long long>(static_cast<long long>(firstLine) + row, 0,
+                                                 static_cast<long long>(edits.lineCount()) - 1);
+    // The nearest boundary between two cells.
+    const long long cells = (x - textLeft() + charWidth / 2) / charWidth;
+    const long long column = std::max<long long>(0, static_cast<long long>(firstColumn) + cells);
+    return edits.offsetAtColumn(static_cast<std::size_t>(line), static_cast<std::size_t>(column));
+}
+
+void TextPane::keyDown(WPARAM key) {
+    using Move = workbench::EditBuffer::Move;
+    const bool ctrl = held(VK_CONTROL);
+    const bool shift = held(VK_SHIFT);
+    const auto go = [&](Move move, std::size_t lines = 1) {
+        edits.move(move, shift, lines);
+        changed(false, true);
+    };
+    switch (key) {
+    case VK_LEFT:
+        return go(ctrl ? Move::WordLeft : Move::Left);
+    case VK_RIGHT:
+        return go(ctrl ? Move::WordRight : Move::Right);
+    case VK_UP:
+        return go(Move::Up);
+    case VK_DOWN:
+        return go(Move::Down);
+    case VK_HOME:
+        return go(ctrl ? Move::DocumentStart : Move::LineStart);
+    case VK_END:
+        return go(ctrl ? Move::DocumentEnd : Move::LineEnd);
+    case VK_PRIOR:
+    case VK_NEXT: {
+        // The text moves by a page, and the caret with it: it stays where it was on screen.
+        const std::size_t page = std::max<std::size_t>(1, visibleLines() - 1);
+        const bool up = key == VK_PRIOR;
+        scrollTo(up ? (firstLine > page ? firstLine - page : 0) : firstLine + page, firstColumn);
+        return go(up ? Move::PageUp : Move::PageDown, page);
+    }
+    case VK_DELETE:
+        if (shift && !ctrl) {
+            return cut();
+        }
+        if (!readOnly()) {
+            edits.deleteForward(GetTickCount64());
+            changed(true, true);
+        }
+        return;
+    case VK_INSERT:
+        if (ctrl && !shift) {
+            return copy();
+        }
+        if (shift && !ctrl) {
+            return pasteClipboard();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void TextPane::character(wchar_t c) {
+    switch (c) {
+    case 0x01: // Ctrl+A
+        return selectAll();
+    case 0x03: // Ctrl+C
+        return copy();
+    case 0x16: // Ctrl+V
+        return pasteClipboard();
+    case 0x18: // Ctrl+X
+        return cut();
+    case 0x1A: // Ctrl+Z, with Shift Ctrl+Shift+Z
+        return held(VK_SHIFT) ? redo() : undo();
+    case 0x19: // Ctrl+Y
+        return redo();
+    default:
+        break;
+    }
+    if (readOnly()) {
+        return;
+    }
+    if (c == L'\b') {
+        edits.backspace(GetTickCount64());
+        return changed(true, true);
+    }
+    // Tab moves the focus (tab characters come in by pasting only); the other control
+    // characters (Ctrl+Enter, Ctrl+Backspace, Esc) type nothing.
+    if (c < 0x20 && c != L'\r') {
+        return;
+    }
+    if (c == 0x7F) {
+        return;
+    }
+    if (c >= 0xD800 && c < 0xDC00) {
+        highSurrogate = c; // its second half comes in the next WM_CHAR
+        return;
+    }
+    std::wstring typed;
+    if (c >= 0xDC00 && c < 0xE000) {
+        if (highSurrogate == 0) {
+            return;
+        }
+        typed = {highSurrogate, c};
+    } else {
+        typed = c == L'\r' ? L"\n" : std::wstring(1, c);
+    }
+    highSurrogate = 0;
+    edits.type(text::utf8(typed), GetTickCount64());
+    changed(true, true);
+}
+
+void TextPane::mouseDown(LPARAM at, bool extend) {
+    if (GetFocus() != window) {
+        SetFocus(window);
+    }
+    const std::size_t offset = offsetAt(GET_X_LPARAM(at), GET_Y_LPARAM(at));
+    edits.select(extend ? edits.anchor() : offset, offset);
+    dragging = true;
+    SetCapture(window);
+    changed(false, true);
+}
+
+void TextPane::mouseMoved(LPARAM at) {
+    if (!dragging) {
+        return;
+    }
+    // Dragged past an edge, the text scrolls along as the caret follows the pointer, and goes
+    // on scrolling while the pointer stays out there.
+    const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    RECT client{};
+    GetClientRect(window, &client);
+    if (PtInRect(&client, point)) {
+        KillTimer(window, dragTimer);
+    } else {
+        SetTimer(window, dragTimer, 50, nullptr);
+    }
+    const std::size_t offset = offsetAt(point.x, point.y);
+    if (offset != edits.caret()) {
+        edits.select(edits.anchor(), offset);
+        changed(false, true);
+    }
+}
+
+void TextPane::wheel(int delta, bool zoom) {
+    if (zoom) {
+        zoomDelta += delta;
+        const int steps = zoomDelta / WHEEL_DELTA;
+        zoomDelta -= steps * WHEEL_DELTA;
+        if (steps != 0 && onZoom) {
+            onZoom(steps);
+        }
+        return;
+    }
+    UINT perNotch = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+    wheelDelta += delta;
+    const int notches = wheelDelta / WHEEL_DELTA;
+    wheelDelta -= notches * WHEEL_DELTA;
+    if (notches == 0) {
+        return;
+    }
+    const long long lines =
+        perNotch == WHEEL_PAGESCROLL ? static_cast<long long>(visibleLines()) : perNotch;
+    const long long target = static_cast<long long>(firstLine) - notches * lines;
+    scrollTo(static_cast<std::size_t>(std::max<long long>(0, target)), firstColumn);
+    changed(false, false);
+}
+
+void TextPane::scroll(int bar, WORD request) {
+    const bool vertical = bar == SB_VERT;
+    const std::size_t page = vertical ? std::max<std::size_t>(1, visibleLines() - 1)
+                                      : std::max<std::size_t>(1, visibleColumns() * 2 / 3);
+    const long long now = static_cast<long long>(vertical ? firstLine : firstColumn);
+    long long to = now;
+    switch (request) {
+    case SB_LINEUP:
+        to = now - 1;
+        break;
+    case SB_LINEDOWN:
+        to = now + 1;
+        break;
+    case SB_PAGEUP:
+        to = now - static_cast<long long>(page);
+        break;
+    case SB_PAGEDOWN:
+        to = now + static_cast<long long>(page);
+        break;
+    case SB_TOP:
+        to = 0;
+        break;
+    case SB_BOTTOM:
+        to = static_cast<long long>(vertical ? edits.lineCount() : edits.widestColumns());
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The 32-bit position: the message's own is cut at 65,535.
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(window, bar, &info);
+        to = info.nTrackPos;
+        break;
+    }
+    default:
+        return;
+    }
+    const auto at = static_cast<std::size_t>(std::max<long long>(0, to));
+    scrollTo(vertical ? at : firstLine, vertical ? firstColumn : at);
+    changed(false, false);
+}
+
+void TextPane::contextMenu(LPARAM at) {
+    POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (where.x == -1 && where.y == -1) {
+        // From the keyboard (Shift+F10, the menu key): at the caret.
+        where = pointOf(edits.caret());
+        where.y += lineHeight;
+        ClientToScreen(window, &where);
+    }
+    if (GetFocus() != window) {
+        SetFocus(window);
+    }
+    const bool editable = !readOnly();
+    const bool selected = edits.hasSelection();
+    const UINT grey = MF_STRING | MF_GRAYED;
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, editable && edits.canUndo() ? MF_STRING : grey, MenuUndo, L"&Undo");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, editable && selected ? MF_STRING : grey, MenuCut, L"Cu&t");
+    AppendMenuW(menu, selected ? MF_STRING : grey, MenuCopy, L"&Copy");
+    AppendMenuW(menu, editable && IsClipboardFormatAvailable(CF_UNICODETEXT) ? MF_STRING : grey,
+                MenuPaste, L"&Paste");
+    AppendMenuW(menu, editable && selected ? MF_STRING : grey, MenuDelete, L"&Delete");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, edits.size() > 0 ? MF_STRING : grey, MenuSelectAll, L"Select &All");
+    const UINT chosenItem =
+        static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                         where.x, where.y, 0, window, nullptr));
+    DestroyMenu(menu);
+    switch (chosenItem) {
+    case MenuUndo:
+        return undo();
+    case MenuCut:
+        return cut();
+    case MenuCopy:
+        return copy();
+    case MenuPaste:
+        return pasteClipboard();
+    case MenuDelete:
+        return clear();
+    case MenuSelectAll:
+        return selectAll();
+    default:
+        return;
+    }
+}
+
+// ---- The clipboard and the history ----
+
+void TextPane::copy() const {
+    if (edits.hasSelection()) {
+        clipboard::putText(window, text::toControl(edits.selectedText()));
+    }
+}
+
+void TextPane::cut() {
+    if (readOnly() || !edits.hasSelection()) {
+        return;
+    }
+    copy();
+    clear();
+}
+
+void TextPane::clear() {
+    if (readOnly() || !edits.hasSelection()) {
+        return;
+    }
+    edits.replaceSelection({});
+    changed(true, true);
+}
+
+void TextPane::pasteClipboard() {
+    if (readOnly()) {
+        return;
+    }
+    // Straight from the clipboard's memory into the pane's UTF-8, with its lines indexed, on
+    // a thread of its own while the window goes on painting: tens of megabytes take a few
+    // tenths of a second. Then taken over whole, not copied again.
+    std::optional<workbench::EditBuffer::Indexed> pasted;
+    background_work::run([&] { pasted.emplace(clipboard::lines(nullptr)); });
+    if (!pasted->text().empty()) {
+        edits.replaceSelection(std::move(*pasted));
+        changed(true, true);
     }
 }
 
 void TextPane::undo() {
-    typingRun = false;
-    if (history.empty()) {
-        return;
+    if (!readOnly() && edits.undo()) {
+        changed(true, true);
     }
-    std::wstring before = std::move(history.back());
-    history.pop_back();
-    historyChars -= before.size();
-    undone.push_back(text::windowText(edit));
-    restore(before);
 }
 
 void TextPane::redo() {
-    typingRun = false;
-    if (undone.empty()) {
-        return;
-    }
-    std::wstring after = std::move(undone.back());
-    undone.pop_back();
-    history.push_back(text::windowText(edit));
-    historyChars += history.back().size();
-    restore(after);
-}
-
-void TextPane::restore(const std::wstring& text) {
-    const std::wstring now = text::windowText(edit);
-    std::size_t common = 0;
-    while (common < now.size() && common < text.size() && now[common] == text[common]) {
-        ++common;
-    }
-    // Only what differs goes in again: the common start stays, and so does the common end.
-    std::size_t tail = 0;
-    while (tail < now.size() - common && tail < text.size() - common &&
-           now[now.size() - 1 - tail] == text[text.size() - 1 - tail]) {
-        ++tail;
-    }
-    settingText = true;
-    SendMessageW(edit, EM_SETSEL, common, now.size() - tail);
-    feed(std::wstring_view(text).substr(common, text.size() - tail - common), false);
-    settingText = false;
-    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
-    tellChanged(false);
-    SendMessageW(edit, EM_SETSEL, common, common);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-    InvalidateRect(edit, nullptr, TRUE);
-    updateMargin();
-}
-
-std::optional<TextPane::PendingEdit> TextPane::noteEdit(UINT message, WPARAM wParam) const {
-    const bool edits =
-        message == WM_CUT || message == WM_CLEAR || message == EM_REPLACESEL ||
-        (message == WM_KEYDOWN && wParam == VK_DELETE) ||
-        (message == WM_CHAR && (wParam >= 0x20 || wParam == L'\r' || wParam == L'\b'));
-    if (!edits || marked.empty() || settingText ||
-        (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) != 0) {
-        return std::nullopt;
-    }
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const auto lineOf = [&](DWORD at) {
-        return static_cast<std::size_t>(SendMessageW(edit, EM_LINEFROMCHAR, at, 0));
-    };
-    const auto lineStart = [&](std::size_t line) {
-        return static_cast<DWORD>(SendMessageW(edit, EM_LINEINDEX, line, 0));
-    };
-    const auto lineEnd = [&](std::size_t line) {
-        const DWORD begin = lineStart(line);
-        return begin + static_cast<DWORD>(SendMessageW(edit, EM_LINELENGTH, begin, 0));
-    };
-    PendingEdit pending;
-    pending.linesBefore = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
-    pending.marksSet = marksSet;
-    if (start == end && message == WM_CHAR && wParam == L'\b') {
-        const std::size_t line = lineOf(start);
-        if (line == 0 || start != lineStart(line)) {
-            return std::nullopt; // within the line, or nothing before it
-        }
-        start = lineEnd(line - 1); // the line break before the caret
-    } else if (start == end && message == WM_KEYDOWN) {
-        const std::size_t line = lineOf(start);
-        if (static_cast<long long>(line) + 1 >= pending.linesBefore || start != lineEnd(line)) {
-            return std::nullopt;
-        }
-        end = lineStart(line + 1); // the line break after it
-    }
-    workbench::LineEdit& noted = pending.lines;
-    noted.firstLine = lineOf(start);
-    noted.oldLastLine = lineOf(end);
-    noted.headLeft = start > lineStart(noted.firstLine);
-    noted.tailLeft = end < lineEnd(noted.oldLastLine);
-    return pending;
-}
-
-void TextPane::followEdit(const PendingEdit& pending) {
-    if (pending.marksSet != marksSet) {
-        return; // marked afresh while the edit ran (the window hears of it before it returns)
-    }
-    workbench::LineEdit done = pending.lines;
-    const long long gained = SendMessageW(edit, EM_GETLINECOUNT, 0, 0) - pending.linesBefore;
-    done.newLastLine = static_cast<std::size_t>(std::max<long long>(
-        static_cast<long long>(done.firstLine), static_cast<long long>(done.oldLastLine) + gained));
-    if (done.firstLine == done.oldLastLine && done.newLastLine == done.firstLine) {
-        return; // typing within a line
-    }
-    marked.follow(done);
-    shownFirst = -1;
-    InvalidateRect(edit, nullptr, TRUE);
-}
-
-void TextPane::updateMargin() {
-    const long long count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
-    int wanted = 0;
-    if (lineNumbers) {
-        HDC dc = GetDC(edit);
-        HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FIXED_FONT));
-        SIZE digit{};
-        GetTextExtentPoint32W(dc, L"0", 1, &digit);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
-        wanted = digitsOf(count) * digit.cx + digit.cx;
-    }
-    if (wanted != margin) {
-        margin = wanted;
-        // The text starts right of the margin, with a few pixels of space.
-        SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN,
-                     MAKELPARAM(margin + (margin > 0 ? 3 : 1), 0));
-        InvalidateRect(edit, nullptr, TRUE);
-    }
-    const long long first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    if (first != shownFirst || count != shownCount) {
-        shownFirst = first;
-        shownCount = count;
-        paintMargin();
+    if (!readOnly() && edits.redo()) {
+        changed(true, true);
     }
 }
 
-void TextPane::paintMargin() {
-    if (margin == 0 && marked.empty() && !chosen) {
-        return;
-    }
-    RECT client{};
-    GetClientRect(edit, &client);
-    RECT format{};
-    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FIXED_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const int lineHeight = std::max<int>(1, metrics.tmHeight);
-    RECT strip{0, 0, margin, client.bottom};
-    HBRUSH background = CreateSolidBrush(marginBackground);
-    if (margin > 0) {
-        FillRect(dc, &strip, background);
-    }
-    HBRUSH shade = CreateSolidBrush(markedLine);
-    HBRUSH changedShade = CreateSolidBrush(changedLine);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, marginNumbers);
-    const long long count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
-    const long long first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    for (long long line = first; margin > 0 && line < count; ++line) {
-        const int top = format.top + static_cast<int>(line - first) * lineHeight;
-        if (top >= client.bottom) {
-            break;
-        }
-        RECT cell{0, top, margin, top + lineHeight};
-        if (marked.marked(static_cast<std::size_t>(line))) {
-            FillRect(dc, &cell,
-                     marked.changes(static_cast<std::size_t>(line)) ? changedShade : shade);
-        }
-        const std::wstring number = std::to_wstring(line + 1);
-        RECT textCell{0, top, margin - metrics.tmAveCharWidth / 2, top + lineHeight};
-        DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &textCell,
-                  DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_TOP);
-    }
-    // The marked lines themselves: their background tinted where the EDIT drew it, the text
-    // left as drawn. Dest AND the colour turns white into the colour and keeps black black,
-    // and tinting twice is tinting once, so a part the EDIT did not redraw stays as it was.
-    RECT text = format;
-    IntersectRect(&text, &text, &client);
-    HGDIOBJ oldBrush = SelectObject(dc, shade);
-    for (long long line = first; line < count; ++line) {
-        const int top = format.top + static_cast<int>(line - first) * lineHeight;
-        if (top >= text.bottom) {
-            break;
-        }
-        if (marked.marked(static_cast<std::size_t>(line))) {
-            SelectObject(dc, marked.changes(static_cast<std::size_t>(line)) ? changedShade : shade);
-            const int bottom = std::min<int>(top + lineHeight, text.bottom);
-            constexpr DWORD patternAnd = 0x00A000C9; // DPa
-            PatBlt(dc, text.left, top, text.right - text.left, bottom - top, patternAnd);
-        }
-    }
-    if (chosen && static_cast<long long>(*chosen) >= first) {
-        const int top =
-            format.top + static_cast<int>(static_cast<long long>(*chosen) - first) * lineHeight;
-        if (top < text.bottom) {
-            HBRUSH tint = CreateSolidBrush(chosenLineColour);
-            SelectObject(dc, tint);
-            constexpr DWORD patternAnd = 0x00A000C9; // DPa, as for the marks
-            PatBlt(dc, text.left, top, text.right - text.left,
-                   std::min<int>(top + lineHeight, text.bottom) - top, patternAnd);
-            SelectObject(dc, shade);
-            DeleteObject(tint);
-        }
-    }
-    SelectObject(dc, oldBrush);
-    DeleteObject(shade);
-    DeleteObject(changedShade);
-    DeleteObject(background);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
+// ---- Drawing ----
+
+void TextPane::paint(HDC dc, const RECT& area) {
+    pane_drawing::Colours colours;
+    // The parent's colours for an EDIT: Memo2 has the design's own.
+    const auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(window), readOnly() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                     reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+    colours.background = brush != nullptr ? brush : GetSysColorBrush(COLOR_WINDOW);
+    colours.text = GetTextColor(dc);
+    pane_drawing::Layout layout;
+    layout.lineHeight = lineHeight;
+    layout.charWidth = charWidth;
+    layout.marginWidth = lineNumbers ? textLeft() - 3 : 0;
+    layout.textLeft = textLeft();
+    layout.firstLine = firstLine;
+    layout.firstColumn = firstColumn;
+    layout.font = font != nullptr ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
+    layout.chosen = chosenLine();
+    layout.showSelection = GetFocus() == window;
+    pane_drawing::draw(dc, area, edits, layout, colours);
 }
 
-void TextPane::pasteClipboard() {
-    const std::wstring pasted = clipboard::text(edit);
-    if (!pasted.empty()) {
-        paste(pasted);
-    }
-}
+// ---- Messages ----
 
-LRESULT CALLBACK TextPane::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR self) {
-    (void)window;
-    return reinterpret_cast<TextPane*>(self)->handle(message, wParam, lParam);
+LRESULT CALLBACK TextPane::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TextPane* self = nullptr;
+    if (message == WM_NCCREATE) {
+        self = static_cast<TextPane*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window = window;
+    } else {
+        self = reinterpret_cast<TextPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->handle(message, wParam, lParam);
 }
 
 LRESULT TextPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PASTE:
-        pasteClipboard();
+    case WM_PAINT: {
+        PAINTSTRUCT painting;
+        HDC screen = BeginPaint(window, &painting);
+        RECT client{};
+        GetClientRect(window, &client);
+        // Drawn off screen first, then shown at once: no flicker while scrolling.
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(1, client.right),
+                                                std::max<LONG>(1, client.bottom));
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        paint(memory, client);
+        BitBlt(screen, painting.rcPaint.left, painting.rcPaint.top,
+               painting.rcPaint.right - painting.rcPaint.left,
+               painting.rcPaint.bottom - painting.rcPaint.top, memory, painting.rcPaint.left,
+               painting.rcPaint.top, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EndPaint(window, &painting);
         return 0;
-    case WM_UNDO:
-    case EM_UNDO:
-        undo();
-        return TRUE;
-    case EM_CANUNDO:
-        return history.empty() ? FALSE : TRUE;
-    case WM_CHAR:
-        if (wParam == 0x1A) { // Ctrl+Z, with Shift Ctrl+Shift+Z
-            if (GetKeyState(VK_SHIFT) < 0) {
-                redo();
-            } else {
-                undo();
-            }
-            return 0;
+    }
+    case WM_PRINTCLIENT: {
+        RECT client{};
+        GetClientRect(window, &client);
+        paint(reinterpret_cast<HDC>(wParam), client);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1; // painted whole by WM_PAINT
+    case WM_SIZE:
+        changed(false, false);
+        return 0;
+    case WM_SETFONT:
+        font = reinterpret_cast<HFONT>(wParam);
+        measureFont();
+        if (caretMade) {
+            CreateCaret(window, nullptr, std::max(1, GetSystemMetrics(SM_CXBORDER)), lineHeight);
+            ShowCaret(window);
         }
-        if (wParam == 0x19) { // Ctrl+Y
-            redo();
-            return 0;
+        changed(false, false);
+        if (LOWORD(lParam) != 0) {
+            InvalidateRect(window, nullptr, FALSE);
         }
-        if (wParam == 0x01) { // Ctrl+A, which older EDITs do not know
-            selectAll();
-            return 0;
-        }
-        if ((wParam >= 0x20 || wParam == L'\r' || wParam == L'\b') &&
-            (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) == 0) {
-            rememberBefore(true);
-        }
-        break;
-    case WM_KEYDOWN:
-        if (wParam == VK_DELETE) {
-            rememberBefore(true);
-        } else if (movesCaret(wParam)) {
-            typingRun = false; // the next typing is a step of its own
-        }
-        break;
-    case WM_LBUTTONDOWN:
-        typingRun = false;
-        break;
-    case WM_CUT:
-    case WM_CLEAR:
-        rememberBefore(false);
-        break;
-    case WM_MOUSEWHEEL:
-        if ((GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0) {
-            wheelDelta += GET_WHEEL_DELTA_WPARAM(wParam);
-            const int steps = wheelDelta / WHEEL_DELTA;
-            wheelDelta -= steps * WHEEL_DELTA;
-            if (steps != 0 && onZoom) {
-                onZoom(steps);
-            }
-            return 0;
-        }
-        break;
-    case WM_DROPFILES:
-        // Files dropped on a pane open as a file; the main window takes them.
-        return SendMessageW(GetParent(edit), message, wParam, lParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font);
+    case WM_SETFOCUS:
+        CreateCaret(window, nullptr, std::max(1, GetSystemMetrics(SM_CXBORDER)), lineHeight);
+        caretMade = true;
+        placeCaret();
+        ShowCaret(window);
+        InvalidateRect(window, nullptr, FALSE); // the selection shows
+        notify(EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        caretMade = false;
+        DestroyCaret();
+        InvalidateRect(window, nullptr, FALSE); // and hides
+        notify(EN_KILLFOCUS);
+        return 0;
     case WM_GETDLGCODE: {
         // Tab moves the focus: the pane does not take it as a character.
-        const LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
-        return code & ~static_cast<LRESULT>(DLGC_WANTTAB);
+        LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+        const auto* asked = reinterpret_cast<const MSG*>(lParam);
+        if (asked != nullptr && asked->message == WM_KEYDOWN && asked->wParam == VK_RETURN) {
+            code |= DLGC_WANTMESSAGE;
+        }
+        return code;
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(edit, subclassProc, 1);
-        break;
-    default:
-        break;
-    }
-    if (chosen && (message == WM_CHAR || message == WM_CUT || message == WM_CLEAR ||
-                   message == EM_REPLACESEL || message == WM_SETTEXT ||
-                   (message == WM_KEYDOWN && wParam == VK_DELETE))) {
-        chosen.reset(); // the tint belongs to the text the report was made of
-        InvalidateRect(edit, nullptr, TRUE);
-    }
-    const std::optional<PendingEdit> pending = noteEdit(message, wParam);
-    const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-    if (pending) {
-        followEdit(*pending);
-    }
-    switch (message) {
-    case WM_PAINT:
-        paintMargin();
-        break;
-    case WM_VSCROLL:
-    case WM_MOUSEWHEEL:
+    case WM_IME_STARTCOMPOSITION:
+        placeComposition();
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_KEYDOWN:
+        keyDown(wParam);
+        return 0;
     case WM_CHAR:
-    case WM_SIZE:
-    case WM_CUT:
-    case WM_CLEAR:
-    case EM_REPLACESEL:
-    case EM_LINESCROLL:
-    case EM_SCROLLCARET:
-    case WM_SETTEXT:
+        character(static_cast<wchar_t>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        mouseDown(lParam, (wParam & MK_SHIFT) != 0);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        edits.selectWordAt(offsetAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        changed(false, true);
+        return 0;
     case WM_MOUSEMOVE:
+        mouseMoved(lParam);
+        return 0;
     case WM_LBUTTONUP:
-        updateMargin();
-        break;
-    case WM_COMMAND:
-        break;
+        if (dragging) {
+            dragging = false;
+            KillTimer(window, dragTimer);
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        dragging = false;
+        KillTimer(window, dragTimer);
+        return 0;
+    case WM_TIMER:
+        if (wParam == dragTimer) {
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            ScreenToClient(window, &pointer);
+            mouseMoved(MAKELPARAM(pointer.x, pointer.y));
+        }
+        return 0;
+    case WM_CONTEXTMENU:
+        contextMenu(lParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0);
+        return 0;
+    case WM_VSCROLL:
+        scroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        scroll(SB_HORZ, LOWORD(wParam));
+        return 0;
     default:
-        break;
+        return editMessage(message, wParam, lParam);
     }
-    return result;
 }

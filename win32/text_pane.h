@@ -1,23 +1,27 @@
-// A text pane of the main window: a multi-line EDIT with line numbers in its left margin, the
-// numbers of marked lines shaded, no word wrap, no limit on its length. Text comes in with CR
-// LF line breaks only; a paste is taken as Unicode text, its line breaks made CR LF.
+// A text pane of the main window: a window class of our own over the toolkit-free editing
+// core (workbench::EditBuffer), which holds the text once, as UTF-8. The pane draws only the
+// lines in view, so a text of tens of megabytes goes in, out and through an edit at once,
+// within one message, where an EDIT laid out every line for seconds.
 //
-// The pane keeps an undo history of its own, many steps deep, and a redo history (Ctrl+Y or
-// Ctrl+Shift+Z): the EDIT's own undo has one step, which also merges typing with the paste
-// before it, and no redo. A run of typing is one step, up to a pause or a move of the caret.
-// As in any editor, the selection shows only while the pane has the focus.
+// It looks and answers as the multi-line EDIT it replaces: line numbers in its left margin
+// with the marked lines shaded (a line whose value changes in a deeper shade) and the line
+// chosen in the report tinted, no word wrap, tabs every 8 columns, the caret, the selection in
+// the system's highlight colours while the pane has the focus, both scroll bars and the wheel
+// (with Ctrl it zooms), the keys, the mouse and the clipboard of an EDIT, and its context
+// menu. It takes the EDIT messages that the window, the tests and automation send
+// (WM_GETTEXT, EM_GETSEL, EM_LINEINDEX, ...), with positions in UTF-16 units and CR LF line
+// breaks as an EDIT counts them, asks its parent for its colours with WM_CTLCOLOREDIT, and
+// tells it of the user's edits with EN_CHANGE.
 //
-// A long text goes into the EDIT a piece of whole lines at a time, with the window's messages
-// read between the pieces, so that the window keeps repainting (the EDIT lays out every line
-// it is given, which under wine takes tens of microseconds a line). Meanwhile the window takes
-// no input; it is told the progress, and a paste or the result of a run can be cancelled:
-// a paste leaves the text as it was, a result leaves the pane empty (as its "clear text"
-// would, and undo brings it back).
+// Undo and redo go many steps deep (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z); a run of typing is one
+// step, up to a pause or a move of the caret.
 #pragma once
 
+#include "edit_buffer.h"
 #include "line_marks.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,30 +33,26 @@ class TextPane {
   public:
     // Ctrl and the wheel over the pane: one step in (positive) or out (negative).
     std::function<void(int steps)> onZoom;
-    // A long text going in: `done` of `total` UTF-16 units so far, and whether it can be
-    // cancelled (cancelFill()); called once more with done == total at the end.
-    std::function<void(std::size_t done, std::size_t total, bool cancellable)> onProgress;
-    // Texts up to this many UTF-16 units go in at once.
-    static constexpr std::size_t pieceUnits = std::size_t{1} << 16;
 
     TextPane(HWND parent, int id, const RECT& bounds);
+    ~TextPane();
     TextPane(const TextPane&) = delete;
     TextPane& operator=(const TextPane&) = delete;
 
-    HWND handle() const { return edit; }
+    HWND handle() const { return window; }
+    const workbench::EditBuffer& buffer() const { return edits; }
 
     // The text, UTF-8 lines joined by '\n'.
-    std::string text() const;
-    // Replaces the text; `undoable` keeps it on the EDIT's undo (Ctrl+Z brings the old text).
+    const std::string& text() const { return edits.text(); }
+    // Replaces the text; `undoable` keeps the old text on the undo history (Ctrl+Z brings it).
     void setText(std::string_view utf8, bool undoable);
-    // Replaces the selection as a paste does (line breaks made CR LF), undoably.
+    // Replaces the selection as a paste does (any line break taken as one), undoably.
     void paste(std::wstring_view text);
 
     // Marks these 0-based lines, shaded; lines the user inserts or deletes move them along.
-    // The marked lines, a line whose value changes in a deeper shade.
     void setMarks(workbench::LineMarks lines);
-    const std::vector<std::size_t>& marks() const { return marked.lines; }
-    const std::vector<std::size_t>& changedMarks() const { return marked.changed; }
+    const std::vector<std::size_t>& marks() const { return edits.marks().lines; }
+    const std::vector<std::size_t>& changedMarks() const { return edits.marks().changed; }
     void setLineNumbers(bool visible);
     // The pane's font (the pane does not own it).
     void setFont(HFONT font);
@@ -61,69 +61,72 @@ class TextPane {
     // text changes; `focus` moves the keyboard focus to the pane as well.
     void goToLine(std::size_t line, bool focus = true);
     // The 0-based line tinted as chosen, if any.
-    std::optional<std::size_t> chosenLine() const { return chosen; }
+    std::optional<std::size_t> chosenLine() const;
     // Selects the whole text; the pane keeps showing the lines it showed.
     void selectAll();
-    // Whether the text is being set by the program or fed in pieces (its EN_CHANGE is no edit
-    // of the user's; the pane tells the window of the change once it is whole).
-    bool changingText() const { return settingText || feeding; }
-    // Asks a long text that is going in to stop, where it can (see onProgress).
-    void cancelFill() { cancelled = true; }
+    // Whether the program is setting the text (no edit of the user's: no EN_CHANGE comes).
+    bool changingText() const { return settingText; }
+
+    // What the pane shows: its first line and column, and how many of each fit.
+    std::size_t firstVisibleLine() const { return firstLine; }
+    std::size_t firstVisibleColumn() const { return firstColumn; }
+    std::size_t visibleLines() const;
+    std::size_t visibleColumns() const;
+    // Where the text starts, right of the line numbers, in client pixels.
+    int textLeft() const;
 
   private:
-    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void paintMargin();
-    void updateMargin();
+    // The EDIT messages (text_pane_messages.cpp), and DefWindowProc for the rest.
+    LRESULT editMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool readOnly() const;
+    void measureFont();
+    void keyDown(WPARAM key);
+    void character(wchar_t c);
+    void mouseDown(LPARAM at, bool extend);
+    void mouseMoved(LPARAM at);
+    void wheel(int delta, bool zoom);
+    void scroll(int bar, WORD request);
+    void contextMenu(LPARAM at);
+    // The text offset under a point of the client area.
+    std::size_t offsetAt(int x, int y) const;
+    POINT pointOf(std::size_t offset) const;
+
+    void copy() const;
+    void cut();
     void pasteClipboard();
-    // Notes the text before a change, so that undo brings it back. Typing, Backspace and
-    // Delete in a row make one step.
-    void rememberBefore(bool typing);
+    void clear();
     void undo();
     void redo();
-    // An edit of the text that a message is about to make, as far as it is known before.
-    struct PendingEdit {
-        workbench::LineEdit lines; // its new last line still unknown
-        long long linesBefore = 0;
-        unsigned marksSet = 0; // marksSet when it was noted
-    };
-    // Before a message that may change the text: the lines it will replace, from the
-    // selection (or the line break that Backspace or Delete takes); nothing when no marked
-    // line can move.
-    std::optional<PendingEdit> noteEdit(UINT message, WPARAM wParam) const;
-    // After it: moves the marks as the edit moved their lines.
-    void followEdit(const PendingEdit& pending);
-    // Puts `text` into the EDIT as the user's own change, the caret where it starts to differ
-    // from the text it replaces.
-    void restore(const std::wstring& text);
-    // Puts `text` in place of the selection, in pieces when it is long; false when it was
-    // cancelled (the pane then holds what went in so far, from where the selection started).
-    bool feed(std::wstring_view text, bool cancellable);
-    // Empties the EDIT, in pieces when its text is long.
-    void empty();
-    // Tells the window that the text changed as the user's own edit; `later` posts it, for a
-    // change made while the window is inside its own work.
-    void tellChanged(bool later);
+    // After any change of the text, the selection or the view: the scroll bars, the caret,
+    // the drawing; `edited` tells the parent too (EN_CHANGE).
+    void changed(bool edited, bool showCaret);
+    void scrollTo(std::size_t line, std::size_t column);
+    void scrollCaretIntoView();
+    void updateScrollBars();
+    void placeCaret();
+    void notify(WORD code);
+    void placeComposition();
+    void paint(HDC dc, const RECT& area);
 
-    HWND edit = nullptr;
+    HWND window = nullptr;
     HFONT font = nullptr;
-    workbench::LineMarks marked;
-    unsigned marksSet = 0; // how many times setMarks() was called
+    workbench::EditBuffer edits;
     bool lineNumbers = true;
-    int margin = 0;
-    int wheelDelta = 0;
-    // The first visible line and the line count the margin was last drawn for.
-    long long shownFirst = -1;
-    long long shownCount = -1;
     bool settingText = false;
-    std::vector<std::wstring> history; // earlier texts, the last one first undone
-    std::size_t historyChars = 0;
-    std::vector<std::wstring> undone; // texts undo left, the last one first redone; a new
-                                      // change forgets them
-    bool typingRun = false;
-    unsigned long long lastTyped = 0; // when the run's last character came, in ms
+    bool modified = false;
+    bool dragging = false;
+    bool caretMade = false;
+    int lineHeight = 16;
+    int charWidth = 8;
+    int digitWidth = 8;
+    int wheelDelta = 0;
+    int zoomDelta = 0;
+    std::size_t firstLine = 0;
+    std::size_t firstColumn = 0;
+    wchar_t highSurrogate = 0; // the first half of a character typed in two WM_CHARs
     std::optional<std::size_t> chosen;
-    bool feeding = false;
-    bool cancelled = false;
+    std::uint64_t chosenRevision = 0;
 };

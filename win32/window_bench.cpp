@@ -1,16 +1,22 @@
 // How long the Windows window takes with a large source: opening the file into the source
-// pane, "process DB" into the result pane, and a paste of the same text. Run under wine or
-// on Windows:  vardimo_window_bench FILE  (e.g. a source from vardimo-gen 100000).
+// pane, "process DB" into the result pane, and a paste of the same text through the
+// clipboard. Run under wine or on Windows:  vardimo_window_bench FILE  (e.g. a source from
+// vardimo-gen --export 42000). The longest stop is the longest time the window took to
+// answer a message sent to it.
+#include "clipboard.h"
 #include "main_window.h"
 #include "text.h"
 #include "windows_desktop.h"
 
+#include <atomic>
 #include <chrono>
 #include <commctrl.h>
 #include <cstdio>
 #include <fstream>
 #include <objbase.h>
 #include <sstream>
+#include <string>
+#include <thread>
 // clang-format off
 #include <windows.h>
 #include <psapi.h>
@@ -18,6 +24,43 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The longest time the window read no messages, in seconds: a thread of the benchmark's own
+// sends the window WM_NULL every few milliseconds, as Windows does to find a window that does
+// not respond, and times each answer.
+double longestStop = 0;
+
+class Watch {
+  public:
+    explicit Watch(HWND window)
+        : watcher([this, window] {
+              while (!stop) {
+                  const auto start = Clock::now();
+                  DWORD_PTR answer = 0;
+                  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+                  const double took = since(start);
+                  longest = std::max(longest.load(), took);
+                  Sleep(2);
+              }
+          }) {}
+    ~Watch() {
+        stop = true;
+        watcher.join();
+    }
+    double longestAnswer() const { return longest; }
+
+  private:
+    std::atomic<bool> stop{false};
+    std::atomic<double> longest{0};
+    std::thread watcher;
+};
+
+// Delivers the waiting messages, as the message loop does.
 void pump(TfrmMain& window) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -29,22 +72,19 @@ void pump(TfrmMain& window) {
     UpdateWindow(window.handle());
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The longest time between two steps of a long text going into a pane: how long the window
-// stopped reading its messages.
-double longestStop = 0;
-Clock::time_point lastStep;
-
 template <typename Work> double seconds(TfrmMain& window, Work work) {
     const auto start = Clock::now();
-    longestStop = 0;
-    lastStep = start;
-    work();
-    pump(window);
-    const auto end = Clock::now();
-    longestStop = std::max(longestStop, std::chrono::duration<double>(end - lastStep).count());
-    return std::chrono::duration<double>(end - start).count();
+    double took = 0;
+    {
+        Watch watch(window.handle());
+        work();
+        pump(window);
+        took = since(start);
+        Sleep(20); // the answer to a WM_NULL sent during the work's last stop
+        pump(window);
+        longestStop = watch.longestAnswer();
+    }
+    return took;
 }
 
 double peakMiB() {
@@ -53,6 +93,25 @@ double peakMiB() {
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     return static_cast<double>(std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage)) /
            (1 << 20);
+}
+
+TfrmMain* shown = nullptr;
+
+// The memory in use and the peak so far after a step, and how much of it the two panes hold
+// (their texts, line indexes and undo histories): which step sets the peak, and where.
+std::string memoryAfter(const char* step) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    const double panes =
+        static_cast<double>(shown->pane(workbench::Pane::Source).buffer().memoryUse() +
+                            shown->pane(workbench::Pane::Result).buffer().memoryUse()) /
+        (1 << 20);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "  after %s: %.0f MiB in use (the panes %.0f MiB), peak so far %.0f MiB\n", step,
+                  static_cast<double>(counters.PagefileUsage) / (1 << 20), panes, peakMiB());
+    return line;
 }
 
 } // namespace
@@ -69,19 +128,17 @@ int wmain(int argc, wchar_t** argv) {
     workbench::MemorySettingsStore settings;
     TfrmMain window(desktop, settings);
     window.create();
+    shown = &window;
     window.answerMessage = [](const workbench::Message& message) {
         return message.choices.empty() ? workbench::Button::Ok : message.choices.front().button;
-    };
-    window.onProgressShown = [](TextPane&, std::size_t, std::size_t, bool) {
-        const auto now = Clock::now();
-        longestStop = std::max(longestStop, std::chrono::duration<double>(now - lastStep).count());
-        lastStep = now;
     };
     window.show(SW_SHOWNORMAL);
     pump(window);
 
     const std::string path = text::utf8(argv[1]);
+    std::string memory = memoryAfter("start");
     const double open = seconds(window, [&] { window.bench().openFile(path); });
+    memory += memoryAfter("opening the file");
     const double openStop = longestStop;
     const std::string source = window.paneText(workbench::Pane::Source);
     std::size_t lines = 1;
@@ -90,14 +147,24 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double process = seconds(window, [&] { window.bench().process(); });
     const double processStop = longestStop;
-    const std::wstring wide = text::wide(source);
+    memory += memoryAfter("process DB");
+    // On the clipboard as another program puts it there, CR LF line breaks; then Ctrl+A and
+    // the paste as the pane takes it from the clipboard.
+    clipboard::putText(nullptr, text::toControl(source));
+    memory += memoryAfter("the text put on the clipboard");
+    HWND sourcePane = window.pane(workbench::Pane::Source).handle();
+    SetFocus(sourcePane);
     const double paste = seconds(window, [&] {
-        window.pane(workbench::Pane::Source).selectAll();
-        window.pane(workbench::Pane::Source).paste(wide);
+        SendMessageW(sourcePane, WM_CHAR, 0x01, 1);
+        SendMessageW(sourcePane, WM_PASTE, 0, 0);
     });
+    memory += memoryAfter("the paste");
+    clipboard::clear(nullptr);
+    const bool pastedWhole = window.paneText(workbench::Pane::Source) == source;
     const double pasteStop = longestStop;
     const double processPasted = seconds(window, [&] { window.bench().process(); });
     const double processPastedStop = longestStop;
+    memory += memoryAfter("process DB on the pasted text");
     std::printf("%zu lines, %zu bytes\n", lines, source.size());
     std::printf("open the file into the source pane: %.2f s (longest stop %.2f s)\n", open,
                 openStop);
@@ -107,8 +174,9 @@ int wmain(int argc, wchar_t** argv) {
                 pasteStop);
     std::printf("process DB on the pasted text: %.2f s (longest stop %.2f s)\n", processPasted,
                 processPastedStop);
+    std::printf("the pasted text %s\n", pastedWhole ? "is whole" : "DIFFERS from the source");
     std::printf("result lines marked: %zu\n", window.pane(workbench::Pane::Result).marks().size());
-    std::printf("peak memory: %.0f MiB\n", peakMiB());
+    std::printf("peak memory: %.0f MiB\n%s", peakMiB(), memory.c_str());
     // One line for the benchmark table: bytes, paste, its stop, process, its stop, peak.
     std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", source.size(), paste, pasteStop,
                 processPasted, processPastedStop, peakMiB());

@@ -330,7 +330,7 @@ TEST(Panes, CopyKeepsTheUsersPlace) {
     EXPECT_EQ(clipboardText(), driver.paneText(Pane::Result));
 }
 
-// How many pixels of the pane's text area the EDIT draws in the selection's colour.
+// How many pixels of the pane's text area are drawn in the selection's colour.
 int selectionPixels(HWND edit) {
     RECT client{};
     GetClientRect(edit, &client);

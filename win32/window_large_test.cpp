@@ -1,15 +1,16 @@
-// Long texts in the Windows window's panes: they go in by pieces with the window reading its
-// messages between them, the progress told as they go, and a paste or a run's result that
-// the user cancels leaves nothing half done.
+// Long texts in the Windows window's panes: a paste of tens of megabytes goes in whole within
+// the one message that asks for it, the window painting meanwhile but taking no other message
+// (a message waiting before it still waits after it), and undo, redo and a run take it whole.
+// How long it takes is measured by the window benchmark, not here.
 #include "action_table.h"
-#include "control_ids.h"
+#include "background_work.h"
 #include "datablock.h"
 #include "text.h"
 #include "window_driver.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -28,116 +29,87 @@ std::string longSource(int members) {
     return text + "END_DATA_BLOCK\n";
 }
 
-struct Step {
-    std::size_t done;
-    std::size_t total;
-    bool cancellable;
-    bool enabled; // the main window took input at that step
-};
+bool messageWaiting(HWND window, UINT message) {
+    MSG waiting;
+    return PeekMessageW(&waiting, window, message, message, PM_NOREMOVE) != 0;
+}
 
-TEST(LongText, APasteGoesInByPiecesWithTheWindowReadingItsMessages) {
+TEST(LongText, FortyMegabytesGoInWithinOneMessageAndUndoRedoAndARunTakeThemWhole) {
     WindowDriver driver;
     TfrmMain& window = driver.window();
-    const std::string source = longSource(6000);
-    const std::wstring wide = text::toControl(source);
-    ASSERT_GT(wide.size(), 4 * TextPane::pieceUnits);
-    std::vector<Step> steps;
-    // A message waiting for the window before the paste is read while it goes in.
-    bool timerSeen = false;
-    SetTimer(window.handle(), 77, 0, [](HWND, UINT, UINT_PTR, DWORD) {});
-    window.onProgressShown = [&](TextPane&, std::size_t done, std::size_t total, bool cancellable) {
-        steps.push_back({done, total, cancellable, IsWindowEnabled(window.handle()) != 0});
-        MSG waiting;
-        timerSeen =
-            timerSeen || !PeekMessageW(&waiting, window.handle(), WM_TIMER, WM_TIMER, PM_NOREMOVE);
-        KillTimer(window.handle(), 77);
-    };
-    driver.paste(Pane::Source, source);
-    EXPECT_EQ(driver.paneText(Pane::Source), source);
-    ASSERT_GE(steps.size(), 4u);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE("step " + std::to_string(i));
-        EXPECT_EQ(steps[i].total, wide.size());
-        // The last step tells the end, where there is nothing left to cancel.
-        EXPECT_EQ(steps[i].cancellable, i + 1 < steps.size());
-        EXPECT_FALSE(steps[i].enabled) << "input taken while the text goes in";
-        if (i > 0) {
-            EXPECT_GT(steps[i].done, steps[i - 1].done);
-        }
-    }
-    EXPECT_EQ(steps.back().done, wide.size());
-    EXPECT_TRUE(timerSeen);
-    EXPECT_TRUE(IsWindowEnabled(window.handle()));
-    EXPECT_EQ(GetFocus(), window.pane(Pane::Source).handle()) << "the focus did not come back";
-    EXPECT_FALSE(IsWindowVisible(window.progress())) << "the progress bar stays";
-    // The workbench heard of the paste once it was whole: a run takes all of it.
-    driver.command(workbench::actions::Command::Process);
-    EXPECT_NE(driver.summary().find("6000 values applied"), std::string::npos) << driver.summary();
-    // Undo takes the whole paste back, and redo brings it whole.
+    const int members = 600000;
+    const std::string source = longSource(members);
+    ASSERT_GT(source.size(), std::size_t{40} << 20);
     HWND edit = window.pane(Pane::Source).handle();
+    SetFocus(edit);
+    driver.pump();
+    setClipboardText(text::toControl(source));
+    // A message that waits before the paste waits after it: nothing got in between.
+    constexpr UINT probe = WM_APP + 7;
+    PostMessageW(window.handle(), probe, 0, 0);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_TRUE(messageWaiting(window.handle(), probe)) << "a message came in during the paste";
+    driver.pump();
+    EXPECT_EQ(driver.paneText(Pane::Source), source);
+    EXPECT_EQ(static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)),
+              text::toControl(source).size());
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0),
+              static_cast<LRESULT>(2 * members + 6)); // the text ends with a line break
+    // The caret after the paste, in view: the last line, an empty one.
+    EXPECT_EQ(window.pane(Pane::Source).buffer().caret(), source.size());
+    const auto first = static_cast<std::size_t>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    EXPECT_EQ(first + window.pane(Pane::Source).visibleLines(),
+              static_cast<std::size_t>(2 * members + 6));
+
+    // The workbench heard of it: a run takes all of it.
+    driver.command(workbench::actions::Command::Process);
+    EXPECT_NE(driver.summary().find(std::to_string(members) + " values applied"), std::string::npos)
+        << driver.summary();
+    EXPECT_EQ(driver.markedLines(Pane::Result).size(), static_cast<std::size_t>(members));
+    EXPECT_EQ(window.pane(Pane::Result).text(), datablock::processText(source));
+
+    // Undo takes the whole paste back, redo brings it whole.
     SendMessageW(edit, WM_CHAR, 0x1A, 1);
     EXPECT_EQ(driver.paneText(Pane::Source), "");
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     SendMessageW(edit, WM_CHAR, 0x19, 1);
     EXPECT_EQ(driver.paneText(Pane::Source), source);
-}
+    EXPECT_EQ(driver.summary().rfind("Out of date", 0), std::string::npos)
+        << "the source is again what the result was made of: " << driver.summary();
 
-TEST(LongText, ACancelledPasteLeavesTheTextAsItWas) {
-    WindowDriver driver;
-    TfrmMain& window = driver.window();
-    driver.paste(Pane::Source, "before\nselected part\nafter\n");
-    HWND edit = window.pane(Pane::Source).handle();
-    const std::wstring all = text::windowText(edit);
-    const auto from = static_cast<WPARAM>(all.find(L"selected"));
-    const auto to = static_cast<LPARAM>(from + std::wstring(L"selected part").size());
-    SendMessageW(edit, EM_SETSEL, from, to);
-    int steps = 0;
-    window.onProgressShown = [&](TextPane& pane, std::size_t done, std::size_t total, bool) {
-        if (done < total && ++steps == 2) {
-            pane.cancelFill();
-        }
-    };
-    setClipboardText(text::toControl(longSource(6000)));
-    SendMessageW(edit, WM_PASTE, 0, 0);
-    driver.pump();
-    EXPECT_EQ(steps, 2);
-    EXPECT_EQ(driver.paneText(Pane::Source), "before\nselected part\nafter\n");
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, from);
-    EXPECT_EQ(static_cast<LPARAM>(end), to);
-    EXPECT_TRUE(IsWindowEnabled(window.handle()));
-    // No step of the undo history for it: undo takes back the paste before.
-    SendMessageW(edit, WM_CHAR, 0x1A, 1);
-    EXPECT_EQ(driver.paneText(Pane::Source), "");
-}
-
-TEST(LongText, ACancelledResultLeavesThePaneEmptyAndUndoBringsItBack) {
-    WindowDriver driver;
-    TfrmMain& window = driver.window();
-    const std::string source = longSource(6000);
-    driver.paste(Pane::Source, source);
-    bool cancelOffered = false;
-    window.onProgressShown = [&](TextPane& pane, std::size_t done, std::size_t total,
-                                 bool cancellable) {
-        if (&pane == &window.pane(Pane::Result) && done < total) {
-            cancelOffered = cancelOffered || cancellable;
-            pane.cancelFill();
-        }
-    };
-    driver.command(workbench::actions::Command::Process);
-    driver.pump();
-    EXPECT_TRUE(cancelOffered);
+    // The result cleared by its button, and back by undo with its marks.
+    driver.command(workbench::actions::Command::ClearResult);
     EXPECT_EQ(driver.paneText(Pane::Result), "");
-    EXPECT_EQ(driver.summary(), "") << "a summary of a result that is not there";
-    EXPECT_TRUE(driver.markedLines(Pane::Result).empty());
-    EXPECT_EQ(driver.paneText(Pane::Source), source);
-    // As after "clear text": undo brings the whole result back, its marks and summary too.
-    window.onProgressShown = nullptr;
     driver.undo(Pane::Result);
-    EXPECT_EQ(driver.paneText(Pane::Result), datablock::processText(source));
-    EXPECT_NE(driver.summary().find("6000 values applied"), std::string::npos) << driver.summary();
-    EXPECT_EQ(driver.markedLines(Pane::Result).size(), 6000u);
+    EXPECT_EQ(window.pane(Pane::Result).text(), datablock::processText(source));
+    EXPECT_EQ(driver.markedLines(Pane::Result).size(), static_cast<std::size_t>(members));
+}
+
+TEST(LongText, WorkInTheBackgroundLetsTheWindowPaintAndKeepsEverythingElseWaiting) {
+    WindowDriver driver;
+    TfrmMain& window = driver.window();
+    HWND pane = window.pane(Pane::Source).handle();
+    driver.pump();
+    constexpr UINT probe = WM_APP + 8;
+    PostMessageW(window.handle(), probe, 0, 0);
+    PostMessageW(pane, WM_CHAR, L'x', 1);
+    InvalidateRect(pane, nullptr, FALSE);
+    // The work waits for the pane to be painted; without the paints it gives up after 5 s.
+    bool painted = false;
+    background_work::run([&] {
+        for (int wait = 0; wait < 500 && !painted; ++wait) {
+            painted = GetUpdateRect(pane, nullptr, FALSE) == FALSE;
+            Sleep(10);
+        }
+    });
+    EXPECT_TRUE(painted) << "the window did not paint while the work ran";
+    EXPECT_TRUE(messageWaiting(window.handle(), probe));
+    EXPECT_EQ(driver.paneText(Pane::Source), "") << "a key came in during the work";
+    driver.pump();
+    EXPECT_EQ(driver.paneText(Pane::Source), "x") << "the key waiting was lost";
+    // What the work throws comes out where it was run.
+    EXPECT_THROW(background_work::run([] { throw std::runtime_error("out of memory"); }),
+                 std::runtime_error);
 }
 
 } // namespace

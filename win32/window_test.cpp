@@ -136,7 +136,7 @@ TEST(Layout, PanesScrollBothWaysWithoutWordWrap) {
         EXPECT_TRUE(style & WS_HSCROLL);
         EXPECT_TRUE(style & WS_VSCROLL);
         EXPECT_TRUE(style & ES_MULTILINE);
-        // ES_AUTOHSCROLL is what keeps a multi-line EDIT from wrapping.
+        // The style of a multi-line EDIT that does not wrap (ES_AUTOHSCROLL), as the pane has it.
         EXPECT_TRUE(style & ES_AUTOHSCROLL);
         EXPECT_FALSE(style & ES_READONLY);
     }

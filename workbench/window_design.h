@@ -272,8 +272,6 @@ inline constexpr std::array<FileFilter, 2> fileFilters{
 
 // The report window's button that copies the chosen rows, or every row shown.
 inline constexpr std::string_view reportCopyCaption = "Copy";
-// Beside the progress of a long text going into a pane, while Esc stops it without a loss.
-inline constexpr std::string_view cancelNote = "Esc cancels";
 
 // The caption of File > Recent files' item at `index` (0 is the most recent) for the path as
 // the desktop shows it; and the one disabled item of an empty list.
