@@ -25,7 +25,6 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTimer>
 
 TfrmMain* frmMain = nullptr;
 
@@ -76,7 +75,7 @@ void TfrmMain::buildControls() {
         // Queued: the pane is still inside its own drop or paste when it reports the files.
         connect(pane, &TextPane::filesDropped, this, &TfrmMain::openDroppedFiles,
                 Qt::QueuedConnection);
-        connect(pane, &QPlainTextEdit::textChanged, this, [this, which] { paneEdited(which); });
+        connect(pane, &TextPane::textChanged, this, [this, which] { paneEdited(which); });
     }
     Memo1->setFocus();
     setAcceptDrops(true);
@@ -221,8 +220,7 @@ void TfrmMain::zoom(int steps) {
     zoomSteps = wd::zoomedSteps(zoomSteps, steps);
     for (TextPane* pane : {Memo1, Memo2}) {
         pane->setFontPixels(wd::paneFont.pixels + zoomSteps);
-        // Once the lines are laid out again in the new font.
-        QTimer::singleShot(0, pane, [pane] { pane->ensureCursorVisible(); });
+        pane->ensureCursorVisible();
     }
 }
 
@@ -249,16 +247,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string TfrmMain::paneText(workbench::Pane pane) const {
-    return toUtf8(::paneText(*paneOf(pane)));
+    return paneOf(pane)->text();
 }
 
 std::optional<std::size_t> TfrmMain::paneLength(workbench::Pane pane) const {
-    // Kept by the document as it changes: no walk over the text.
-    return static_cast<std::size_t>(paneOf(pane)->document()->characterCount());
+    // Kept by the pane's core as it changes: no walk over the text.
+    return paneOf(pane)->text().size();
 }
 
 bool TfrmMain::paneEmpty(workbench::Pane pane) const {
-    return paneOf(pane)->document()->isEmpty();
+    return paneOf(pane)->isEmpty();
 }
 
 void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {

@@ -14,12 +14,12 @@
 
 #include "main.h"
 #include "source_generator.h"
+#include "text_pane.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,8 +41,8 @@ namespace {
 constexpr long kLines = 100000;
 constexpr double kMaxRatio = 1.5; // "process DB" against setting the result text alone
 
-QPlainTextEdit* pane(TfrmMain& window, const char* name) {
-    auto* editor = window.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+TextPane* pane(TfrmMain& window, const char* name) {
+    auto* editor = window.findChild<TextPane*>(QString::fromLatin1(name));
     if (editor == nullptr) {
         std::fprintf(stderr, "vardimo-window-bench: the window has no pane %s\n", name);
         std::exit(1);
@@ -68,7 +68,7 @@ void setResultText(benchmark::State& state) {
     TfrmMain window;
     pane(window, "Memo1")->setPlainText(sampleText(state.range(0)));
     window.Button1Click();
-    QPlainTextEdit* result = pane(window, "Memo2");
+    TextPane* result = pane(window, "Memo2");
     const QString processed = result->toPlainText();
     for (auto _ : state) {
         result->setPlainText(processed);
@@ -115,7 +115,7 @@ void processOpenedFile(benchmark::State& state) {
 // Ctrl+V of a large source into the source pane, through the clipboard.
 void pasteSource(benchmark::State& state) {
     TfrmMain window;
-    QPlainTextEdit* source = pane(window, "Memo1");
+    TextPane* source = pane(window, "Memo1");
     QGuiApplication::clipboard()->setText(sampleText(state.range(0)));
     for (auto _ : state) {
         source->clear();
@@ -152,7 +152,7 @@ void responsiveAfterMillion(benchmark::State& state) {
     window.show();
     pane(window, "Memo1")->setPlainText(sampleText(state.range(0)));
     window.Button1Click();
-    QPlainTextEdit* result = pane(window, "Memo2");
+    TextPane* result = pane(window, "Memo2");
     bool atEnd = false;
     for (auto _ : state) {
         QScrollBar* bar = result->verticalScrollBar();
@@ -225,7 +225,7 @@ int runLarge(const std::string& path) {
     QCoreApplication::processEvents();
     QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
     QCoreApplication::processEvents();
-    QPlainTextEdit* source = pane(window, "Memo1");
+    TextPane* source = pane(window, "Memo1");
     // The longest time between two ticks of a timer that wants to run every 10 ms: how long
     // the window read no events.
     using Clock = std::chrono::steady_clock;
