@@ -1,0 +1,17 @@
+// The Qt text pane over the editing core, on its own: what keys, clicks and the wheel do to
+// its text, its selection, the caret, the lines in view and the marks; the selection hidden
+// without the focus; a drag past the edge that scrolls on; the zoom by Ctrl and the wheel.
+#pragma once
+
+#include <QObject>
+
+class TextPaneTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void stepsEditMoveAndScroll_data();
+    void stepsEditMoveAndScroll();
+    void theSelectionShowsOnlyWithTheFocus();
+    void aDragPastTheBottomEdgeScrollsOn();
+    void ctrlAndTheWheelZoomByNotches();
+};
