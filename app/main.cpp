@@ -294,8 +294,11 @@ void TfrmMain::setTitle(const std::string& title) {
 }
 
 void TfrmMain::setClipboardText(const std::string& text) {
-    // Plain text only: nothing of the pane's fonts or marks goes along.
-    QGuiApplication::clipboard()->setText(fromUtf8(text));
+    // Plain text only: nothing of the pane's fonts or marks goes along. What the clipboard
+    // held goes first, so that a long text is not held twice over.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(fromUtf8(text));
 }
 
 void TfrmMain::tell(const workbench::Message& message) {

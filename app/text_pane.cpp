@@ -46,22 +46,53 @@ QString textOf(const QMimeData* source) {
     return {};
 }
 
-// A text as the pane's lines: UTF-8, every line break (CR LF, CR, LF) one '\n'.
+// A text as the pane's lines: UTF-8, every line break (CR LF, CR, LF) one '\n', a lone
+// surrogate U+FFFD. Encoded straight into the one string it returns, its length counted first:
+// a paste of tens of megabytes makes no UTF-8 copy on the way.
 std::string paneLines(const QString& text) {
-    std::string lines = text.toStdString();
-    std::size_t out = 0;
-    for (std::size_t in = 0; in < lines.size(); ++in) {
-        const char c = lines[in];
-        if (c == '\r') {
-            lines[out++] = '\n';
-            if (in + 1 < lines.size() && lines[in + 1] == '\n') {
-                ++in;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const std::size_t count = static_cast<std::size_t>(text.size());
+    // Calls `put` with each code point, line breaks made '\n'.
+    const auto each = [&](auto&& put) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t unit = units[i];
+            if (unit == u'\r') {
+                if (i + 1 < count && units[i + 1] == u'\n') {
+                    ++i;
+                }
+                put(U'\n');
+            } else if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 &&
+                       units[i + 1] < 0xE000) {
+                put(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+                ++i;
+            } else if (unit >= 0xD800 && unit < 0xE000) {
+                put(0xFFFD);
+            } else {
+                put(unit);
             }
-        } else {
-            lines[out++] = c;
         }
-    }
-    lines.resize(out);
+    };
+    std::size_t bytes = 0;
+    each([&](char32_t c) { bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; });
+    std::string lines(bytes, '\0');
+    char* out = lines.data();
+    each([&](char32_t c) {
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    });
     return lines;
 }
 

@@ -7,10 +7,13 @@
 //
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
-// pasted into the source pane through the clipboard and processed, once each, in a process
-// of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
-// PROCESS_S PROCESS_STOP_S PEAK_MIB" (a stop: the longest time the window read no events),
-// for bench/window/large_sources.sh.
+// pasted into the source pane through the clipboard, processed and its result copied to the
+// clipboard ("copy to clipboard"), once each, in a process of its own, and one line of
+// figures is printed: "figures BYTES PASTE_S PASTE_STOP_S PROCESS_S PROCESS_STOP_S PEAK_MIB
+// COPY_S COPY_STOP_S" (a stop: the longest time the window read no events; the peak is the
+// process's over all three), for bench/window/large_sources.sh, after a line for each step:
+// "after STEP in use ... the panes ... peak so far ..." (the heap in use, what the two panes'
+// cores hold of it, the process's peak).
 
 #include "main.h"
 #include "source_generator.h"
@@ -20,6 +23,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -30,6 +34,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <string_view>
@@ -212,10 +217,12 @@ class Reporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> seconds;
 };
 
-// Paste and "process DB" of a large source, each timed to the window's next repaint.
+// Paste, "process DB" and "copy to clipboard" of a large source, each timed to the window's
+// next repaint.
 int runLarge(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t size = bytes.size();
     if (bytes.empty()) {
         std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
         return 1;
@@ -224,6 +231,9 @@ int runLarge(const std::string& path) {
     window.show();
     QCoreApplication::processEvents();
     QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    // The clipboard's text stands for another program's; the file's bytes are the benchmark's
+    // own and go, so that the peak is the window's and the clipboard's.
+    std::string().swap(bytes);
     QCoreApplication::processEvents();
     TextPane* source = pane(window, "Memo1");
     // The longest time between two ticks of a timer that wants to run every 10 ms: how long
@@ -251,13 +261,43 @@ int runLarge(const std::string& path) {
     };
     double pasteStop = 0;
     double processStop = 0;
+    TextPane* result = pane(window, "Memo2");
+    // Where the memory goes: what is in use after each step, what the panes hold of it, and
+    // the process's peak so far.
+    const auto memoryAfter = [&](const char* step) {
+        rusage now{};
+        getrusage(RUSAGE_SELF, &now);
+        const double mib = 1024.0 * 1024.0;
+        std::printf(
+            "after %-28s in use %6.0f MiB   the panes %6.0f MiB   peak so far %6.0f MiB\n", step,
+            static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / mib,
+            static_cast<double>(source->buffer().memoryUse() + result->buffer().memoryUse()) / mib,
+            static_cast<double>(now.ru_maxrss) / 1024.0);
+    };
+    memoryAfter("the text on the clipboard");
     const double paste = timed([&] { source->paste(); }, pasteStop);
+    memoryAfter("the paste");
     const double process = timed([&] { window.Button1Click(); }, processStop);
+    memoryAfter("process DB");
+    double copyStop = 0;
+    auto* copyButton = window.findChild<QPushButton*>(QStringLiteral("Button4"));
+    // The window tells that the text is on the clipboard: the box is closed as soon as it is
+    // up, its time counted in the copy's.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    answer.start(1);
+    const double copy = timed([&] { copyButton->click(); }, copyStop);
+    answer.stop();
+    memoryAfter("copy to clipboard");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
-    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", bytes.size(), paste, pasteStop, process,
-                processStop, peak);
+    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f %.3f %.3f\n", size, paste, pasteStop, process,
+                processStop, peak, copy, copyStop);
     return 0;
 }
 
