@@ -239,8 +239,7 @@ void TextPane::setText(std::string utf8, bool undoable) {
         edits.replaceSelection(std::move(lines), undoable); // a fresh history when not
         edits.select(0, 0);
     }
-    chosen.reset();
-    scrollTo(0, 0);
+    scrollTo(0, 0); // the chosen line's tint goes with the revision
     changed(true, false);
 }
 

@@ -7,11 +7,14 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -219,6 +222,9 @@ void TextPaneTest::stepsEditMoveAndScroll_data() {
     QTest::newRow("Esc, Ctrl+Return and Tab's character type nothing")
         << s << 0 << 0 << QStringList{"chord:Esc:\x1b", "Ctrl+Return", "chord:Ctrl+Tab:\t"} << s
         << 0 << 0 << 0 << Lines{1, 2};
+    QTest::newRow("Insert alone pastes nothing and types nothing")
+        << s << 0 << 0 << QStringList{"clip:zz", "Ins", "Ctrl+Alt+Ins"} << s << 0 << 0 << 0
+        << Lines{1, 2};
     QTest::newRow("an input method's commit goes in at the caret")
         << s << 0 << 0 << QStringList{"ime:\u00fc\u00df"} << after(s, 0, "\u00fc\u00df") << 4 << 4
         << 0 << Lines{1, 2};
@@ -391,4 +397,62 @@ void TextPaneTest::ctrlAndTheWheelZoomByNotches() {
     QCOMPARE(zoom.at(1).at(0).toInt(), -2);
     QCOMPARE(zoom.at(2).at(0).toInt(), 1);
     QCOMPARE(pane->firstVisibleLine(), std::size_t{0}); // the text did not scroll
+}
+
+void TextPaneTest::theChosenLineIsTintedUntilTheTextChanges() {
+    Pane shown;
+    TextPane* pane = shown.pane;
+    pane->setPlainText(longText());
+    const QColor chosenTint(204, 232, 255);
+    const auto colourOfLine = [&](std::size_t line) {
+        const QImage picture = pane->viewport()->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const int x = pane->viewport()->width() - 2; // past the text
+        return picture.pixelColor(qRound(x * ratio),
+                                  qRound(pane->lineRect(line).center().y() * ratio));
+    };
+    pane->goToLine(51);
+    // Its start holds the caret, in the middle of the pane, tinted.
+    QCOMPARE(pane->chosenLine(), std::optional<std::size_t>(50));
+    QCOMPARE(pane->buffer().caret(), longLineStart(50));
+    QCOMPARE(pane->firstVisibleLine(), std::size_t{50 - shownLines / 2});
+    QCOMPARE(colourOfLine(50), chosenTint);
+    QCOMPARE(colourOfLine(51), pane->palette().color(QPalette::Base));
+    // A line the text does not have chooses nothing.
+    pane->goToLine(101);
+    QCOMPARE(pane->chosenLine(), std::optional<std::size_t>(50));
+    // An edit anywhere ends the tint: the report was made of the text before it.
+    QTest::keyClick(pane, Qt::Key_Return);
+    QCOMPARE(pane->chosenLine(), std::nullopt);
+    QCOMPARE(colourOfLine(50), pane->palette().color(QPalette::Base));
+}
+
+void TextPaneTest::aDroppedTextGoesWhereItIsDroppedAndAFileIsOpened() {
+    Pane shown;
+    TextPane* pane = shown.pane;
+    pane->setPlainText(shortText);
+    QSignalSpy files(pane, &TextPane::filesDropped);
+    QWidget* viewport = pane->viewport();
+    const auto drop = [&](const QMimeData& data, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent done(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &done);
+        return enter.isAccepted() && move.isAccepted() && done.isAccepted();
+    };
+    QMimeData text;
+    text.setText(QStringLiteral("x\r\ny"));
+    QVERIFY(drop(text, shown.cell(1, 2)));
+    QCOMPARE(pane->toPlainText(), QString(shortText).insert(13, "x\ny"));
+    QCOMPARE(pane->buffer().caret(), std::size_t{16});
+    QCOMPARE(files.count(), 0);
+
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/Band.awl"))});
+    QVERIFY(drop(file, shown.cell(0, 0)));
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(files.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/Band.awl")});
+    QCOMPARE(pane->toPlainText(), QString(shortText).insert(13, "x\ny")); // no text went in
 }
