@@ -975,14 +975,10 @@ void TextPane::changeEvent(QEvent* event) {
     }
 }
 
-void TextPane::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
 void TextPane::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     dragging = false;
     dragScroll.stop();
-    viewport()->update(); // the selection and the caret hide
+    // The selection and the caret hide: QWidget repaints the pane, its viewport too, as the
+    // focus comes and goes.
 }

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -116,6 +117,19 @@ void perform(Pane& shown, const QString& step) {
 }
 
 using Lines = std::vector<std::size_t>;
+
+// Counts the paint events of a widget.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(QWidget* watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -247,6 +261,10 @@ void TextPaneTest::stepsEditMoveAndScroll_data() {
         << Lines{1, 2};
     QTest::newRow("a double click selects the word")
         << s << 0 << 0 << QStringList{"double-click:0:7"} << s << 6 << 10 << 0 << Lines{1, 2};
+    QTest::newRow("a double click on a word's first cell selects that word")
+        << s << 0 << 0 << QStringList{"double-click:0:6"} << s << 6 << 10 << 0 << Lines{1, 2};
+    QTest::newRow("a double click on a blank selects the blank")
+        << s << 0 << 0 << QStringList{"double-click:0:5"} << s << 5 << 6 << 0 << Lines{1, 2};
     QTest::newRow("a drag selects from the press to the release")
         << s << 0 << 0 << QStringList{"drag:0:1:1:3"} << s << 1 << 14 << 0 << Lines{1, 2};
     QTest::newRow("a click on a two-byte letter's far side")
@@ -339,9 +357,31 @@ void TextPaneTest::theSelectionShowsOnlyWithTheFocus() {
     };
     QVERIFY(pane->hasFocus());
     QVERIFY2(highlighted() > 0, "the selection does not show with the focus");
+    // The text outside the selection in the palette's text colour.
+    QPalette blue = pane->palette();
+    blue.setColor(QPalette::Text, Qt::blue);
+    pane->setPalette(blue);
+    const auto bluePixels = [&](int line) {
+        const QImage picture = pane->viewport()->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QRect row = pane->lineRect(static_cast<std::size_t>(line));
+        int count = 0;
+        for (int y = qRound(row.top() * ratio); y < qRound((row.bottom() + 1) * ratio); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c.blue() > 150 && c.red() < 120 && c.green() < 120 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QVERIFY2(bluePixels(1) > 10, "the text is not drawn in the palette's text colour");
     QVERIFY(colourAt(shown.cell(1, 2)) != highlight); // the next line is not selected
+    // The pane paints itself anew when the focus goes, without a grab's help.
+    QApplication::processEvents();
+    const PaintCount paints(pane->viewport());
     shown.other->setFocus();
     QVERIFY(!pane->hasFocus());
+    QTRY_VERIFY(paints.count > 0);
     QCOMPARE(highlighted(), 0);
     QCOMPARE(colourAt(inside).rgb() == highlight.rgb(), false);
     // It is still there: the focus back shows it again.
@@ -372,6 +412,18 @@ void TextPaneTest::aDragPastTheBottomEdgeScrollsOn() {
         qPrintable(QStringLiteral("caret line %1, first line %2").arg(caretLine).arg(stopped)));
     QTest::qWait(200);
     QCOMPARE(pane->firstVisibleLine(), stopped); // the release stopped it
+
+    // Just above the top edge is the line above the first one in view: the caret goes there
+    // and the pane scrolls it into view at once.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, shown.cell(2, 0));
+    const QPoint above(shown.cell(0, 0).x(), -1);
+    QMouseEvent up(QEvent::MouseMove, above, viewport->mapToGlobal(above), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &up);
+    QCOMPARE(pane->buffer().lineOf(pane->buffer().caret()), stopped - 1);
+    QCOMPARE(pane->firstVisibleLine(), stopped - 1);
+    QCOMPARE(pane->buffer().anchor(), pane->buffer().lineStart(stopped + 2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, above);
 }
 
 void TextPaneTest::ctrlAndTheWheelZoomByNotches() {
@@ -425,6 +477,15 @@ void TextPaneTest::theChosenLineIsTintedUntilTheTextChanges() {
     QTest::keyClick(pane, Qt::Key_Return);
     QCOMPARE(pane->chosenLine(), std::nullopt);
     QCOMPARE(colourOfLine(50), pane->palette().color(QPalette::Base));
+
+    // A new text shows its start, whatever the pane showed before.
+    pane->setPlainText(QString(300, QLatin1Char('x')) + '\n' + longText());
+    pane->verticalScrollBar()->setValue(40);
+    pane->horizontalScrollBar()->setValue(50);
+    pane->setPlainText(QString(300, QLatin1Char('y')) + '\n' + longText());
+    QCOMPARE(pane->firstVisibleLine(), std::size_t{0});
+    QCOMPARE(pane->firstVisibleColumn(), std::size_t{0});
+    QCOMPARE(pane->buffer().caret(), std::size_t{0});
 }
 
 void TextPaneTest::aDroppedTextGoesWhereItIsDroppedAndAFileIsOpened() {
