@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <cstddef>
@@ -516,4 +519,61 @@ void TextPaneTest::aDroppedTextGoesWhereItIsDroppedAndAFileIsOpened() {
     QCOMPARE(files.count(), 1);
     QCOMPARE(files.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/Band.awl")});
     QCOMPARE(pane->toPlainText(), QString(shortText).insert(13, "x\ny")); // no text went in
+}
+
+void TextPaneTest::theContextMenuOffersWhatCanBeDone() {
+    Pane shown;
+    TextPane* pane = shown.pane;
+    pane->setPlainText(shortText);
+    // Opens the menu, reads its items' captions (without '&') and whether each is enabled,
+    // and chooses the item `choose` (or none).
+    const auto menu = [&](const QString& choose) {
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr) {
+                return;
+            }
+            QAction* chosen = nullptr;
+            for (QAction* action : popup->actions()) {
+                if (action->isSeparator()) {
+                    continue;
+                }
+                const QString caption = action->text().remove('&');
+                items.append(caption + (action->isEnabled() ? "" : " (off)"));
+                if (caption == choose) {
+                    chosen = action;
+                }
+            }
+            popup->close();
+            if (chosen != nullptr) {
+                chosen->trigger();
+            }
+        });
+        const QPoint at = shown.cell(0, 0);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(pane->viewport(), &event);
+        return items;
+    };
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(menu({}), (QStringList{"Undo (off)", "Redo (off)", "Cut (off)", "Copy (off)",
+                                    "Paste (off)", "Delete (off)", "Select All"}));
+    pane->select(0, 5);
+    QCOMPARE(menu("Copy"), (QStringList{"Undo (off)", "Redo (off)", "Cut", "Copy", "Paste (off)",
+                                        "Delete", "Select All"}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha"));
+    menu("Delete");
+    QCOMPARE(pane->toPlainText(), QString(shortText).remove(0, 5));
+    QCOMPARE(menu("Undo"), (QStringList{"Undo", "Redo (off)", "Cut (off)", "Copy (off)", "Paste",
+                                        "Delete (off)", "Select All"}));
+    QCOMPARE(pane->toPlainText(), shortText);
+    QCOMPARE(menu("Redo").at(1), QStringLiteral("Redo"));
+    QCOMPARE(pane->toPlainText(), QString(shortText).remove(0, 5));
+    menu("Select All");
+    QCOMPARE(pane->buffer().selectedText(), pane->text());
+    menu("Cut");
+    QCOMPARE(pane->toPlainText(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(shortText).remove(0, 5));
+    menu("Paste");
+    QCOMPARE(pane->toPlainText(), QString(shortText).remove(0, 5));
 }

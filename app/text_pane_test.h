@@ -1,7 +1,8 @@
 // The Qt text pane over the editing core, on its own: what keys, clicks and the wheel do to
 // its text, its selection, the caret, the lines in view and the marks; the selection hidden
 // without the focus; a drag past the edge that scrolls on; the zoom by Ctrl and the wheel; the
-// tint of the line chosen in the report; a drop of text or of a file.
+// tint of the line chosen in the report; a drop of text or of a file;
+// the context menu.
 #pragma once
 
 #include <QObject>
@@ -17,4 +18,5 @@ class TextPaneTest : public QObject {
     void ctrlAndTheWheelZoomByNotches();
     void theChosenLineIsTintedUntilTheTextChanges();
     void aDroppedTextGoesWhereItIsDroppedAndAFileIsOpened();
+    void theContextMenuOffersWhatCanBeDone();
 };
