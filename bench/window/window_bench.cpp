@@ -12,6 +12,7 @@
 // figures is printed: "figures BYTES PASTE_S PASTE_STOP_S PROCESS_S PROCESS_STOP_S PEAK_MIB
 // COPY_S COPY_STOP_S" (a stop: the longest time the window read no events; the peak is the
 // process's over all three), for bench/window/large_sources.sh, after a line for each step:
+// "timed ..." (the result cleared, the clear undone, the paste undone) and
 // "after STEP in use ... the panes ... peak so far ..." (the heap in use, what the two panes'
 // cores hold of it, the process's peak).
 
@@ -296,6 +297,19 @@ int runLarge(const std::string& path) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    // The result cleared ("clear text", undoably) and brought back, the paste undone: each
+    // replaces a whole text on the window's thread.
+    double clearStop = 0;
+    double undoClearStop = 0;
+    double undoPasteStop = 0;
+    auto* clearButton = window.findChild<QPushButton*>(QStringLiteral("Button3"));
+    const double clear = timed([&] { clearButton->click(); }, clearStop);
+    const double undoClear = timed([&] { result->undo(); }, undoClearStop);
+    const double undoPaste = timed([&] { source->undo(); }, undoPasteStop);
+    std::printf("timed clear result %.3f s (stop %.3f s)   undo the clear %.3f s (stop %.3f s)   "
+                "undo the paste %.3f s (stop %.3f s)\n",
+                clear, clearStop, undoClear, undoClearStop, undoPaste, undoPasteStop);
+    memoryAfter("the clear, its undo, the paste's");
     std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f %.3f %.3f\n", size, paste, pasteStop, process,
                 processStop, peak, copy, copyStop);
     return 0;
