@@ -438,12 +438,13 @@ void TextPane::scrollContentsBy(int dx, int dy) {
 }
 
 void TextPane::changed(bool edited, bool showCaret) {
+    // The margin first: its width for the line count decides how many columns are in view.
+    updateMarginWidth();
     if (showCaret) {
         ensureCursorVisible();
     } else {
         updateScrollBars(); // within the text as it is now
     }
-    updateMarginWidth();
     viewport()->update();
     margin->update();
     if (edited && edits.revision() != shownRevision) {
