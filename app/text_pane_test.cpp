@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -576,4 +578,66 @@ void TextPaneTest::theContextMenuOffersWhatCanBeDone() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(shortText).remove(0, 5));
     menu("Paste");
     QCOMPARE(pane->toPlainText(), QString(shortText).remove(0, 5));
+}
+
+void TextPaneTest::theMarginShowsTheNumbersAndTheMarks() {
+    Pane shown;
+    TextPane* pane = shown.pane;
+    pane->setPlainText(longText());
+    const QColor shade(255, 244, 190);
+    const QColor deeper(255, 200, 120);
+    pane->setMarkedLines(workbench::LineMarks{{1, 2}, {2}}, shade, deeper);
+    auto* margin = pane->findChild<QWidget*>(QStringLiteral("lineNumbers"));
+    QVERIFY(margin != nullptr);
+    QCOMPARE(margin->width(), pane->lineNumberWidth());
+    const QImage picture = margin->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    // The colours of a line's row in the margin, and how many pixels of each.
+    const auto coloursOfLine = [&](std::size_t line) {
+        QMap<QRgb, int> colours;
+        const QRect row = pane->lineRect(line);
+        for (int y = qRound(row.top() * ratio); y < qRound((row.bottom() + 1) * ratio); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                ++colours[picture.pixel(x, y)];
+            }
+        }
+        return colours;
+    };
+    const QColor background(240, 240, 240);
+    const QColor numbers(120, 120, 120);
+    // Each row in its shade, its number drawn over it in grey.
+    const std::vector<std::pair<std::size_t, QColor>> rows{
+        {0, background}, {1, shade}, {2, deeper}, {3, background}};
+    for (const auto& [line, colour] : rows) {
+        const QMap<QRgb, int> colours = coloursOfLine(line);
+        const auto most = std::max_element(colours.begin(), colours.end());
+        QCOMPARE(QColor(most.key()), colour);
+        // A grey blended over a lighter shade is never darker than the grey itself.
+        int darkest = 255;
+        for (auto c = colours.begin(); c != colours.end(); ++c) {
+            darkest = std::min(darkest, qGray(c.key()));
+        }
+        QVERIFY2(darkest >= numbers.lightness() - 2 && darkest < numbers.lightness() + 40,
+                 qPrintable(QStringLiteral("line %1: darkest grey %2").arg(line).arg(darkest)));
+    }
+    // Room for three digits at least, and for more as the lines grow in number.
+    const int three = margin->width();
+    pane->setPlainText(QString(12345, QLatin1Char('\n')));
+    QVERIFY(margin->width() > three);
+    QCOMPARE(margin->width(), pane->lineNumberWidth());
+    pane->setLineNumbersVisible(false);
+    QCOMPARE(pane->lineNumberWidth(), 0);
+    QVERIFY(!margin->isVisible());
+}
+
+void TextPaneTest::aResizeSetsTheScrollRange() {
+    Pane shown;
+    TextPane* pane = shown.pane;
+    pane->setPlainText(longText());
+    QCOMPARE(pane->verticalScrollBar()->maximum(), 100 - shownLines);
+    const int height = pane->lineRect(0).height();
+    pane->resize(pane->width(), pane->height() + 5 * height);
+    QCOMPARE(pane->visibleLines(), std::size_t{shownLines + 5});
+    QCOMPARE(pane->verticalScrollBar()->maximum(), 100 - shownLines - 5);
+    QCOMPARE(pane->verticalScrollBar()->pageStep(), shownLines + 5);
 }
