@@ -641,3 +641,31 @@ void TextPaneTest::aResizeSetsTheScrollRange() {
     QCOMPARE(pane->verticalScrollBar()->maximum(), 100 - shownLines - 5);
     QCOMPARE(pane->verticalScrollBar()->pageStep(), shownLines + 5);
 }
+
+void TextPaneTest::keysThatTypeNothingGoOnToTheWindow() {
+    Pane shown;
+    TextPane* pane = shown.pane;
+    pane->setPlainText(shortText);
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool taken;
+    };
+    const std::vector<Key> keys{
+        {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), false},
+        {Qt::Key_F5, Qt::NoModifier, QString(), false},
+        {Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\r"), false},
+        {Qt::Key_P, Qt::AltModifier, QStringLiteral("p"), false},
+        {Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("\t"), false},
+        {Qt::Key_Right, Qt::NoModifier, QString(), true},
+        {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true},
+    };
+    for (const Key& key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+        QApplication::sendEvent(pane, &press);
+        QVERIFY2(press.isAccepted() == key.taken,
+                 qPrintable(QKeySequence(key.key | key.modifiers).toString()));
+    }
+    QCOMPARE(pane->toPlainText(), QString(shortText).insert(1, 'a'));
+}

@@ -2,7 +2,8 @@
 // its text, its selection, the caret, the lines in view and the marks; the selection hidden
 // without the focus; a drag past the edge that scrolls on; the zoom by Ctrl and the wheel; the
 // tint of the line chosen in the report; a drop of text or of a file;
-// the context menu; the margin; the scroll range after a resize.
+// the context menu; the margin; the scroll range after a resize;
+// the keys it leaves to the window.
 #pragma once
 
 #include <QObject>
@@ -21,4 +22,5 @@ class TextPaneTest : public QObject {
     void theContextMenuOffersWhatCanBeDone();
     void theMarginShowsTheNumbersAndTheMarks();
     void aResizeSetsTheScrollRange();
+    void keysThatTypeNothingGoOnToTheWindow();
 };
