@@ -231,6 +231,12 @@ void TextPaneTest::stepsEditMoveAndScroll_data() {
         << s << 0 << 0 << QStringList{"clip:a\r\nb\rc", "Ctrl+V"} << after(s, 0, "a\nb\nc") << 5
         << 5 << 0 << Lines{3, 4};
 
+    QTest::newRow("a paste of characters beyond 16 bits and of a lone surrogate")
+        << s << 0 << 0
+        << QStringList{QStringLiteral("clip:\U0001D11E\U00100001x") + QChar(0xD800) + "y", "Ctrl+V"}
+        << after(s, 0, QStringLiteral("\U0001D11E\U00100001x\uFFFDy")) << 13 << 13 << 0
+        << Lines{1, 2};
+
     // What a key types, and what it does not.
     QTest::newRow("Alt with a letter types nothing")
         << s << 0 << 0 << QStringList{"chord:Alt+P:p", "chord:Ctrl+P:p"} << s << 0 << 0 << 0
