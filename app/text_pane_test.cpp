@@ -233,8 +233,9 @@ void TextPaneTest::stepsEditMoveAndScroll_data() {
 
     QTest::newRow("a paste of characters beyond 16 bits and of a lone surrogate")
         << s << 0 << 0
-        << QStringList{QStringLiteral("clip:\U0001D11E\U00100001x") + QChar(0xD800) + "y", "Ctrl+V"}
-        << after(s, 0, QStringLiteral("\U0001D11E\U00100001x\uFFFDy")) << 13 << 13 << 0
+        << QStringList{QStringLiteral("clip:\U0001D11E\uFF01\U00100001x") + QChar(0xD800) + "y",
+                       "Ctrl+V"}
+        << after(s, 0, QStringLiteral("\U0001D11E\uFF01\U00100001x\uFFFDy")) << 16 << 16 << 0
         << Lines{1, 2};
 
     // What a key types, and what it does not.
