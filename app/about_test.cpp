@@ -4,13 +4,13 @@
 #include "main.h"
 #include "modal_watch.h"
 #include "pane_text.h"
+#include "text_pane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -239,7 +239,7 @@ void AboutBoxTest::eachWayOfClosingEndsWithOk() {
 }
 
 void AboutBoxTest::mainWindowTakesNoInputWhileOpen() {
-    auto* memo1 = mainWindow->findChild<QPlainTextEdit*>("Memo1");
+    auto* memo1 = mainWindow->findChild<TextPane*>("Memo1");
     auto* clear = mainWindow->findChild<QPushButton*>("Button2");
     QVERIFY2(memo1 != nullptr && clear != nullptr, "the main window lacks Memo1 or Button2");
     FIND(ok, QPushButton, "OKButton");

@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -32,7 +31,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <deque>
@@ -128,8 +126,8 @@ class QtDriver : public workbench::actions::Driver {
         QGuiApplication::clipboard()->setText(fromUtf8(text));
     }
 
-    QPlainTextEdit* pane(Pane which) {
-        return window->findChild<QPlainTextEdit*>(which == Pane::Source ? "Memo1" : "Memo2");
+    TextPane* pane(Pane which) {
+        return window->findChild<TextPane*>(which == Pane::Source ? "Memo1" : "Memo2");
     }
     template <typename T> T* find(const char* name) {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
@@ -144,14 +142,14 @@ class QtDriver : public workbench::actions::Driver {
         QClipboard* clipboard = QGuiApplication::clipboard();
         const QString kept = clipboard->text();
         clipboard->setText(fromUtf8(text));
-        QPlainTextEdit* editor = pane(which);
+        TextPane* editor = pane(which);
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         clipboard->setText(kept);
     }
     void type(Pane which, const std::string& text) override {
-        QPlainTextEdit* editor = pane(which);
+        TextPane* editor = pane(which);
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
         const QStringList lines = fromUtf8(text).split('\n');
@@ -165,7 +163,7 @@ class QtDriver : public workbench::actions::Driver {
         }
     }
     void undo(Pane which) override {
-        QPlainTextEdit* editor = pane(which);
+        TextPane* editor = pane(which);
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     }
@@ -202,7 +200,7 @@ class QtDriver : public workbench::actions::Driver {
             return false;
         }
         // Tab from the result pane, as the tab order leads there, and Space.
-        QPlainTextEdit* result = pane(Pane::Result);
+        TextPane* result = pane(Pane::Result);
         result->setFocus();
         QTest::keyClick(result, Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
@@ -381,9 +379,8 @@ class QtDriver : public workbench::actions::Driver {
         return toUtf8(help->findChild<QLabel*>("labHelpNote")->text());
     }
     std::optional<bool> wholeTextSelected(Pane which) override {
-        const QTextCursor cursor = pane(which)->textCursor();
-        return cursor.selectionStart() == 0 &&
-               cursor.selectionEnd() == pane(which)->document()->characterCount() - 1;
+        const workbench::EditBuffer& shown = pane(which)->buffer();
+        return shown.selectionStart() == 0 && shown.selectionEnd() == shown.size();
     }
     std::optional<std::string> focus() override {
         QWidget* focused = QApplication::focusWidget();

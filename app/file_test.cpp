@@ -2,6 +2,7 @@
 
 #include "answered_messages.h"
 #include "pane_text.h"
+#include "text_pane.h"
 #include "window_test_support.h"
 
 #include <QAction>
@@ -14,13 +15,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextCursor>
 
 namespace {
 
@@ -121,7 +120,7 @@ void FileTest::savedFileEqualsTheFilterOutput() {
     FIND(open, QAction, "Open1");
     FIND(save, QAction, "Save1");
     FIND(process, QPushButton, "Button1");
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
 
     const QString source = folder->filePath("Band.awl");
     QVERIFY(writeFile(source, bytes));
@@ -130,7 +129,7 @@ void FileTest::savedFileEqualsTheFilterOutput() {
     QVERIFY2(window->windowTitle() == "QUENLOW Vardimo - Band.awl " + shownAs,
              qPrintable(window->windowTitle()));
     QVERIFY2(paneText(*memo1).contains(paneHolds), qPrintable(paneText(*memo1).left(200)));
-    QCOMPARE(memo1->document()->blockCount(), bytes.count('\n') + 1);
+    QCOMPARE(memo1->buffer().lineCount(), static_cast<std::size_t>(bytes.count('\n') + 1));
 
     QTest::mouseClick(process, Qt::LeftButton);
     nextSaveName = folder->filePath("out.awl");
@@ -148,7 +147,7 @@ void FileTest::editedSourceKeepsEncodingAndLineEndings() {
     FIND(open, QAction, "Open1");
     FIND(save, QAction, "Save1");
     FIND(process, QPushButton, "Button1");
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
 
     const QByteArray bytes = fromUtf8To1252(block("\r\n", "Maß", false));
     const QString source = folder->filePath("Band.awl");
@@ -157,15 +156,11 @@ void FileTest::editedSourceKeepsEncodingAndLineEndings() {
     open->trigger();
 
     // A letter typed into a comment and a new line after the title, as a user edits.
-    QTextCursor cursor(memo1->document()->findBlockByNumber(3));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    memo1->setTextCursor(cursor);
+    memo1->select(memo1->buffer().lineEnd(3), memo1->buffer().lineEnd(3));
     memo1->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Udiaeresis, Qt::NoModifier, QStringLiteral("ü"));
     QApplication::sendEvent(memo1, &press);
-    cursor = QTextCursor(memo1->document()->findBlockByNumber(1));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    memo1->setTextCursor(cursor);
+    memo1->select(memo1->buffer().lineEnd(1), memo1->buffer().lineEnd(1));
     QTest::keyClick(memo1, Qt::Key_Return);
     QVERIFY2(window->windowTitle().endsWith(", edited)"), qPrintable(window->windowTitle()));
 
@@ -185,7 +180,7 @@ void FileTest::editedSourceKeepsEncodingAndLineEndings() {
 void FileTest::recentFilesKeepTheLastFive() {
     FIND(open, QAction, "Open1");
     FIND(recent, QMenu, "Recent1");
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
 
     QStringList paths;
     for (int i = 1; i <= 7; ++i) {
@@ -247,8 +242,8 @@ void FileTest::fileDialogKeepsItsHistoryBesideTheSettings() {
 }
 
 void FileTest::droppedFilesOpenAndDroppedTextIsInserted() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     const QString source = folder->filePath("Dropped.awl");
     QVERIFY(writeFile(source, "DATA_BLOCK DB 7\r\n"));
 
@@ -291,10 +286,10 @@ void FileTest::droppedFilesOpenAndDroppedTextIsInserted() {
 }
 
 void FileTest::pasteAndLoadShowTheWaitCursor() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     FIND(open, QAction, "Open1");
     QList<bool> waiting;
-    connect(memo1, &QPlainTextEdit::textChanged, this, [&] {
+    connect(memo1, &TextPane::textChanged, this, [&] {
         waiting.append(QApplication::overrideCursor() != nullptr &&
                        QApplication::overrideCursor()->shape() == Qt::WaitCursor);
     });

@@ -6,7 +6,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -15,6 +14,9 @@
 namespace {
 
 // An export-shaped block of `members` members, every one assigned: some 70 bytes a member.
+// 600,000 members make a block of some 40 MB, as the largest exports are.
+constexpr int largestExportMembers = 600000;
+
 QString longSource(int members) {
     QString text = QStringLiteral("DATA_BLOCK DB 7\n  STRUCT \t\n");
     for (int i = 0; i < members; ++i) {
@@ -27,8 +29,8 @@ QString longSource(int members) {
     return text + QStringLiteral("END_DATA_BLOCK\n");
 }
 
-// Counts the resizes of a pane's viewport: QPlainTextEdit lays out every line of its document
-// again, keeping a QTextLayout for each, whenever the viewport's width changes.
+// Counts the resizes of a pane's viewport: the margin grows once for the longer line
+// numbers, not once for every step of a text going in.
 class ResizeCount : public QObject {
   public:
     explicit ResizeCount(QWidget* watched) { watched->installEventFilter(this); }
@@ -43,11 +45,11 @@ class ResizeCount : public QObject {
 
 } // namespace
 
-void LongTextTest::aLongPasteGoesInByPiecesAsOneUndoStep() {
+void LongTextTest::aLongPasteGoesInAsOneUndoStepWithTheWindowHandlingItsEvents() {
     auto window = std::make_unique<TfrmMain>();
     QVERIFY(window_test::shownAndActive(*window));
-    auto* source = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    const QString text = longSource(12000); // some 800 Ki UTF-16 units: several pieces
+    auto* source = window->findChild<TextPane*>(QStringLiteral("Memo1"));
+    const QString text = longSource(largestExportMembers);
     QGuiApplication::clipboard()->setText(text);
     source->setFocus();
     int ticks = 0;
@@ -59,9 +61,12 @@ void LongTextTest::aLongPasteGoesInByPiecesAsOneUndoStep() {
     const int ticksDuringPaste = ticks; // no event loop ran since the paste returned
     timer.stop();
     QVERIFY2(ticksDuringPaste >= 2, "the window handled no events while the text went in");
-    QCOMPARE(source->toPlainText(), text);
-    // The margin took its width for the new line count before the text went in.
+    QVERIFY(source->toPlainText() == text); // QCOMPARE would print 40 MB on a failure
+    QCOMPARE(source->buffer().lineCount(), static_cast<std::size_t>(text.count('\n') + 1));
     QCOMPARE(resizes.count, 1);
+    // The caret after the pasted text, in view.
+    QCOMPARE(source->buffer().caret(), source->buffer().size());
+    QVERIFY(source->viewport()->rect().contains(source->cursorRect()));
     // One Ctrl+Z takes the whole paste back.
     QTest::keyClick(source, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(source->toPlainText(), QString());
@@ -70,9 +75,9 @@ void LongTextTest::aLongPasteGoesInByPiecesAsOneUndoStep() {
 void LongTextTest::aLongResultGoesInWithTheWindowHandlingItsEvents() {
     auto window = std::make_unique<TfrmMain>();
     QVERIFY(window_test::shownAndActive(*window));
-    auto* source = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    auto* result = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
-    source->setPlainText(longSource(12000));
+    auto* source = window->findChild<TextPane*>(QStringLiteral("Memo1"));
+    auto* result = window->findChild<TextPane*>(QStringLiteral("Memo2"));
+    source->setPlainText(longSource(largestExportMembers));
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
@@ -82,12 +87,13 @@ void LongTextTest::aLongResultGoesInWithTheWindowHandlingItsEvents() {
     const int ticksDuringRun = ticks;
     timer.stop();
     QVERIFY2(ticksDuringRun >= 2, "the window handled no events while the result went in");
-    QCOMPARE(result->document()->blockCount(), source->document()->blockCount());
-    QVERIFY(result->toPlainText().contains(QStringLiteral("Value11999 : DINT := 83993;")));
+    QCOMPARE(result->buffer().lineCount(), source->buffer().lineCount());
+    QVERIFY(result->toPlainText().contains(QStringLiteral("Value599999 : DINT := 4199993;")));
     QCOMPARE(resizes.count, 1);
-    // A new history: nothing to undo in the result pane.
-    QVERIFY(!result->document()->isUndoAvailable());
-    QCOMPARE(result->textCursor().position(), 0);
+    // A new history: nothing to undo in the result pane, the caret at the start.
+    QVERIFY(!result->buffer().canUndo());
+    QCOMPARE(result->buffer().caret(), std::size_t{0});
+    QCOMPARE(result->firstVisibleLine(), std::size_t{0});
 }
 
 // A text from the workbench goes into a pane converted from UTF-8 piece by piece, and is read

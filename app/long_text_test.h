@@ -1,6 +1,6 @@
-// Long texts in the Qt window's panes: they go in by pieces with the window handling its
-// events between them, as one undo step, and the line numbers' margin keeps its width; they
-// go in and are read back in pieces, whole.
+// Long texts in the Qt window's panes: a paste or a result of some 40 MB goes in with the
+// window handling its events meanwhile, a paste as one undo step, a result with a fresh
+// history, and the line numbers' margin takes its new width at once.
 #pragma once
 
 #include <QObject>
@@ -9,7 +9,7 @@ class LongTextTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void aLongPasteGoesInByPiecesAsOneUndoStep();
+    void aLongPasteGoesInAsOneUndoStepWithTheWindowHandlingItsEvents();
     void aLongResultGoesInWithTheWindowHandlingItsEvents();
     void aLongTextComesBackAsItWentInWhateverItsCharacters();
 };

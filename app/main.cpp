@@ -65,7 +65,7 @@ void TfrmMain::buildControls() {
         // Queued: the pane is still inside its own drop or paste when it reports the files.
         connect(pane, &TextPane::filesDropped, this, &TfrmMain::openDroppedFiles,
                 Qt::QueuedConnection);
-        connect(pane, &QPlainTextEdit::textChanged, this, [this, which] { paneEdited(which); });
+        connect(pane, &TextPane::textChanged, this, [this, which] { paneEdited(which); });
     }
     Memo1->setFocus();
     connect(new FileDrop(*this), &FileDrop::filesDropped, this, &TfrmMain::openDroppedFiles);
@@ -201,16 +201,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string TfrmMain::paneText(workbench::Pane pane) const {
-    return toUtf8(::paneText(*paneOf(pane)));
+    return paneOf(pane)->text();
 }
 
 std::optional<std::size_t> TfrmMain::paneLength(workbench::Pane pane) const {
-    // Kept by the document as it changes: no walk over the text.
-    return static_cast<std::size_t>(paneOf(pane)->document()->characterCount());
+    // Kept by the pane's core as it changes: no walk over the text.
+    return paneOf(pane)->text().size();
 }
 
 bool TfrmMain::paneEmpty(workbench::Pane pane) const {
-    return paneOf(pane)->document()->isEmpty();
+    return paneOf(pane)->isEmpty();
 }
 
 void TfrmMain::setPaneText(workbench::Pane pane, std::string_view text, workbench::Undo undo) {
@@ -246,8 +246,11 @@ void TfrmMain::setTitle(const std::string& title) {
 }
 
 void TfrmMain::setClipboardText(const std::string& text) {
-    // Plain text only: nothing of the pane's fonts or marks goes along.
-    QGuiApplication::clipboard()->setText(fromUtf8(text));
+    // Plain text only: nothing of the pane's fonts or marks goes along. What the clipboard
+    // held goes first, so that a long text is not held twice over.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(fromUtf8(text));
 }
 
 void TfrmMain::tell(const workbench::Message& message) {

@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -39,14 +38,14 @@ using window_test::referenceInput;
 using window_test::referenceOutput;
 
 // Puts the text on the clipboard and pastes it into the pane with Ctrl+V, as a user does.
-void pasteInto(QPlainTextEdit* pane, const QString& text) {
+void pasteInto(TextPane* pane, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     pane->setFocus();
     QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
 }
 
 // The 0-based numbers of the pane's lines that carry a background mark.
-QList<int> markedLines(const QPlainTextEdit& pane) {
+QList<int> markedLines(const TextPane& pane) {
     QList<int> marked;
     const auto* textPane = qobject_cast<const TextPane*>(&pane);
     if (textPane == nullptr) {
@@ -59,7 +58,7 @@ QList<int> markedLines(const QPlainTextEdit& pane) {
 }
 
 // The colour the pane shades its marked lines with.
-QColor markColourOf(const QPlainTextEdit& pane) {
+QColor markColourOf(const TextPane& pane) {
     const auto* textPane = qobject_cast<const TextPane*>(&pane);
     return textPane != nullptr ? textPane->markColour() : QColor();
 }
@@ -164,7 +163,7 @@ void MainWindowTest::controlsAreAsDesigned() {
         QCOMPARE(label->text(), text);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->text(), text);
-    } else if (auto* pane = qobject_cast<QPlainTextEdit*>(control)) {
+    } else if (auto* pane = qobject_cast<TextPane*>(control)) {
         QCOMPARE(paneText(*pane), QString());
     }
 }
@@ -245,20 +244,25 @@ void MainWindowTest::designFontsFallBackToMetricTwins() {
 }
 
 void MainWindowTest::panesScrollAndLeaveTabToFocus() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
-    for (QPlainTextEdit* pane : {memo1, memo2}) {
-        QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
+    for (TextPane* pane : {memo1, memo2}) {
         QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QVERIFY(pane->tabChangesFocus());
         QVERIFY(!pane->isReadOnly());
 
         // A long line scrolls sideways instead of wrapping onto a second screen line.
         pane->setPlainText(QString(600, QLatin1Char('x')));
         QApplication::processEvents();
         QVERIFY(pane->horizontalScrollBar()->maximum() > 0);
-        QCOMPARE(pane->document()->lineCount(), 1);
+        QCOMPARE(pane->buffer().lineCount(), std::size_t{1});
+        // End goes to the end of the one line, which scrolls into view on the same row.
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_End);
+        QCOMPARE(pane->buffer().caret(), std::size_t{600});
+        QVERIFY(pane->horizontalScrollBar()->value() > 0);
+        QCOMPARE(pane->cursorRect().top(), 0);
+        QVERIFY(pane->viewport()->rect().contains(pane->cursorRect()));
     }
     QCOMPARE(memo2->palette().color(QPalette::Base), QColor(Qt::white));
 }
@@ -319,7 +323,7 @@ void MainWindowTest::menuHasItsItems() {
 }
 
 void MainWindowTest::tabOrderFollowsTheDesign() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QCOMPARE(QApplication::focusWidget(), memo1);
@@ -338,8 +342,8 @@ void MainWindowTest::tabOrderFollowsTheDesign() {
 }
 
 void MainWindowTest::pastedReferenceGivesReferenceOutput() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     FIND(process, QPushButton, "Button1");
     FIND(summary, QLabel, "labSummary");
 
@@ -367,8 +371,8 @@ void MainWindowTest::pastedReferenceGivesReferenceOutput() {
 }
 
 void MainWindowTest::everyRewrittenLineIsMarkedInALongBlock() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     FIND(process, QPushButton, "Button1");
 
     // 3000 members, every third one assigned: the marks must follow the lines exactly.
@@ -527,8 +531,8 @@ void MainWindowTest::pdfViewerIsAskedOfTheDesktop() {
 }
 
 void MainWindowTest::errorInAHandlerIsShownAndTheWindowGoesOn() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     FIND(process, QPushButton, "Button1");
     FIND(help, QAction, "Helpnotes1");
     QTemporaryDir folder;
@@ -574,12 +578,12 @@ void MainWindowTest::chordWithoutAnActionTypesNothing() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, typed);
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
 
     // The key as the window system sends it, with the text the layout gives it.
     const QString text = QString(QChar(key)).toLower();
-    for (QPlainTextEdit* pane : {memo1, memo2}) {
+    for (TextPane* pane : {memo1, memo2}) {
         pane->clear();
         pane->setFocus();
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
@@ -592,8 +596,8 @@ void MainWindowTest::chordWithoutAnActionTypesNothing() {
 }
 
 void MainWindowTest::keysRunTheButtons() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     FIND(process, QPushButton, "Button1");
     FIND(copy, QPushButton, "Button4");
 
@@ -621,8 +625,8 @@ void MainWindowTest::keysRunTheButtons() {
 }
 
 void MainWindowTest::clicksQueuedDuringARunStartNoSecondRun() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     FIND(process, QPushButton, "Button1");
     FIND(summary, QLabel, "labSummary");
     FIND(processKey, QAction, "ProcessKey1");
@@ -655,8 +659,8 @@ void MainWindowTest::clicksQueuedDuringARunStartNoSecondRun() {
 }
 
 void MainWindowTest::zoomChangesBothPanes() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     const auto sizes = [&] {
         return std::pair{QFontInfo(memo1->font()).pixelSize(),
                          QFontInfo(memo2->font()).pixelSize()};
@@ -685,7 +689,7 @@ void MainWindowTest::zoomChangesBothPanes() {
 
 void MainWindowTest::carryOptionIsRemembered() {
     FIND(carry, QAction, "CarryAll1");
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     FIND(process, QPushButton, "Button1");
     FIND(summary, QLabel, "labSummary");
     QCOMPARE(carry->text(), QStringLiteral("&Carry arrays and structures too"));
@@ -697,7 +701,7 @@ void MainWindowTest::carryOptionIsRemembered() {
     QTest::mouseClick(process, Qt::LeftButton);
     QVERIFY2(summary->text().startsWith("Arrays and structures carried too."),
              qPrintable(summary->text()));
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo2, TextPane, "Memo2");
     QCOMPARE(paneText(*memo2),
              readSourceFile(QStringLiteral("datablock/testdata/all_types.carried.awl")));
     {
@@ -738,7 +742,7 @@ void MainWindowTest::lineNumbersShowAndHide() {
 }
 
 void MainWindowTest::zoomKeepsTheCursorInView() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     QString lines;
     for (int i = 1; i <= 400; ++i) {
         lines += QStringLiteral("line %1\n").arg(i);
@@ -747,8 +751,7 @@ void MainWindowTest::zoomKeepsTheCursorInView() {
     memo1->setFocus();
     // The cursor on the lowest line in view: a larger font pushes it out unless the pane
     // follows it.
-    memo1->setTextCursor(QTextCursor(memo1->document()->findBlockByNumber(300)));
-    memo1->ensureCursorVisible();
+    memo1->select(memo1->buffer().lineStart(300), memo1->buffer().lineStart(300));
     for (int step = 0; step < 6; ++step) {
         QTest::keyClick(memo1, Qt::Key_Plus, Qt::ControlModifier);
         QTRY_VERIFY2(

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextCursor>
 
 namespace {
 
@@ -212,12 +211,10 @@ void MarksTest::marksFollowTheUsersEdits() {
     FIND(memo2, TextPane, "Memo2");
     processReference();
 
-    QTextCursor cursor(memo2->document()->findBlockByNumber(line));
-    if (atEnd) {
-        cursor.movePosition(QTextCursor::EndOfBlock);
-    }
+    const std::size_t at = atEnd ? memo2->buffer().lineEnd(static_cast<std::size_t>(line))
+                                 : memo2->buffer().lineStart(static_cast<std::size_t>(line));
     memo2->setFocus();
-    memo2->setTextCursor(cursor);
+    memo2->select(at, at);
     press(memo2, keys);
     QVERIFY(paneText(*memo2) != referenceOutput());
     QCOMPARE(marksOf(*memo2), marks);
@@ -243,9 +240,7 @@ void MarksTest::markedLinesAreShadedUnderTheirText() {
         return picture.pixelColor(qRound(x * ratio), qRound(y * ratio));
     };
     const auto rowOf = [&](int number) {
-        return memo2->cursorRect(QTextCursor(memo2->document()->findBlockByNumber(number)))
-            .center()
-            .y();
+        return memo2->lineRect(static_cast<std::size_t>(number)).center().y();
     };
     const int right = viewport->width() - 2; // past the end of the short lines' text
     const QColor base = memo2->palette().color(QPalette::Base);
@@ -281,9 +276,7 @@ void MarksTest::aLineThatKeepsItsValueIsShadedApart() {
     const QImage picture = viewport->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
     const auto colourOfLine = [&](int number) {
-        const int y = memo2->cursorRect(QTextCursor(memo2->document()->findBlockByNumber(number)))
-                          .center()
-                          .y();
+        const int y = memo2->lineRect(static_cast<std::size_t>(number)).center().y();
         return picture.pixelColor(qRound(1 * ratio), qRound(y * ratio)); // before the text
     };
     QCOMPARE(colourOfLine(2), report_view::changedLineColour);

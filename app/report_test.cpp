@@ -3,6 +3,7 @@
 #include "datablock.h"
 #include "pane_text.h"
 #include "report_model.h"
+#include "text_pane.h"
 #include "window_test_support.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -82,7 +82,7 @@ void ReportTest::cleanup() {
 }
 
 void ReportTest::listsEveryBlockAndEveryKeptAssignment() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     FIND(process, QPushButton, "Button1");
     FIND(reportItem, QAction, "Report1");
     memo1->setPlainText(conveyor());
@@ -128,7 +128,7 @@ void ReportTest::opensFromTheSummaryTheMenuAndF6_data() {
 
 void ReportTest::opensFromTheSummaryTheMenuAndF6() {
     QFETCH(QString, way);
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     FIND(process, QPushButton, "Button1");
     FIND(summary, QLabel, "labSummary");
     memo1->setPlainText(conveyor());
@@ -151,7 +151,7 @@ void ReportTest::opensFromTheSummaryTheMenuAndF6() {
 }
 
 void ReportTest::hundredThousandRowsFilterCopyAndJump() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     FIND(process, QPushButton, "Button1");
     constexpr int elements = 100000;
     memo1->setPlainText(blockWithArrayElements(elements));
@@ -187,9 +187,10 @@ void ReportTest::hundredThousandRowsFilterCopyAndJump() {
     // Choosing a row puts the source pane's cursor on its line, scrolled into view.
     grid->setFocus();
     grid->selectRow(0);
-    const QTextCursor cursor = memo1->textCursor();
-    QCOMPARE(cursor.blockNumber() + 1, 10005);
-    QCOMPARE(cursor.positionInBlock(), 0);
+    const workbench::EditBuffer& shown = memo1->buffer();
+    QCOMPARE(shown.lineOf(shown.caret()) + 1, std::size_t{10005});
+    QCOMPARE(shown.caret(), shown.lineStart(10004));
+    QCOMPARE(memo1->chosenLine(), std::optional<std::size_t>(10004));
     QVERIFY(memo1->viewport()->rect().contains(memo1->cursorRect()));
     QVERIFY(memo1->verticalScrollBar()->value() > 0);
     QVERIFY2(report->isVisible(), "choosing a row closed the report");
@@ -203,7 +204,7 @@ void ReportTest::hundredThousandRowsFilterCopyAndJump() {
 }
 
 void ReportTest::followsTheNextRun() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     FIND(process, QPushButton, "Button1");
     FIND(clearResult, QPushButton, "Button3");
     memo1->setPlainText(blockWithArrayElements(3));

@@ -9,6 +9,7 @@
 #include "main_test.h"
 #include "marks_test.h"
 #include "report_test.h"
+#include "text_pane_test.h"
 #include "window_placement_test.h"
 
 #include <QSettings>
@@ -35,9 +36,10 @@ int main(int argc, char* argv[]) {
     ActionTableTest actionTableTest;
     WindowPlacementTest windowPlacementTest;
     LongTextTest longTextTest;
-    const QList<QObject*> testClasses{&mainWindowTest, &marksTest,           &actionTableTest,
-                                      &fileTest,       &reportTest,          &guideTest,
-                                      &aboutBoxTest,   &windowPlacementTest, &longTextTest};
+    TextPaneTest textPaneTest;
+    const QList<QObject*> testClasses{
+        &mainWindowTest, &marksTest,    &actionTableTest,     &fileTest,     &reportTest,
+        &guideTest,      &aboutBoxTest, &windowPlacementTest, &longTextTest, &textPaneTest};
 
     QString onlyClass;
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -52,7 +51,7 @@ void WindowPlacementTest::reportAndHelpOpenBesideTheMainWindow() {
         window->showHelpWindow("a note");
         opened = window->findChild<TfrmHelp*>();
     } else {
-        auto* source = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        auto* source = window->findChild<TextPane*>(QStringLiteral("Memo1"));
         source->setPlainText(window_test::referenceInput());
         window->Button1Click();
         window->Report1Click();
@@ -82,7 +81,7 @@ void WindowPlacementTest::closingOverTextInNoFileAsks_data() {
 void WindowPlacementTest::closingOverTextInNoFileAsks() {
     QFETCH(bool, byMenu);
     auto window = std::make_unique<TfrmMain>();
-    auto* source = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    auto* source = window->findChild<TextPane*>(QStringLiteral("Memo1"));
     auto* exit1 = window->findChild<QAction*>(QStringLiteral("exit1"));
     QVERIFY(exit1 != nullptr);
     window->show();

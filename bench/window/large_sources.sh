@@ -1,13 +1,12 @@
 #!/bin/sh
 # large_sources.sh BUILD WINDOWS_BUILD: large sources in both windows, for `make bench`.
 # Writes export-shaped sources of 5 MB and 40 MB (vardimo-gen --export, every member
-# assigned), pastes each into the Qt window and processes it (vardimo-window-bench --large,
+# assigned), pastes each into the Qt window, processes it and copies the result
+# (vardimo-window-bench --large,
 # a process for each, on Qt's offscreen platform), and does the same in vardimo.exe under wine
 # on an X server of its own when the Windows build has its window benchmark. Ends with a table
 # of the times, the longest time the window stopped reading its messages, and the peak
-# memory against its limit of 8 times the source plus 64 MiB (with the Qt window's peaks once
-# pasted and before the paste, and its time and peak once the result was copied, when it
-# tells them). A missed target is marked
+# memory against its limit of 8 times the source plus 64 MiB. A missed target is marked
 # "missed"; it never fails the run.
 set -u
 build=$1
@@ -51,11 +50,8 @@ awk '{
     printf "  %-16s %7.1f MiB   paste %6.2f s (stop %5.2f s)   process %6.2f s (stop %5.2f s)   peak %7.1f MiB / %6.1f MiB %s\n",
         ($1 == "Qt" ? "Qt window" : "vardimo.exe/wine"), mib, $4, $5, $6, $7, $8, limit,
         ($8 <= limit ? "met" : "missed")
-    stops = ($5 <= 0.2 && $7 <= 0.2) ? "met" : "missed"
+    if (NF >= 10) printf "  %-16s %7s       copy  %6.2f s (stop %5.2f s)\n", "", "", $9, $10
+    stops = ($5 <= 0.2 && $7 <= 0.2 && (NF < 10 || $10 <= 0.2)) ? "met" : "missed"
     fast = ($2 == "5MB") ? (($4 <= 1 && $6 <= 1) ? "met" : "missed") : "-"
     printf "  %-16s %7s       within 1 s (5 MB): %s   no stop over 0.2 s: %s\n", "", "", fast, stops
-    if (NF >= 10)
-        printf "  %-16s %7s       peak once pasted %7.1f MiB; before the paste %7.1f MiB\n", "", "", $9, $10
-    if (NF >= 12)
-        printf "  %-16s %7s       the result copied %6.2f s, peak %7.1f MiB\n", "", "", $11, $12
 }' "$figures"

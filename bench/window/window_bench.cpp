@@ -9,13 +9,15 @@
 //
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
-// pasted into the source pane through the clipboard and processed, once each, in a process
-// of its own, and one line of figures is printed: "figures BYTES PASTE_S PASTE_STOP_S
-// PROCESS_S PROCESS_STOP_S PEAK_MIB PASTE_PEAK_MIB READY_PEAK_MIB COPY_S COPY_PEAK_MIB" (a
-// stop: the longest time the window read no events; the peaks: once processed, once pasted,
-// of the window shown with the source on the clipboard before the paste, and once the result
-// was copied), for bench/window/large_sources.sh. --large-opened does the same by File > Open
-// instead of a paste, and prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB". With
+// pasted into the source pane through the clipboard, processed and its result copied to the
+// clipboard ("copy to clipboard"), once each, in a process of its own, and one line of
+// figures is printed: "figures BYTES PASTE_S PASTE_STOP_S PROCESS_S PROCESS_STOP_S PEAK_MIB
+// COPY_S COPY_STOP_S" (a stop: the longest time the window read no events; the peak is the
+// process's over all three), for bench/window/large_sources.sh, after a line for each step:
+// "timed ..." (the result cleared, the clear undone, the paste undone) and
+// "after STEP in use ... the panes ... peak so far ..." (the heap in use, what the two panes'
+// cores hold of it, the process's peak). --large-opened does the same by File > Open instead
+// of a paste, and prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB". With
 // --pane-cost, the text of FILE goes into a bare text pane in each way the window puts a text
 // in (or only WAY), each in a process of its own, and what the heap holds for it afterwards
 // is printed: "pane WAY LINES BYTES HEAP_BYTES".
@@ -24,13 +26,14 @@
 #include "main.h"
 #include "pane_cost.h"
 #include "source_generator.h"
+#include "text_pane.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,6 +44,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,8 +56,8 @@ namespace {
 constexpr long kLines = 100000;
 constexpr double kMaxRatio = 1.5; // "process DB" against setting the result text alone
 
-QPlainTextEdit* pane(TfrmMain& window, const char* name) {
-    auto* editor = window.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+TextPane* pane(TfrmMain& window, const char* name) {
+    auto* editor = window.findChild<TextPane*>(QString::fromLatin1(name));
     if (editor == nullptr) {
         std::fprintf(stderr, "vardimo-window-bench: the window has no pane %s\n", name);
         std::exit(1);
@@ -79,7 +83,7 @@ void setResultText(benchmark::State& state) {
     TfrmMain window;
     pane(window, "Memo1")->setPlainText(sampleText(state.range(0)));
     window.Button1Click();
-    QPlainTextEdit* result = pane(window, "Memo2");
+    TextPane* result = pane(window, "Memo2");
     const QString processed = result->toPlainText();
     for (auto _ : state) {
         result->setPlainText(processed);
@@ -126,7 +130,7 @@ void processOpenedFile(benchmark::State& state) {
 // Ctrl+V of a large source into the source pane, through the clipboard.
 void pasteSource(benchmark::State& state) {
     TfrmMain window;
-    QPlainTextEdit* source = pane(window, "Memo1");
+    TextPane* source = pane(window, "Memo1");
     QGuiApplication::clipboard()->setText(sampleText(state.range(0)));
     for (auto _ : state) {
         source->clear();
@@ -163,7 +167,7 @@ void responsiveAfterMillion(benchmark::State& state) {
     window.show();
     pane(window, "Memo1")->setPlainText(sampleText(state.range(0)));
     window.Button1Click();
-    QPlainTextEdit* result = pane(window, "Memo2");
+    TextPane* result = pane(window, "Memo2");
     bool atEnd = false;
     for (auto _ : state) {
         QScrollBar* bar = result->verticalScrollBar();
@@ -223,25 +227,25 @@ class Reporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> seconds;
 };
 
-// Paste and "process DB" of a large source, each timed to the window's next repaint.
+// Paste, "process DB" and "copy to clipboard" of a large source, each timed to the window's
+// next repaint.
 int runLarge(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t size = bytes.size();
+    if (bytes.empty()) {
+        std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
+        return 1;
+    }
     TfrmMain window;
     window.show();
     QCoreApplication::processEvents();
-    qsizetype size = 0;
-    {
-        // The file's bytes go once the text is on the clipboard: the window never holds them.
-        QFile file(QString::fromStdString(path));
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (bytes.isEmpty()) {
-            std::fprintf(stderr, "vardimo-window-bench: cannot read %s\n", path.c_str());
-            return 1;
-        }
-        size = bytes.size();
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
-    }
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    // The clipboard's text stands for another program's; the file's bytes are the benchmark's
+    // own and go, so that the peak is the window's and the clipboard's.
+    std::string().swap(bytes);
     QCoreApplication::processEvents();
-    QPlainTextEdit* source = pane(window, "Memo1");
+    TextPane* source = pane(window, "Memo1");
     // The longest time between two ticks of a timer that wants to run every 10 ms: how long
     // the window read no events.
     using Clock = std::chrono::steady_clock;
@@ -273,22 +277,56 @@ int runLarge(const std::string& path) {
     const double ready = peakMib();
     double pasteStop = 0;
     double processStop = 0;
+    TextPane* result = pane(window, "Memo2");
+    // Where the memory goes: what is in use after each step, what the panes hold of it, and
+    // the process's peak so far.
+    const auto memoryAfter = [&](const char* step) {
+        rusage now{};
+        getrusage(RUSAGE_SELF, &now);
+        const double mib = 1024.0 * 1024.0;
+        std::printf(
+            "after %-28s in use %6.0f MiB   the panes %6.0f MiB   peak so far %6.0f MiB\n", step,
+            static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / mib,
+            static_cast<double>(source->buffer().memoryUse() + result->buffer().memoryUse()) / mib,
+            static_cast<double>(now.ru_maxrss) / 1024.0);
+    };
+    memoryAfter("the text on the clipboard");
     const double paste = timed([&] { source->paste(); }, pasteStop);
-    const double pastePeak = peakMib();
-    // In use the text on the clipboard belongs to the program it was copied from, and a paste
-    // holds it only while it goes in; here the window's own process holds it.
-    QGuiApplication::clipboard()->clear();
-    QCoreApplication::processEvents();
+    memoryAfter("the paste");
     const double process = timed([&] { window.Button1Click(); }, processStop);
-    const double processPeak = peakMib();
-    // What "copy to clipboard" does with the text, without its message box: the result read
-    // from its pane and put on the clipboard.
+    memoryAfter("process DB");
     double copyStop = 0;
-    const double copy =
-        timed([&] { window.setClipboardText(window.paneText(workbench::Pane::Result)); }, copyStop);
-    std::printf("figures %lld %.3f %.3f %.3f %.3f %.1f %.1f %.1f %.3f %.1f\n",
-                static_cast<long long>(size), paste, pasteStop, process, processStop, processPeak,
-                pastePeak, ready, copy, peakMib());
+    auto* copyButton = window.findChild<QPushButton*>(QStringLiteral("Button4"));
+    // The window tells that the text is on the clipboard: the box is closed as soon as it is
+    // up, its time counted in the copy's.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    answer.start(1);
+    const double copy = timed([&] { copyButton->click(); }, copyStop);
+    answer.stop();
+    memoryAfter("copy to clipboard");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    // The result cleared ("clear text", undoably) and brought back, the paste undone: each
+    // replaces a whole text on the window's thread.
+    double clearStop = 0;
+    double undoClearStop = 0;
+    double undoPasteStop = 0;
+    auto* clearButton = window.findChild<QPushButton*>(QStringLiteral("Button3"));
+    const double clear = timed([&] { clearButton->click(); }, clearStop);
+    const double undoClear = timed([&] { result->undo(); }, undoClearStop);
+    const double undoPaste = timed([&] { source->undo(); }, undoPasteStop);
+    std::printf("timed clear result %.3f s (stop %.3f s)   undo the clear %.3f s (stop %.3f s)   "
+                "undo the paste %.3f s (stop %.3f s)\n",
+                clear, clearStop, undoClear, undoClearStop, undoPaste, undoPasteStop);
+    memoryAfter("the clear, its undo, the paste's");
+    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f %.3f %.3f\n", size, paste, pasteStop, process,
+                processStop, peak, copy, copyStop);
     return 0;
 }
 
