@@ -226,7 +226,7 @@ void ReportTest::followsTheNextRun() {
 }
 
 void ReportTest::chosenRowsStayChosenThroughFilterAndOrder() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     FIND(process, QPushButton, "Button1");
     memo1->setPlainText(blockWithArrayElements(5));
     QTest::mouseClick(process, Qt::LeftButton);
@@ -261,8 +261,8 @@ void ReportTest::chosenRowsStayChosenThroughFilterAndOrder() {
                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     chosen->setCurrentIndex(grid->model()->index(4, 0),
                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QCOMPARE(memo1->textCursor().blockNumber() + 1, static_cast<int>(table.lineOf(4)));
-    memo1->moveCursor(QTextCursor::Start);
+    QCOMPARE(memo1->buffer().lineOf(memo1->buffer().caret()) + 1, table.lineOf(4));
+    memo1->select(0, 0);
     QCOMPARE(copied(), (QStringList{rowText(2), rowText(4)}));
 
     // A filter that hides the block's row moves both up a place; they stay chosen.
@@ -280,7 +280,7 @@ void ReportTest::chosenRowsStayChosenThroughFilterAndOrder() {
                  .toString(),
              QStringLiteral("Tab[3]"));
     // Putting the current row back is no choice of the user's: the source pane stays put.
-    QCOMPARE(memo1->textCursor().blockNumber(), 0);
+    QCOMPARE(memo1->buffer().caret(), std::size_t{0});
 
     // A row the filter hides is let go; one it shows again does not come back chosen.
     filter->setText(QStringLiteral("TAB[3"));
@@ -288,5 +288,5 @@ void ReportTest::chosenRowsStayChosenThroughFilterAndOrder() {
     filter->clear();
     QCOMPARE(grid->model()->rowCount(), 6);
     QCOMPARE(copied(), (QStringList{rowText(4)}));
-    QCOMPARE(memo1->textCursor().blockNumber(), 0);
+    QCOMPARE(memo1->buffer().caret(), std::size_t{0});
 }

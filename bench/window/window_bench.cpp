@@ -5,7 +5,6 @@
 //   vardimo-window-bench [--figures=FILE] [Google Benchmark's flags]
 //   vardimo-window-bench --large=FILE
 //   vardimo-window-bench --large-opened=FILE
-//   vardimo-window-bench --pane-cost=FILE [--way=WAY]
 //
 // With --figures, also writes the two times and the target to FILE, for vardimo-bench's table
 // (`make bench`). With --large, a large source (an export from vardimo-gen --export) is
@@ -17,14 +16,10 @@
 // "timed ..." (the result cleared, the clear undone, the paste undone) and
 // "after STEP in use ... the panes ... peak so far ..." (the heap in use, what the two panes'
 // cores hold of it, the process's peak). --large-opened does the same by File > Open instead
-// of a paste, and prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB". With
-// --pane-cost, the text of FILE goes into a bare text pane in each way the window puts a text
-// in (or only WAY), each in a process of its own, and what the heap holds for it afterwards
-// is printed: "pane WAY LINES BYTES HEAP_BYTES".
+// of a paste, and prints "opened BYTES OPEN_S PROCESS_S OPEN_PEAK_MIB PEAK_MIB".
 
 #include "application.h"
 #include "main.h"
-#include "pane_cost.h"
 #include "source_generator.h"
 #include "text_pane.h"
 
@@ -269,12 +264,6 @@ int runLarge(const std::string& path) {
         stop = std::max(longest, std::chrono::duration<double>(end - lastTick).count());
         return std::chrono::duration<double>(end - start).count();
     };
-    const auto peakMib = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
-    };
-    const double ready = peakMib();
     double pasteStop = 0;
     double processStop = 0;
     TextPane* result = pane(window, "Memo2");
@@ -374,13 +363,9 @@ int main(int argc, char** argv) {
     std::string figuresFile;
     std::string largeFile;
     std::string openedFile;
-    std::string paneFile;
-    std::string way;
     constexpr std::string_view figuresFlag = "--figures=";
     constexpr std::string_view largeFlag = "--large=";
     constexpr std::string_view openedFlag = "--large-opened=";
-    constexpr std::string_view paneFlag = "--pane-cost=";
-    constexpr std::string_view wayFlag = "--way=";
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (i > 0 && argument.starts_with(figuresFlag)) {
@@ -389,10 +374,6 @@ int main(int argc, char** argv) {
             openedFile = std::string(argument.substr(openedFlag.size()));
         } else if (i > 0 && argument.starts_with(largeFlag)) {
             largeFile = std::string(argument.substr(largeFlag.size()));
-        } else if (i > 0 && argument.starts_with(paneFlag)) {
-            paneFile = std::string(argument.substr(paneFlag.size()));
-        } else if (i > 0 && argument.starts_with(wayFlag)) {
-            way = std::string(argument.substr(wayFlag.size()));
         } else {
             arguments.push_back(argv[i]);
         }
@@ -412,9 +393,6 @@ int main(int argc, char** argv) {
     }
     if (!openedFile.empty()) {
         return runLargeOpened(openedFile);
-    }
-    if (!paneFile.empty()) {
-        return runPaneCost(QCoreApplication::applicationFilePath().toStdString(), paneFile, way);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
