@@ -196,7 +196,8 @@ void Workbench::process() {
 
     datablock::Options options;
     options.carryArraysAndStructures = carryAll_;
-    options.compareValues = true; // the report window, the summary and the marks show it
+    options.compareValues = true;   // the report window, the summary and the marks show it
+    options.rewrittenTexts = false; // the marks need only their lines; the result holds them
     datablock::Report report;
     Result made;
     made.carriedAll = carryAll_;
