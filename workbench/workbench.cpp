@@ -345,7 +345,6 @@ void Workbench::resultChanged(const SameText& sameAs) {
         result_ = std::move(cleared);
         cleared.reset();
         report_ = result_->report ? std::move(result_->report) : emptyReportTable();
-        result_->report.reset();
         resultEdited = false;
         sourceDiffers = !paneHolds(Pane::Source, result_->source, result_->sourceLength);
         view.markLines(Pane::Result, result_->marked);
