@@ -165,7 +165,7 @@ void TfrmMain::Report1Click() {
 }
 
 void TfrmMain::showReport() {
-    sideWindows.showReport(bench.report(), summaryText);
+    sideWindows.showReport(bench.sharedReport(), summaryText);
 }
 
 void TfrmMain::exit1Click() {
@@ -275,7 +275,7 @@ void TfrmMain::showHelpWindow(const std::string& note) {
     sideWindows.showHelp(fromUtf8(note));
 }
 
-void TfrmMain::reportChanged(const workbench::ReportTable& report) {
+void TfrmMain::reportChanged(const workbench::SharedReportTable& report) {
     sideWindows.reportChanged(report, summaryText);
 }
 

@@ -81,7 +81,7 @@ class TfrmMain : public QMainWindow, public workbench::View {
     std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
     std::optional<std::string> chooseFileToSave(const std::string& suggested) override;
     void showHelpWindow(const std::string& note) override;
-    void reportChanged(const workbench::ReportTable& report) override;
+    void reportChanged(const workbench::SharedReportTable& report) override;
     void showRecentFiles(const std::vector<std::string>& paths) override;
     void showCarryOption(bool on) override;
     void busy(bool on) override;

@@ -13,7 +13,7 @@ template <typename Change> void ReportModel::reshow(Change change) {
     endResetModel();
 }
 
-void ReportModel::setReport(workbench::ReportTable table) {
+void ReportModel::setReport(workbench::SharedReportTable table) {
     reshow([&] { selection_.setTable(std::move(table)); });
 }
 

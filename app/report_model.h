@@ -24,7 +24,7 @@ class ReportModel : public QAbstractTableModel {
     explicit ReportModel(QObject* parent = nullptr);
 
     // Shows the rows of this table in place of the last one's, by the same filter and order.
-    void setReport(workbench::ReportTable table);
+    void setReport(workbench::SharedReportTable table);
     // The filter, "Changes only" or a click on a column's heading: the rows are shown anew.
     void setFilter(const QString& text);
     void setChangesOnly(bool on);

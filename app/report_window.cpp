@@ -121,7 +121,7 @@ TfrmReport::TfrmReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     updateCount();
 }
 
-void TfrmReport::setReport(const workbench::ReportTable& report, const QString& summary) {
+void TfrmReport::setReport(const workbench::SharedReportTable& report, const QString& summary) {
     reshow([&] { model->setReport(report); });
     setSummary(summary);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -18,7 +19,8 @@ class ReportModel;
 
 namespace workbench {
 class ReportTable;
-}
+using SharedReportTable = std::shared_ptr<const ReportTable>;
+} // namespace workbench
 
 class TfrmReport : public QWidget {
     Q_OBJECT
@@ -27,7 +29,7 @@ class TfrmReport : public QWidget {
     explicit TfrmReport(QWidget* parent = nullptr);
 
     // Shows this report and its summary in place of the last one.
-    void setReport(const workbench::ReportTable& report, const QString& summary);
+    void setReport(const workbench::SharedReportTable& report, const QString& summary);
     // Shows the summary only, e.g. with a note that the result is out of date.
     void setSummary(const QString& summary);
 

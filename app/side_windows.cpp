@@ -12,7 +12,7 @@ constexpr int narrowestBeside = 480;
 
 } // namespace
 
-void SideWindows::showReport(const workbench::ReportTable& report, const QString& summary) {
+void SideWindows::showReport(const workbench::SharedReportTable& report, const QString& summary) {
     if (frmReport == nullptr) {
         frmReport = new TfrmReport(&owner);
         placement::besideOwner(*frmReport, owner, narrowestBeside);
@@ -30,7 +30,8 @@ void SideWindows::showReport(const workbench::ReportTable& report, const QString
     frmReport->activateWindow();
 }
 
-void SideWindows::reportChanged(const workbench::ReportTable& report, const QString& summary) {
+void SideWindows::reportChanged(const workbench::SharedReportTable& report,
+                                const QString& summary) {
     if (frmReport != nullptr) {
         frmReport->setReport(report, summary);
     }

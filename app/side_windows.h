@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TfrmHelp;
@@ -11,16 +12,17 @@ class TfrmReport;
 
 namespace workbench {
 class ReportTable;
-}
+using SharedReportTable = std::shared_ptr<const ReportTable>;
+} // namespace workbench
 
 class SideWindows {
   public:
     explicit SideWindows(QWidget& owner) : owner(owner) {}
 
     // Shows the report window in front, made with this report and summary the first time.
-    void showReport(const workbench::ReportTable& report, const QString& summary);
+    void showReport(const workbench::SharedReportTable& report, const QString& summary);
     // The report of a new run, or a new summary, for the report window once it is made.
-    void reportChanged(const workbench::ReportTable& report, const QString& summary);
+    void reportChanged(const workbench::SharedReportTable& report, const QString& summary);
     void summaryChanged(const QString& summary);
     // Shows the help window with a note on why it shows in place of the PDF.
     void showHelp(const QString& note);

@@ -15,16 +15,19 @@ namespace {
 class ReportBuilder final : public BlockListener {
   public:
     // `keepRewritten`: list the rewritten lines in the report, which only a caller that
-    // reads the report needs.
-    ReportBuilder(Report& report, std::string_view text, std::string* processed, bool keepRewritten)
-        : report_(report), text_(text), processed_(processed), keepRewritten_(keepRewritten) {}
+    // reads the report needs; with `texts` too, their texts, else only until the processed
+    // text is put together from them.
+    ReportBuilder(Report& report, std::string_view text, std::string* processed, bool keepRewritten,
+                  bool texts)
+        : report_(report), text_(text), processed_(processed), keepRewritten_(keepRewritten),
+          lineStore_(texts || processed == nullptr ? *report.storage : ownLines_) {}
 
     void lineRewritten(const Rewrite& line) override {
         if (keepRewritten_) {
             const std::size_t lineEnd = lineEndOf(text_, line.end);
             whole_.assign(line.text);
             whole_.append(text_.substr(line.end, lineEnd - line.end));
-            report_.rewritten.push_back({line.line, report_.storage->copy(whole_)});
+            report_.rewritten.push_back({line.line, lineStore_.copy(whole_)});
             if (processed_ != nullptr) {
                 replaced_.push_back({line.begin, lineEnd});
             }
@@ -57,6 +60,11 @@ class ReportBuilder final : public BlockListener {
                 processed_->append(report_.rewritten[i].text);
                 written_ = replaced_[i].end;
             }
+            if (&lineStore_ == &ownLines_) {
+                for (RewrittenLine& line : report_.rewritten) {
+                    line.text = {}; // the store they lived in goes with the builder
+                }
+            }
         }
         processed_->append(text_.substr(written_));
     }
@@ -73,6 +81,8 @@ class ReportBuilder final : public BlockListener {
         std::size_t end = 0;
     };
     std::vector<Span> replaced_; // the whole line of each rewritten line, in line order
+    TextStore ownLines_;         // the rewritten lines while the text is put together
+    TextStore& lineStore_;       // where they are kept
 };
 
 Report read(std::string_view text, const Options& options, std::string* processed,
@@ -81,7 +91,7 @@ Report read(std::string_view text, const Options& options, std::string* processe
     report.storage = std::make_shared<TextStore>();
     report.emptyText = ascii::onlyBlanksAndLineBreaks(text);
     report.valuesCompared = options.compareValues;
-    ReportBuilder builder(report, text, processed, keepRewritten);
+    ReportBuilder builder(report, text, processed, keepRewritten, options.rewrittenTexts);
     if (!report.emptyText) {
         readBlocks(text, options, *report.storage, builder);
     }

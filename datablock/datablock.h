@@ -39,6 +39,11 @@ struct Options {
     // ::unassigned and their counts). Off, none of it is worked out: only a caller that shows
     // the comparison pays for it.
     bool compareValues = false;
+    // With processText() and a report: keep the text of each rewritten line in
+    // Report::rewritten. Off, the report lists only where they are, their texts left empty: the
+    // processed text holds them, and those of a large text take nearly as much room as its
+    // declarations. analyse() and process() keep them whatever this says.
+    bool rewrittenTexts = true;
     // Read every statement of the assignment sections through tokens, also the plain ones
     // that are otherwise read straight from the bytes. The result is the same; the tests and
     // the fuzzer check that it is.
@@ -191,6 +196,7 @@ struct BlockReport {
 struct RewrittenLine {
     std::size_t index = 0; // 0-based index into the input lines
     std::string_view text; // the new line, without line break; lives in Report::storage
+                           // (empty when made without Options::rewrittenTexts)
 };
 
 // Everything one run did: per block, and the rewritten lines in line order.

@@ -206,10 +206,32 @@ std::string sameResultViolation(std::string_view how, const std::string& text,
     return {};
 }
 
+// processText() without the rewritten lines' texts: the same text, and the same report but
+// for those texts, which are all left empty.
+std::string withoutTextsViolation(std::string_view text, const Options& options,
+                                  const std::string& whole, const Report& report) {
+    Options way = options;
+    way.rewrittenTexts = false;
+    Report wayReport;
+    const std::string wayText = processText(text, &wayReport, way);
+    constexpr std::string_view how = "processText without the rewritten lines' texts";
+    for (const RewrittenLine& line : wayReport.rewritten) {
+        if (!line.text.empty()) {
+            return std::string(how) + " keeps the text of line " + std::to_string(line.index + 1);
+        }
+    }
+    if (wayReport.rewritten.size() == report.rewritten.size()) {
+        for (std::size_t k = 0; k < report.rewritten.size(); ++k) {
+            wayReport.rewritten[k].text = report.rewritten[k].text;
+        }
+    }
+    return sameResultViolation(how, wayText, wayReport, whole, report, true);
+}
+
 // The text processed with `options` by each way there is: analyse() and processText(), the
 // plain statements read straight from the bytes and through tokens, with the list of kept
-// assignments and without. Each gives what process() gave; the reports without the list
-// hold together on their own too.
+// assignments and without, with the rewritten lines' texts and without. Each gives what
+// process() gave; the reports without the list hold together on their own too.
 std::string otherWaysViolation(std::string_view text, const std::vector<std::string_view>& lines,
                                const Options& options, const std::string& whole,
                                const Report& report) {
@@ -222,11 +244,16 @@ std::string otherWaysViolation(std::string_view text, const std::vector<std::str
     if (processText(text, nullptr, options) != whole) {
         return "processText without a report gives other text";
     }
+    if (std::string violation = withoutTextsViolation(text, options, whole, report);
+        !violation.empty()) {
+        return violation;
+    }
     for (const bool tokens : {false, true}) {
         for (const bool listed : {true, false}) {
             Options way = options;
             way.everyStatementByTokens = tokens || options.everyStatementByTokens;
             way.listKept = listed ? options.listKept : !options.listKept;
+            way.rewrittenTexts = true;
             Report wayReport;
             const std::string wayText = processText(text, &wayReport, way);
             const std::string how =

@@ -18,8 +18,9 @@ namespace datablock::checks {
 //   in the summary the report's own (see invariants_check_report.h);
 // - every other way to the result gives the same bytes and the same report: analyse() and
 //   processText(), reading the plain statements straight from the bytes and through tokens,
-//   with the list of kept assignments and without (then the same but for the list), and
-//   processing as a stream in pieces, whose "changed" is whether the bytes differ.
+//   with the list of kept assignments and without (then the same but for the list), without
+//   the rewritten lines' texts (then the same but for those texts), and processing as a
+//   stream in pieces, whose "changed" is whether the bytes differ.
 // Returns an empty string when all hold, else a description of the first one broken; the
 // report of processing the text goes to `report` when given.
 std::string invariantViolation(std::string_view text, Report* report = nullptr,

@@ -257,8 +257,8 @@ void TfrmMain::openFile(const std::string& path) {
 }
 
 void TfrmMain::showReport() {
-    if (report != nullptr) {
-        frmReport->setReport(*report);
+    if (report) {
+        frmReport->setReport(report);
     }
     frmReport->setSummary(summaryText);
     frmReport->show();
@@ -513,8 +513,8 @@ void TfrmMain::showHelpWindow(const std::string& note) {
     frmHelp->showWithNote(note);
 }
 
-void TfrmMain::reportChanged(const workbench::ReportTable& table) {
-    report = &table;
+void TfrmMain::reportChanged(const workbench::SharedReportTable& table) {
+    report = table;
     frmReport->setReport(table);
 }
 

@@ -77,7 +77,7 @@ class TfrmMain : public workbench::View {
     std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
     std::optional<std::string> chooseFileToSave(const std::string& suggested) override;
     void showHelpWindow(const std::string& note) override;
-    void reportChanged(const workbench::ReportTable& report) override;
+    void reportChanged(const workbench::SharedReportTable& report) override;
     void showRecentFiles(const std::vector<std::string>& paths) override;
     void showCarryOption(bool on) override;
     void busy(bool on) override;
@@ -128,7 +128,7 @@ class TfrmMain : public workbench::View {
     int zoomSteps = 0;
     int busyDepth = 0;
     std::string summaryText;
-    const workbench::ReportTable* report = nullptr;
+    workbench::SharedReportTable report; // the last run's, shared with the report window
 };
 
 // The one main window, created at start-up and kept until the program ends.

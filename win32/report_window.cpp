@@ -135,7 +135,7 @@ void TfrmReport::layOut() {
                client.bottom - margin - buttonHeight, buttonWidth, buttonHeight, TRUE);
 }
 
-void TfrmReport::setReport(const workbench::ReportTable& report) {
+void TfrmReport::setReport(const workbench::SharedReportTable& report) {
     reshow([&] { selection.setTable(report); });
 }
 

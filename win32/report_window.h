@@ -27,7 +27,7 @@ class TfrmReport {
     // to go there (Enter, a double click), not only to see it.
     std::function<void(std::size_t line, bool focus)> onLineChosen;
 
-    void setReport(const workbench::ReportTable& table);
+    void setReport(const workbench::SharedReportTable& table);
     void setSummary(const std::string& summary);
     void show();
     void hide();

@@ -83,8 +83,9 @@ std::optional<std::string> FakeView::chooseFileToSave(const std::string& suggest
     return answers.choose(true, suggested);
 }
 
-void FakeView::reportChanged(const ReportTable& report) {
-    reportRows = actions::rowsOf(report);
+void FakeView::reportChanged(const SharedReportTable& report) {
+    reportRows = actions::rowsOf(*report);
+    this->report = report;
 }
 
 FakeDriver::FakeDriver() {

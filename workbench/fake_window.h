@@ -56,7 +56,8 @@ class FakeView : public View {
     std::string summaryText, toolTip, titleText, clipboard, helpNote;
     bool carryChecked = false;
     std::vector<std::string> recent;
-    std::string reportRows; // as the last report the view was told of has them
+    std::string reportRows;   // as the last report the view was told of has them
+    SharedReportTable report; // that report, kept as a report window keeps it
     actions::Answers answers;
     int busyDepth = 0;
     int reportsShown = 0;
@@ -85,7 +86,7 @@ class FakeView : public View {
     std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
     std::optional<std::string> chooseFileToSave(const std::string& suggested) override;
     void showHelpWindow(const std::string& note) override { helpNote = note; }
-    void reportChanged(const ReportTable& report) override;
+    void reportChanged(const SharedReportTable& report) override;
     void showReport() override { ++reportsShown; }
     void showRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
     void showCarryOption(bool on) override { carryChecked = on; }

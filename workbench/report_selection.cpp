@@ -5,9 +5,13 @@
 
 namespace workbench {
 
-void ReportSelection::setTable(ReportTable table) {
-    table_ = std::move(table);
+void ReportSelection::setTable(SharedReportTable table) {
+    table_ = table ? std::move(table) : emptyReportTable();
     update();
+}
+
+void ReportSelection::setTable(ReportTable table) {
+    setTable(std::make_shared<const ReportTable>(std::move(table)));
 }
 
 void ReportSelection::setFilter(std::string_view text) {
@@ -30,20 +34,20 @@ void ReportSelection::sortBy(int column) {
 }
 
 void ReportSelection::update() {
-    shown_ = table_.filter(filter_, changesOnly_);
+    shown_ = table_->filter(filter_, changesOnly_);
     if (sortColumn_ != unsorted) {
         // The filter hands the rows over in the report's order, and the sort keeps ties so.
-        table_.sort(shown_, sortColumn_, ascending_);
+        table_->sort(shown_, sortColumn_, ascending_);
     }
 }
 
 std::size_t ReportSelection::lineAt(std::size_t place) const {
-    return table_.lineOf(shown_.at(place));
+    return table_->lineOf(shown_.at(place));
 }
 
 std::vector<std::size_t> ReportSelection::placesOf(const std::vector<std::size_t>& rows) const {
     constexpr std::size_t hidden = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> placeOfRow(table_.rowCount(), hidden);
+    std::vector<std::size_t> placeOfRow(table_->rowCount(), hidden);
     for (std::size_t place = 0; place < shown_.size(); ++place) {
         placeOfRow[shown_[place]] = place;
     }
@@ -66,7 +70,7 @@ std::string ReportSelection::copiedText(const std::vector<std::size_t>& chosenPl
             chosen.push_back(shown_[place]);
         }
     }
-    return table_.copiedText(chosen, shown_);
+    return table_->copiedText(chosen, shown_);
 }
 
 } // namespace workbench

@@ -18,9 +18,11 @@ class ReportSelection {
     // The sort column until a heading is clicked: the rows keep the report's order.
     static constexpr int unsorted = -1;
 
-    const ReportTable& table() const { return table_; }
+    const ReportTable& table() const { return *table_; }
     // Shows the rows of this table by the same filter, "Changes only" and sort: a new run's
-    // report is seen as the user left the last one.
+    // report is seen as the user left the last one. The table is shared, not copied; null
+    // stands for the table of no run.
+    void setTable(SharedReportTable table);
     void setTable(ReportTable table);
 
     // The filter as typed; blanks around it do not count, and letters match in either case.
@@ -51,7 +53,7 @@ class ReportSelection {
   private:
     void update();
 
-    ReportTable table_;
+    SharedReportTable table_ = emptyReportTable();
     std::string filter_;
     bool changesOnly_ = false;
     int sortColumn_ = unsorted;

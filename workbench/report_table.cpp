@@ -265,4 +265,9 @@ void ReportTable::sort(std::vector<std::size_t>& chosen, int column, bool ascend
     }
 }
 
+const SharedReportTable& emptyReportTable() {
+    static const SharedReportTable empty = std::make_shared<const ReportTable>();
+    return empty;
+}
+
 } // namespace workbench

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,5 +80,12 @@ class ReportTable {
     std::vector<Row> rows;
     std::size_t changeCount_ = 0;
 };
+
+// A run's table, shared by the workbench and the report windows: a report of a large text
+// takes as much memory as the text several times over, and no one changes it once made.
+using SharedReportTable = std::shared_ptr<const ReportTable>;
+
+// The table of no run, shared by all who show none.
+const SharedReportTable& emptyReportTable();
 
 } // namespace workbench

@@ -8,6 +8,7 @@
 #include "line_marks.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,8 +93,9 @@ class View {
 
     // Shows the guide in the program's own window, with a note on why it is shown there.
     virtual void showHelpWindow(const std::string& note) = 0;
-    // The report of the last run changed; a report window that is open shows it.
-    virtual void reportChanged(const ReportTable& report) = 0;
+    // The report of the last run changed; a report window that is open shows it. A window
+    // keeps the table shared, never a copy of it, and lets it go at the next change.
+    virtual void reportChanged(const std::shared_ptr<const ReportTable>& report) = 0;
     // Shows the report window (View > Report, or a click on the summary of a run).
     virtual void showReport() = 0;
     // The list of File > Recent files, most recent first.

@@ -192,10 +192,12 @@ void Workbench::process() {
             bench.processing_ = false;
         }
     } ready{*this};
+    letLastRunGo();
 
     datablock::Options options;
     options.carryArraysAndStructures = carryAll_;
-    options.compareValues = true; // the report window, the summary and the marks show it
+    options.compareValues = true;   // the report window, the summary and the marks show it
+    options.rewrittenTexts = false; // the marks need only their lines; the result holds them
     datablock::Report report;
     Result made;
     made.carriedAll = carryAll_;
@@ -235,7 +237,7 @@ void Workbench::process() {
         made.text = std::move(text);
     }
     view.markLines(Pane::Result, made.marked);
-    report_ = ReportTable(std::move(report));
+    report_ = std::make_shared<const ReportTable>(std::move(report));
     result_ = std::move(made);
     cleared.reset();
     resultEdited = false;
@@ -255,6 +257,15 @@ void Workbench::clearResult() {
     emptyResult();
 }
 
+void Workbench::letLastRunGo() {
+    // A run replaces the last one's report and marks, and no undo brings a run back, nor the
+    // result cleared before it: they go before the new ones are made, so that the reports of
+    // two runs of a large text are never held at once. A run that fails then leaves the
+    // result pane's text as a text of no run, without a report that does not belong to it.
+    emptyResult();
+    cleared.reset();
+}
+
 void Workbench::emptyResult() {
     view.markLines(Pane::Result, {});
     if (result_) {
@@ -262,7 +273,7 @@ void Workbench::emptyResult() {
         cleared = std::move(result_);
         result_.reset();
     }
-    report_ = ReportTable();
+    report_ = emptyReportTable();
     resultEdited = false;
     savedAs.clear();
     view.reportChanged(report_);
@@ -333,8 +344,7 @@ void Workbench::resultChanged(const SameText& sameAs) {
         // Undo brought the cleared result back: its marks, summary and report come with it.
         result_ = std::move(cleared);
         cleared.reset();
-        report_ = std::move(result_->report);
-        result_->report = ReportTable();
+        report_ = result_->report ? std::move(result_->report) : emptyReportTable();
         resultEdited = false;
         sourceDiffers = !paneHolds(Pane::Source, result_->source, result_->sourceLength);
         view.markLines(Pane::Result, result_->marked);
@@ -357,7 +367,7 @@ std::string Workbench::summary() const {
     if (result_->carriedAll) {
         text += carryAllNote;
     }
-    return text + summarySentence(report_.report());
+    return text + summarySentence(report_->report());
 }
 
 void Workbench::showResultState() {

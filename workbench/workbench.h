@@ -81,7 +81,9 @@ class Workbench {
     void setLineNumbers(bool on);
     bool hasResult() const { return result_.has_value(); }
     bool stale() const;
-    const ReportTable& report() const { return report_; }
+    const ReportTable& report() const { return *report_; }
+    // The same table, for a report window to share.
+    const SharedReportTable& sharedReport() const { return report_; }
     std::string summary() const;
     std::string title() const;
     std::vector<std::string> recentFiles() const;
@@ -109,7 +111,7 @@ class Workbench {
         // every line ends in the usual way.
         std::string text;
         bool carriedAll = false;
-        ReportTable report;
+        SharedReportTable report;                // once cleared; the shown result's is report_
         std::optional<std::size_t> sourceLength; // the view's lengths of the two texts
         std::optional<std::size_t> length;
     };
@@ -138,6 +140,7 @@ class Workbench {
     void sourceChanged(const SameText& sameAs);
     void resultChanged(const SameText& sameAs);
     void emptyResult();
+    void letLastRunGo();
     void showResultState();
     void showTitle();
     void showHelp(const std::string& note);
@@ -155,7 +158,7 @@ class Workbench {
     bool resultEdited = false;     // the result pane differs from the result
     bool sourceDiffers = false;    // the source pane differs from what the result was made of
     std::string savedAs;           // the file name the shown result was last saved as
-    ReportTable report_;
+    SharedReportTable report_ = emptyReportTable(); // never null
     bool carryAll_ = false;
     bool processing_ = false;
 };

@@ -6,6 +6,7 @@
 #include "settings.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace workbench {
@@ -235,6 +236,53 @@ TEST(Workbench, AFailureThatSaysNothingOfItselfIsShownWithOneText) {
 }
 
 } // namespace
+// Notes, as a run reads the source pane, whether the table of the run before is still held
+// anywhere: by the workbench, by a result cleared before, or by the view.
+class RunWatchingView : public testing::FakeView {
+  public:
+    std::weak_ptr<const ReportTable> last;
+    mutable std::vector<bool> lastHeldAtRead;
+
+    std::string paneText(Pane pane) const override {
+        if (pane == Pane::Source) {
+            lastHeldAtRead.push_back(!last.expired());
+        }
+        return FakeView::paneText(pane);
+    }
+};
+
+TEST(Workbench, ARunSharesItsReportWithTheViewAndLetsTheLastOneGoBeforeItReads) {
+    // The report of a large text holds several times the text: the view shares the
+    // workbench's table, and a run lets the last run's go, and a cleared one kept for undo,
+    // before it makes its own, whatever the view held.
+    testing::FakeDesktop desktop;
+    RunWatchingView view;
+    MemorySettingsStore store;
+    Workbench bench(view, desktop, store);
+    bench.start();
+    view.pane(Pane::Source).text = "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\n"
+                                   "BEGIN\n   A := 5;\nEND_DATA_BLOCK\n";
+    for (const bool clearFirst : {false, true}) {
+        SCOPED_TRACE(clearFirst ? "the last result cleared" : "the last result shown");
+        bench.run(design::Command::Process);
+        ASSERT_EQ(view.report, bench.sharedReport());
+        ASSERT_EQ(bench.report().rowCount(), 2u); // the block and its value
+        const std::string rows = view.reportRows;
+        view.last = bench.sharedReport();
+        if (clearFirst) {
+            bench.run(design::Command::ClearResult);
+            ASSERT_FALSE(view.last.expired()); // kept, for undo to bring back
+        }
+        view.lastHeldAtRead.clear();
+        bench.run(design::Command::Process);
+        EXPECT_EQ(view.lastHeldAtRead, (std::vector<bool>{false}));
+        EXPECT_EQ(view.report, bench.sharedReport());
+        EXPECT_EQ(view.reportRows, rows);
+        EXPECT_EQ(view.pane(Pane::Result).marked, (std::vector<std::size_t>{2}));
+        EXPECT_NE(view.summaryText, "");
+    }
+}
+
 TEST(Workbench, LinesWhoseValueChangesAreMarkedApartAndTheSummaryCountsThem) {
     // A, D and the array (carried) change; B takes the value it has, written otherwise; C's
     // text is the same, though it cannot be read. Each block counts its own.
