@@ -31,6 +31,9 @@ class MainWindowTest : public QObject {
     void chordWithoutAnActionTypesNothing();
     void keysRunTheButtons();
     void clicksQueuedDuringARunStartNoSecondRun();
+    void aRunAnswersAndPaintsWhileTheUsersInputWaits();
+    void aFailureInTheRunsWorkIsShownAndTheWindowGoesOn_data();
+    void aFailureInTheRunsWorkIsShownAndTheWindowGoesOn();
     void zoomChangesBothPanes();
     void carryOptionIsRemembered();
     void lineNumbersShowAndHide();
