@@ -10,29 +10,21 @@ HeldInput::HeldInput() {
 }
 
 HeldInput::~HeldInput() {
-    release();
-}
-
-void HeldInput::release() {
-    if (!holding) {
-        return;
-    }
-    holding = false;
     QCoreApplication::instance()->removeEventFilter(this);
     for (Held& input : held) {
         if (input.receiver) {
             QCoreApplication::postEvent(input.receiver, input.event.release());
         }
     }
-    held.clear();
     for (const QPointer<QObject>& window : closed) {
         if (auto* widget = qobject_cast<QWidget*>(window)) {
-            QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                widget, [widget] { widget->close(); }, Qt::QueuedConnection);
         } else if (auto* shown = qobject_cast<QWindow*>(window)) {
-            QMetaObject::invokeMethod(shown, &QWindow::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                shown, [shown] { shown->close(); }, Qt::QueuedConnection);
         }
     }
-    closed.clear();
 }
 
 bool HeldInput::eventFilter(QObject* watched, QEvent* event) {

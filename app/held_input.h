@@ -11,15 +11,13 @@ class QEvent;
 
 class HeldInput : public QObject {
   public:
-    // Holds input from now on, till release() or the end.
+    // Holds input from now on.
     HeldInput();
+    // Posts what was held to where it was going, and closes the windows the user closed
+    // meanwhile.
     ~HeldInput() override;
     HeldInput(const HeldInput&) = delete;
     HeldInput& operator=(const HeldInput&) = delete;
-
-    // Stops holding input and posts what was held to where it was going, and closes the
-    // windows the user closed meanwhile.
-    void release();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,5 +29,4 @@ class HeldInput : public QObject {
     };
     std::vector<Held> held;
     std::vector<QPointer<QObject>> closed; // widgets and windows
-    bool holding = true;
 };

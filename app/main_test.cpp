@@ -749,6 +749,40 @@ void MainWindowTest::aRunAnswersAndPaintsWhileTheUsersInputWaits() {
     QVERIFY(!QApplication::overrideCursor());
 }
 
+void MainWindowTest::aWindowClosedDuringARunClosesOnceItIsOver() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    memo1->setPlainText(referenceInput());
+
+    std::atomic<bool> closeAsked{false};
+    bool shownAfterClose = false;
+    std::size_t questionsDuringRun = 0;
+    window->setStartOfWork([&] {
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&] {
+                window->close();
+                shownAfterClose = window->isVisible();
+                questionsDuringRun = messages->seen.size();
+                closeAsked = true;
+            },
+            Qt::QueuedConnection);
+        waitFor([&] { return closeAsked.load(); });
+    });
+    messages->answerNext(workbench::Button::Yes); // close over the text in no file
+    window->Button1Click();
+    window->setStartOfWork(nullptr);
+    QVERIFY(closeAsked);
+    QVERIFY2(shownAfterClose, "the window closed during the run");
+    QCOMPARE(questionsDuringRun, std::size_t{0});
+    QCOMPARE(paneText(*memo2), referenceOutput());
+
+    QCoreApplication::processEvents();
+    QCOMPARE(messages->seen.size(), std::size_t{1});
+    QCOMPARE(messages->seen[0].message.title, std::string(workbench::texts::closeTitle));
+    QVERIFY2(!window->isVisible(), "the close asked during the run was lost");
+}
+
 void MainWindowTest::aFailureInTheRunsWorkIsShownAndTheWindowGoesOn_data() {
     QTest::addColumn<bool>("saysWhat");
     QTest::addColumn<QString>("shown");
