@@ -749,6 +749,33 @@ void MainWindowTest::aRunAnswersAndPaintsWhileTheUsersInputWaits() {
     QVERIFY(!QApplication::overrideCursor());
 }
 
+void MainWindowTest::aShortcutDuringARunActsOnceTheRunIsOver() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    memo1->setPlainText(referenceInput());
+    memo1->setFocus();
+    QGuiApplication::clipboard()->clear();
+
+    std::atomic<bool> posted{false};
+    window->setStartOfWork([&] {
+        // Ctrl+Shift+C copies the result: of this run, once it is there.
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(
+                memo1, new QKeyEvent(type, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
+        }
+        QMetaObject::invokeMethod(
+            window.get(), [&] { posted = true; }, Qt::QueuedConnection);
+        waitFor([&] { return posted.load(); });
+    });
+    window->Button1Click();
+    window->setStartOfWork(nullptr);
+    QCoreApplication::processEvents();
+
+    QVERIFY(posted);
+    QCOMPARE(messages->seen.size(), std::size_t{1});
+    QCOMPARE(messages->seen[0].message.text, std::string(workbench::texts::copied));
+    QCOMPARE(QGuiApplication::clipboard()->text(), referenceOutput());
+}
+
 void MainWindowTest::aWindowClosedDuringARunClosesOnceItIsOver() {
     FIND(memo1, QPlainTextEdit, "Memo1");
     FIND(memo2, QPlainTextEdit, "Memo2");

@@ -32,6 +32,7 @@ class MainWindowTest : public QObject {
     void keysRunTheButtons();
     void clicksQueuedDuringARunStartNoSecondRun();
     void aRunAnswersAndPaintsWhileTheUsersInputWaits();
+    void aShortcutDuringARunActsOnceTheRunIsOver();
     void aWindowClosedDuringARunClosesOnceItIsOver();
     void aFailureInTheRunsWorkIsShownAndTheWindowGoesOn_data();
     void aFailureInTheRunsWorkIsShownAndTheWindowGoesOn();
