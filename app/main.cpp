@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "about.h"
+#include "background_work.h"
 #include "design.h"
 #include "file_dialogs.h"
 #include "file_drop.h"
@@ -295,6 +296,15 @@ void TfrmMain::showCarryOption(bool on) {
 
 void TfrmMain::deliverQueuedInput() {
     QCoreApplication::processEvents();
+}
+
+void TfrmMain::runOffWindowThread(const std::function<void()>& work) {
+    background_work::run([&] {
+        if (startOfWork) {
+            startOfWork();
+        }
+        work();
+    });
 }
 
 void TfrmMain::busy(bool on) {

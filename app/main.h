@@ -87,6 +87,9 @@ class TfrmMain : public QMainWindow, public workbench::View {
     void busy(bool on) override;
     void showReport() override;
     void deliverQueuedInput() override;
+    void runOffWindowThread(const std::function<void()>& work) override;
+    // In the tests: what the work run off the window's thread does first, on its thread.
+    void setStartOfWork(std::function<void()> start) { startOfWork = std::move(start); }
 
   protected:
     // The title-bar close button: asks first over text that is in no file.
@@ -132,6 +135,7 @@ class TfrmMain : public QMainWindow, public workbench::View {
 
     std::function<QString(const QString&)> chooseOpenFile;
     std::function<QString(const QString&)> chooseSaveFile;
+    std::function<void()> startOfWork;
 };
 
 // The one main window, created at start-up and kept until the program ends.

@@ -2,6 +2,7 @@
 
 #include "answered_messages.h"
 #include "datablock.h"
+#include "guarded.h"
 #include "help.h"
 #include "main.h"
 #include "pane_text.h"
@@ -27,8 +28,10 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -656,6 +659,198 @@ void MainWindowTest::clicksQueuedDuringARunStartNoSecondRun() {
              qPrintable("a second run followed: " + summary->accessibleName()));
     QVERIFY(process->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCount : public QObject {
+  public:
+    std::atomic<int> paints{0};
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Waits on the work's thread, for at most 5 s, till `done` says so.
+template <typename Done> bool waitFor(Done done) {
+    for (int wait = 0; wait < 500; ++wait) {
+        if (done()) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+} // namespace
+
+void MainWindowTest::aRunAnswersAndPaintsWhileTheUsersInputWaits() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(process, QPushButton, "Button1");
+    FIND(summary, QLabel, "labSummary");
+
+    memo1->setPlainText(referenceInput());
+    memo1->setFocus();
+    QWidget* painted = memo1->viewport();
+    PaintCount count;
+    painted->installEventFilter(&count);
+    const QPoint onButton = process->rect().center();
+    const QPoint onScreen = process->mapToGlobal(onButton);
+
+    std::atomic<int> works{0};
+    std::atomic<bool> answered{false};
+    bool repainted = false;
+    QString sourceDuringRun = "unread";
+    window->setStartOfWork([&] {
+        if (++works > 1) {
+            return;
+        }
+        // A call queued from this thread is made only by a window thread that reads its
+        // events.
+        QMetaObject::invokeMethod(
+            window.get(), [&] { answered = true; }, Qt::QueuedConnection);
+        const bool came = waitFor([&] { return answered.load(); });
+        const int before = count.paints;
+        QMetaObject::invokeMethod(painted, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+        repainted = came && waitFor([&] { return count.paints > before; });
+        // The user types a key into the source and clicks "process DB" meanwhile.
+        QCoreApplication::postEvent(
+            memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(memo1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X,
+                                                         Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(process,
+                                    new QMouseEvent(QEvent::MouseButtonPress, onButton, onScreen,
+                                                    Qt::LeftButton, Qt::LeftButton, {}));
+        QCoreApplication::postEvent(process,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, onButton, onScreen,
+                                                    Qt::LeftButton, Qt::NoButton, {}));
+        // The input reaches the window's thread before this call does, and waits there.
+        if (came) {
+            QMetaObject::invokeMethod(
+                window.get(), [&] { sourceDuringRun = paneText(*memo1); },
+                Qt::BlockingQueuedConnection);
+        }
+    });
+    window->Button1Click();
+    QCoreApplication::processEvents();
+    window->setStartOfWork(nullptr);
+
+    QVERIFY2(answered, "a call queued during the run was not made");
+    QVERIFY2(repainted, "the source pane was not painted during the run");
+    QCOMPARE(sourceDuringRun, referenceInput()); // the key waited
+    QVERIFY(paneText(*memo1).contains('x'));     // and then came in
+    QCOMPARE(works.load(), 1);                   // the click started no second run
+    QCOMPARE(paneText(*memo2), referenceOutput());
+    QVERIFY2(summary->accessibleName().startsWith("Out of date"),
+             qPrintable(summary->accessibleName()));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void MainWindowTest::aShortcutDuringARunActsOnceTheRunIsOver() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    memo1->setPlainText(referenceInput());
+    memo1->setFocus();
+    QGuiApplication::clipboard()->clear();
+
+    std::atomic<bool> posted{false};
+    window->setStartOfWork([&] {
+        // Ctrl+Shift+C copies the result: of this run, once it is there.
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(
+                memo1, new QKeyEvent(type, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
+        }
+        QMetaObject::invokeMethod(
+            window.get(), [&] { posted = true; }, Qt::QueuedConnection);
+        waitFor([&] { return posted.load(); });
+    });
+    window->Button1Click();
+    window->setStartOfWork(nullptr);
+    QCoreApplication::processEvents();
+
+    QVERIFY(posted);
+    QCOMPARE(messages->seen.size(), std::size_t{1});
+    QCOMPARE(messages->seen[0].message.text, std::string(workbench::texts::copied));
+    QCOMPARE(QGuiApplication::clipboard()->text(), referenceOutput());
+}
+
+void MainWindowTest::aWindowClosedDuringARunClosesOnceItIsOver() {
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    memo1->setPlainText(referenceInput());
+
+    std::atomic<bool> closeAsked{false};
+    bool shownAfterClose = false;
+    std::size_t questionsDuringRun = 0;
+    window->setStartOfWork([&] {
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&] {
+                window->close();
+                shownAfterClose = window->isVisible();
+                questionsDuringRun = messages->seen.size();
+                closeAsked = true;
+            },
+            Qt::QueuedConnection);
+        waitFor([&] { return closeAsked.load(); });
+    });
+    messages->answerNext(workbench::Button::Yes); // close over the text in no file
+    window->Button1Click();
+    window->setStartOfWork(nullptr);
+    QVERIFY(closeAsked);
+    QVERIFY2(shownAfterClose, "the window closed during the run");
+    QCOMPARE(questionsDuringRun, std::size_t{0});
+    QCOMPARE(paneText(*memo2), referenceOutput());
+
+    QCoreApplication::processEvents();
+    QCOMPARE(messages->seen.size(), std::size_t{1});
+    QCOMPARE(messages->seen[0].message.title, std::string(workbench::texts::closeTitle));
+    QVERIFY2(!window->isVisible(), "the close asked during the run was lost");
+}
+
+void MainWindowTest::aFailureInTheRunsWorkIsShownAndTheWindowGoesOn_data() {
+    QTest::addColumn<bool>("saysWhat");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a failure that says nothing of itself")
+        << false
+        << QString::fromUtf8(workbench::unexpectedFailure.data(),
+                             static_cast<qsizetype>(workbench::unexpectedFailure.size()));
+    QTest::newRow("a failure with its own text") << true << QStringLiteral("The disk is full.");
+}
+
+void MainWindowTest::aFailureInTheRunsWorkIsShownAndTheWindowGoesOn() {
+    QFETCH(bool, saysWhat);
+    QFETCH(QString, shown);
+    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(process, QPushButton, "Button1");
+
+    memo1->setPlainText(referenceInput());
+    window->setStartOfWork([saysWhat] {
+        if (saysWhat) {
+            throw std::runtime_error("The disk is full.");
+        }
+        throw 42;
+    });
+    const AnsweredMessages messages;
+    window->Button1Click();
+    QCOMPARE(messages.seen.size(), std::size_t{1});
+    QCOMPARE(messages.seen[0].message.icon, workbench::Icon::Critical);
+    QCOMPARE(QString::fromStdString(messages.seen[0].message.text), shown);
+    QCOMPARE(paneText(*memo2), QString()); // a failed run shows no result
+    QVERIFY(!QApplication::overrideCursor());
+
+    // No run is left going on: the next click runs.
+    window->setStartOfWork(nullptr);
+    QTest::mouseClick(process, Qt::LeftButton);
+    QCOMPARE(messages.seen.size(), std::size_t{1});
+    QCOMPARE(paneText(*memo2), referenceOutput());
 }
 
 void MainWindowTest::zoomChangesBothPanes() {

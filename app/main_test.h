@@ -31,6 +31,11 @@ class MainWindowTest : public QObject {
     void chordWithoutAnActionTypesNothing();
     void keysRunTheButtons();
     void clicksQueuedDuringARunStartNoSecondRun();
+    void aRunAnswersAndPaintsWhileTheUsersInputWaits();
+    void aShortcutDuringARunActsOnceTheRunIsOver();
+    void aWindowClosedDuringARunClosesOnceItIsOver();
+    void aFailureInTheRunsWorkIsShownAndTheWindowGoesOn_data();
+    void aFailureInTheRunsWorkIsShownAndTheWindowGoesOn();
     void zoomChangesBothPanes();
     void carryOptionIsRemembered();
     void lineNumbersShowAndHide();

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "background_work.h"
 #include "clipboard.h"
 #include "control_ids.h"
 #include "design.h"
@@ -541,6 +542,15 @@ void TfrmMain::deliverQueuedInput() {
             DispatchMessageW(&message);
         }
     }
+}
+
+void TfrmMain::runOffWindowThread(const std::function<void()>& work) {
+    background_work::run([&] {
+        if (startOfWork) {
+            startOfWork();
+        }
+        work();
+    });
 }
 
 void TfrmMain::busy(bool on) {

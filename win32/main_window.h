@@ -61,6 +61,8 @@ class TfrmMain : public workbench::View {
     // In the tests: answers of message boxes and file dialogs, in place of showing them.
     std::function<workbench::Button(const workbench::Message&)> answerMessage;
     std::function<std::optional<std::string>(const std::string& start, bool save)> answerFileDialog;
+    // In the tests: what the work run off the window's thread does first, on its thread.
+    std::function<void()> startOfWork;
 
     // workbench::View
     std::string paneText(workbench::Pane pane) const override;
@@ -83,6 +85,7 @@ class TfrmMain : public workbench::View {
     void busy(bool on) override;
     void showReport() override;
     void deliverQueuedInput() override;
+    void runOffWindowThread(const std::function<void()>& work) override;
 
   private:
     struct Fonts {

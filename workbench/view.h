@@ -8,6 +8,7 @@
 #include "line_marks.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,11 @@ class View {
     // Delivers the clicks and keys that queued up during a long piece of work; a view whose
     // input cannot queue up has nothing to do.
     virtual void deliverQueuedInput() {}
+    // Runs `work` to its end and throws here what it throws. The work touches no view and no
+    // toolkit, only data of its own, so a view may run it on another thread while its window
+    // goes on painting, holding the user's clicks and keys back until it is done. A view that
+    // does not (the default) runs it here.
+    virtual void runOffWindowThread(const std::function<void()>& work) { work(); }
 };
 
 } // namespace workbench

@@ -198,46 +198,53 @@ void Workbench::process() {
     options.carryArraysAndStructures = carryAll_;
     options.compareValues = true;   // the report window, the summary and the marks show it
     options.rewrittenTexts = false; // the marks need only their lines; the result holds them
-    datablock::Report report;
     Result made;
     made.carriedAll = carryAll_;
     made.sourceLength = view.paneLength(Pane::Source);
+    // An unedited file is processed from its own bytes, as the filter reads them: the result
+    // is the filter's output, and there is no need to read the pane back.
+    const bool fromFile = opened && !sourceEdited;
+    std::string source = fromFile ? std::string() : view.paneText(Pane::Source);
     std::string text; // the result pane's
-    if (opened && !sourceEdited) {
-        // The file's own bytes, as the filter reads them: the result is the filter's output.
-        // An unedited file shows its text as read: no need to read the pane back.
-        made.source = opened->print;
-        std::string bytes = datablock::processText(opened->bytes, &report, options);
-        FileText read = readFileText(bytes, opened->text.encoding);
-        text = std::move(read.text);
-        made.endings = std::move(read.endings);
-        made.fileBytes = std::move(bytes);
-        made.encoding = opened->text.encoding;
-    } else {
-        // The transformation reads bytes; all its syntax is ASCII, so UTF-8 passes through,
-        // and it keeps every line where it was: the result's lines end as the source's.
-        // The source's text goes before the result's goes into its pane.
-        const std::string source = view.paneText(Pane::Source);
-        made.source = TextPrint(source);
-        text = datablock::processText(source, &report, options);
-        if (opened) {
-            made.endings = endingsAfterEdit(openedText(), opened->text.endings, source,
-                                            opened->text.usualEnding());
+    SharedReportTable table;
+    // Tens of megabytes take a while: the window may go on painting meanwhile. Nothing in
+    // here calls the view.
+    view.runOffWindowThread([&] {
+        datablock::Report report;
+        if (fromFile) {
+            made.source = opened->print;
+            std::string bytes = datablock::processText(opened->bytes, &report, options);
+            FileText read = readFileText(bytes, opened->text.encoding);
+            text = std::move(read.text);
+            made.endings = std::move(read.endings);
+            made.fileBytes = std::move(bytes);
+            made.encoding = opened->text.encoding;
+        } else {
+            // The transformation reads bytes; all its syntax is ASCII, so UTF-8 passes through,
+            // and it keeps every line where it was: the result's lines end as the source's.
+            made.source = TextPrint(source);
+            text = datablock::processText(source, &report, options);
+            if (opened) {
+                made.endings = endingsAfterEdit(openedText(), opened->text.endings, source,
+                                                opened->text.usualEnding());
+            }
+            source = std::string(); // a large text's copy goes before the result goes in
         }
-    }
-    made.marked = marksOf(report);
+        made.marked = marksOf(report);
+        made.print = TextPrint(text);
+        table = std::make_shared<const ReportTable>(std::move(report));
+    });
     view.setPaneText(Pane::Result, text, Undo::Reset);
-    // A view may leave the pane empty, when the user cancels a long text going in; it tells
-    // of the emptied pane as of an edit once the run is over, which clears the result as
-    // its "clear text" does. Undo brings the text back, compared in full.
+    // Should a view leave the pane empty (a text it could not take), it tells of the emptied
+    // pane as of an edit once the run is over, which clears the result as its "clear text"
+    // does. Undo brings the text back, compared in full.
     made.length = !text.empty() && view.paneEmpty(Pane::Result) ? std::nullopt
                                                                 : view.paneLength(Pane::Result);
-    made.print = TextPrint(text);
     if (!made.fileBytes && !made.endings.empty()) {
         made.text = std::move(text);
     }
     view.markLines(Pane::Result, made.marked);
-    report_ = std::make_shared<const ReportTable>(std::move(report));
+    report_ = std::move(table);
     result_ = std::move(made);
     cleared.reset();
     resultEdited = false;
