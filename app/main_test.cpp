@@ -691,8 +691,8 @@ template <typename Done> bool waitFor(Done done) {
 } // namespace
 
 void MainWindowTest::aRunAnswersAndPaintsWhileTheUsersInputWaits() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     FIND(process, QPushButton, "Button1");
     FIND(summary, QLabel, "labSummary");
 
@@ -754,7 +754,7 @@ void MainWindowTest::aRunAnswersAndPaintsWhileTheUsersInputWaits() {
 }
 
 void MainWindowTest::aShortcutDuringARunActsOnceTheRunIsOver() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
+    FIND(memo1, TextPane, "Memo1");
     memo1->setPlainText(referenceInput());
     memo1->setFocus();
     QGuiApplication::clipboard()->clear();
@@ -781,8 +781,8 @@ void MainWindowTest::aShortcutDuringARunActsOnceTheRunIsOver() {
 }
 
 void MainWindowTest::aWindowClosedDuringARunClosesOnceItIsOver() {
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     memo1->setPlainText(referenceInput());
 
     std::atomic<bool> closeAsked{false};
@@ -827,8 +827,8 @@ void MainWindowTest::aFailureInTheRunsWorkIsShownAndTheWindowGoesOn_data() {
 void MainWindowTest::aFailureInTheRunsWorkIsShownAndTheWindowGoesOn() {
     QFETCH(bool, saysWhat);
     QFETCH(QString, shown);
-    FIND(memo1, QPlainTextEdit, "Memo1");
-    FIND(memo2, QPlainTextEdit, "Memo2");
+    FIND(memo1, TextPane, "Memo1");
+    FIND(memo2, TextPane, "Memo2");
     FIND(process, QPushButton, "Button1");
 
     memo1->setPlainText(referenceInput());

@@ -69,7 +69,7 @@ class RecordingView : public testing::FakeView {
         calls.push_back("ask");
         return FakeView::ask(message);
     }
-    void reportChanged(const ReportTable& report) override {
+    void reportChanged(const SharedReportTable& report) override {
         calls.push_back("reportChanged");
         FakeView::reportChanged(report);
     }
@@ -131,10 +131,13 @@ TEST(OffThreadRun, TheViewIsReadBeforeTheWorkAndSetAfterIt) {
         // A pasted source is read from its pane; an unedited file from its own bytes.
         EXPECT_EQ(at("paneText(source)") < begins, !fromFile);
         EXPECT_EQ(at("paneText(source)") == calls.end(), fromFile);
+        // What the run shows comes after the work (the last run's marks, report and summary
+        // go before it).
         for (const char* after : {"setPaneText(result)", "markLines(result)", "reportChanged",
                                   "setSummary", "idle", "deliverQueuedInput"}) {
-            EXPECT_GT(at(after), begins + 1) << after;
+            EXPECT_NE(std::find(begins + 1, calls.end(), after), calls.end()) << after;
         }
+        EXPECT_GT(at("setPaneText(result)"), begins + 1);
         EXPECT_NE(b.view.pane(Pane::Result).text.find("Speed : INT := 1450;"), std::string::npos)
             << b.view.pane(Pane::Result).text;
     }
