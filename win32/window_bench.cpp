@@ -2,7 +2,9 @@
 // pane, "process DB" into the result pane, and a paste of the same text through the
 // clipboard. Run under wine or on Windows:  vardimo_window_bench FILE  (e.g. a source from
 // vardimo-gen --export 42000). The longest stop is the longest time the window took to
-// answer a message sent to it.
+// answer a message sent to it. The text to paste is put on the clipboard by a process of the
+// benchmark's own (vardimo_window_bench --put-on-clipboard FILE), as another program puts
+// it there, so that the window's peak holds no copy of the benchmark's.
 #include "clipboard.h"
 #include "main_window.h"
 #include "text.h"
@@ -13,6 +15,7 @@
 #include <commctrl.h>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <objbase.h>
 #include <sstream>
 #include <string>
@@ -114,9 +117,41 @@ std::string memoryAfter(const char* step) {
     return line;
 }
 
+// The file's text on the clipboard with CR LF line breaks, as an editor puts it there.
+int putOnClipboard(const wchar_t* file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const bool put = clipboard::putText(nullptr, text::toControl(bytes.str()));
+    return put ? 0 : 1;
+}
+
+// Runs the benchmark again, in a process of its own, to put the file's text on the clipboard.
+bool putOnClipboardApart(const wchar_t* file) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --put-on-clipboard \"" + file + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &child)) {
+        return false;
+    }
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return status == 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring_view(argv[1]) == L"--put-on-clipboard") {
+        return putOnClipboard(argv[2]);
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: vardimo_window_bench FILE\n");
         return 2;
@@ -140,17 +175,28 @@ int wmain(int argc, wchar_t** argv) {
     const double open = seconds(window, [&] { window.bench().openFile(path); });
     memory += memoryAfter("opening the file");
     const double openStop = longestStop;
-    const std::string source = window.paneText(workbench::Pane::Source);
+    // Of the opened text the benchmark keeps its size, its lines and a hash: the paste is
+    // checked against them.
     std::size_t lines = 1;
-    for (const char c : source) {
-        lines += c == '\n' ? 1 : 0;
+    std::size_t sourceSize = 0;
+    std::size_t sourceHash = 0;
+    {
+        const std::string source = window.paneText(workbench::Pane::Source);
+        for (const char c : source) {
+            lines += c == '\n' ? 1 : 0;
+        }
+        sourceSize = source.size();
+        sourceHash = std::hash<std::string>{}(source);
     }
     const double process = seconds(window, [&] { window.bench().process(); });
     const double processStop = longestStop;
     memory += memoryAfter("process DB");
     // On the clipboard as another program puts it there, CR LF line breaks; then Ctrl+A and
     // the paste as the pane takes it from the clipboard.
-    clipboard::putText(nullptr, text::toControl(source));
+    if (!putOnClipboardApart(argv[1])) {
+        std::fprintf(stderr, "vardimo_window_bench: cannot put the text on the clipboard\n");
+        return 1;
+    }
     memory += memoryAfter("the text put on the clipboard");
     HWND sourcePane = window.pane(workbench::Pane::Source).handle();
     SetFocus(sourcePane);
@@ -160,12 +206,16 @@ int wmain(int argc, wchar_t** argv) {
     });
     memory += memoryAfter("the paste");
     clipboard::clear(nullptr);
-    const bool pastedWhole = window.paneText(workbench::Pane::Source) == source;
+    bool pastedWhole = false;
+    {
+        const std::string pasted = window.paneText(workbench::Pane::Source);
+        pastedWhole = pasted.size() == sourceSize && std::hash<std::string>{}(pasted) == sourceHash;
+    }
     const double pasteStop = longestStop;
     const double processPasted = seconds(window, [&] { window.bench().process(); });
     const double processPastedStop = longestStop;
     memory += memoryAfter("process DB on the pasted text");
-    std::printf("%zu lines, %zu bytes\n", lines, source.size());
+    std::printf("%zu lines, %zu bytes\n", lines, sourceSize);
     std::printf("open the file into the source pane: %.2f s (longest stop %.2f s)\n", open,
                 openStop);
     std::printf("process DB (result pane filled, lines marked): %.2f s (longest stop %.2f s)\n",
@@ -178,7 +228,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("result lines marked: %zu\n", window.pane(workbench::Pane::Result).marks().size());
     std::printf("peak memory: %.0f MiB\n%s", peakMiB(), memory.c_str());
     // One line for the benchmark table: bytes, paste, its stop, process, its stop, peak.
-    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", source.size(), paste, pasteStop,
+    std::printf("figures %zu %.3f %.3f %.3f %.3f %.1f\n", sourceSize, paste, pasteStop,
                 processPasted, processPastedStop, peakMiB());
     return 0;
 }
