@@ -581,6 +581,32 @@ def replaced_devices() -> list[str]:
     return found
 
 
+def kill_session(leader: int, signum: int) -> None:
+    """Signals every process of the session that `leader` began. Ninja runs each build step in
+    a process group of its own, so signalling the leader's group alone would leave a program
+    the build runs (the window's picture) hanging on after a build that ran over."""
+    try:
+        os.killpg(leader, signum)
+    except (ProcessLookupError, PermissionError):
+        pass
+    targets = set()
+    for entry in Path("/proc").iterdir() if Path("/proc").is_dir() else []:
+        if not entry.name.isdigit():
+            continue
+        try:
+            fields = (entry / "stat").read_text().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        # After "(comm)": state, ppid, process group, session.
+        if len(fields) > 3 and int(fields[3]) == leader:
+            targets.add(int(entry.name))
+    for pid in targets:
+        try:
+            os.kill(pid, signum)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+
 class Worker:
     """A copy of the tree and a build folder of its own."""
 
@@ -615,7 +641,7 @@ class Worker:
             output = self.process.communicate(timeout=timeout)[0].decode("utf-8", "replace")
             code = self.process.returncode
         except subprocess.TimeoutExpired:
-            os.killpg(self.process.pid, signal.SIGKILL)
+            kill_session(self.process.pid, signal.SIGKILL)
             output = self.process.communicate()[0].decode("utf-8", "replace")
             code = None
         with self.lock:
@@ -631,7 +657,7 @@ class Worker:
             self.stopped = True
             if self.process and self.process.poll() is None:
                 try:
-                    os.killpg(self.process.pid, signal.SIGTERM)
+                    kill_session(self.process.pid, signal.SIGTERM)
                 except ProcessLookupError:
                     pass
 
