@@ -20,8 +20,9 @@ The faults are made by rule, at places chosen at random (reproducibly, by --seed
 Comments, strings, preprocessor lines, asserts and code for other platforms (#ifdef _WIN32
 on Linux) are never touched, nor array sizes and the size constants made by a shift or of a
 thousand and more, nor the code that only tunes speed (NOT_SEEN below) and the lines of calls
-that only set aside room or tune buffering (reserve, setvbuf, ...: SPEED_ONLY): a fault that
-cannot change what a user gets is noise. A fault that makes a program the build runs (the
+that only set aside room or tune buffering (reserve, setvbuf, ...: SPEED_ONLY), nor a
+"(void)name;" that only marks a parameter unused: a fault that cannot change what a user gets
+is noise. A fault that makes a program the build runs (the
 window's picture, the guide) fail or hang (--build-timeout) counts as caught: the build fails.
 
 The source tree itself is never written. Each worker keeps a copy of the tree (the files git
@@ -424,6 +425,8 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
         if re.match(r"(return|case|default|using|typedef|namespace|template|public|private|"
                     r"protected|goto|throw|delete|friend)\b", stripped):
             continue
+        if re.fullmatch(r"\(void\)\s*[A-Za-z_]\w*\s*;", stripped):
+            continue  # (void)name; evaluates nothing: it only says a parameter goes unused
         if stripped in ("break;", "continue;"):
             pass
         elif declaration.match(stripped) or not re.match(r"[\w(*+\-]", stripped):
