@@ -1,6 +1,7 @@
 // A sink that has failed or been abandoned stays failed: every later write and commit answers
-// false, so that no caller can take a run that went wrong for one that was written, and the
-// file it was to replace is left as it was.
+// false, so that no caller can take a run that went wrong for one that was written. Whether it
+// failed, was abandoned or was dropped unfinished, the file it was to replace is left as it
+// was, with no temporary file beside it.
 
 #include "platform_io.h"
 
@@ -38,12 +39,18 @@ std::string utf8(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// What becomes of the sink after its first write.
+enum class Ending {
+    Abandoned, // the caller gives the run up
+    Failed,    // POSIX: the write itself fails, on /dev/full
+    FailedThenAbandoned,
+    Dropped, // it goes out of scope unfinished, as when an exception unwinds the run
+};
+
 struct Case {
     const char* name;
-    bool existing;  // the target holds kOld before the sink opens it
-    bool device;    // POSIX: the sink writes /dev/full, which takes no byte
-    bool abandoned; // the caller gives the run up after the first write
-    std::string expectedError;
+    bool existing; // the target holds kOld before the sink opens it
+    Ending ending;
 };
 
 class FailedSink : public ::testing::Test {
@@ -60,15 +67,17 @@ class FailedSink : public ::testing::Test {
     fs::path folder_;
 };
 
-TEST_F(FailedSink, NeverWritesOrCommitsAgain) {
+TEST_F(FailedSink, NeverWritesOrCommitsAgainAndLeavesTheFileAsItWas) {
     // Larger than any stream buffer, so that the write itself reaches the device.
     const std::string text(std::size_t{4} << 20, 'x');
     const std::vector<Case> cases{
-        {"an abandoned replacement of a file", true, false, true, ""},
-        {"an abandoned new file", false, false, true, ""},
+        {"an abandoned replacement of a file", true, Ending::Abandoned},
+        {"an abandoned new file", false, Ending::Abandoned},
+        {"a replacement dropped unfinished", true, Ending::Dropped},
+        {"a new file dropped unfinished", false, Ending::Dropped},
 #ifndef _WIN32
-        {"a write that finds the device full", false, true, false, "No space left on device"},
-        {"a write to a full device, then abandoned", false, true, true, "No space left on device"},
+        {"a write that finds the device full", false, Ending::Failed},
+        {"a write to a full device, then abandoned", false, Ending::FailedThenAbandoned},
 #endif
     };
     for (const Case& c : cases) {
@@ -79,26 +88,28 @@ TEST_F(FailedSink, NeverWritesOrCommitsAgain) {
         if (c.existing) {
             std::ofstream(target, std::ios::binary) << kOld;
         }
+        const std::set<std::string> before = namesIn(folder_);
+        const bool device = c.ending == Ending::Failed || c.ending == Ending::FailedThenAbandoned;
         {
-            platform::OutputSink sink(c.device ? std::string("/dev/full") : utf8(target));
+            platform::OutputSink sink(device ? std::string("/dev/full") : utf8(target));
             ASSERT_TRUE(sink.open()) << sink.error();
-            const bool wrote = sink.write(text);
-            EXPECT_EQ(wrote, !c.device);
-            if (c.abandoned) {
-                sink.abandon();
-            }
-            EXPECT_FALSE(sink.write("more")) << "a write after the failure";
-            EXPECT_FALSE(sink.commit()) << "a commit after the failure";
-            EXPECT_FALSE(sink.commit()) << "a second commit";
-            if (!c.expectedError.empty()) {
-                EXPECT_EQ(sink.error(), c.expectedError);
+            EXPECT_EQ(sink.write(text), !device);
+            if (c.ending != Ending::Dropped) {
+                if (c.ending == Ending::Abandoned || c.ending == Ending::FailedThenAbandoned) {
+                    sink.abandon();
+                }
+                // Nothing written is kept from the moment of the failure, not only once the
+                // sink is gone.
+                EXPECT_EQ(namesIn(folder_), before);
+                EXPECT_FALSE(sink.write("more")) << "a write after the failure";
+                EXPECT_FALSE(sink.commit()) << "a commit after the failure";
+                EXPECT_FALSE(sink.commit()) << "a second commit";
+                EXPECT_EQ(sink.error(), device ? "No space left on device" : "");
             }
         }
+        EXPECT_EQ(namesIn(folder_), before) << "no new file, and no temporary one";
         if (c.existing) {
             EXPECT_EQ(readFile(target), kOld);
-            EXPECT_EQ(namesIn(folder_), std::set<std::string>{"out.awl"});
-        } else {
-            EXPECT_TRUE(namesIn(folder_).empty()) << "no new file, and no temporary one";
         }
     }
 }
