@@ -18,12 +18,13 @@ The faults are made by rule, at places chosen at random (reproducibly, by --seed
   early return         return; (or false, true, 0, the function's own plain return) first
 
 Comments, strings, preprocessor lines, asserts and code for other platforms (#ifdef _WIN32
-on Linux) are never touched, nor array sizes and the size constants made by a shift or of a
-thousand and more, nor the code that only tunes speed (NOT_SEEN below) and the lines of calls
-that only set aside room or tune buffering (reserve, setvbuf, ...: SPEED_ONLY), nor a
-"(void)name;" that only marks a parameter unused: a fault that cannot change what a user gets
-is noise. A fault that makes a program the build runs (the
-window's picture, the guide) fail or hang (--build-timeout) counts as caught: the build fails.
+on Linux; the test of the byte order and the branch it keeps for the other order) are never
+touched, nor array sizes and the size constants made by a shift or of a thousand and more, nor
+the code that only tunes speed (NOT_SEEN below) and the lines of calls that only set aside room
+or tune buffering (reserve, setvbuf, ...: SPEED_ONLY), nor a "(void)name;" that only marks a
+parameter unused: a fault that cannot change what a user gets is noise. A fault that makes a
+program the build runs (the window's picture, the guide) fail or hang (--build-timeout) counts
+as caught: the build fails.
 
 The source tree itself is never written. Each worker keeps a copy of the tree (the files git
 knows, committed or not) and a build folder of its own under build-mutants/, brought up to
@@ -313,13 +314,45 @@ SPEED_ONLY = re.compile(
     r"\s*\(")
 
 
+# A test of the machine's byte order picks the code written for this machine or the code for
+# the other order, which must give the same results: which one runs is the machine's choice,
+# as with the code for other platforms.
+BYTE_ORDER = re.compile(r"\bif\s+constexpr\s*\(.*\bstd::endian::")
+
+
 def line_of(text: str, offset: int) -> int:
     return text.count("\n", 0, offset) + 1
 
 
+def other_byte_order_lines(masked: str) -> set[int]:
+    """Line numbers of the branch of each byte-order test that this machine (little-endian)
+    never runs."""
+    skipped: set[int] = set()
+    for m in BYTE_ORDER.finditer(masked):
+        open_paren = masked.index("(", m.start())
+        close = matching(masked, open_paren)
+        condition = re.sub(r"\s+", "", masked[open_paren + 1 : close])
+        test = re.fullmatch(r"std::endian::(\w+)(==|!=)std::endian::(\w+)", condition)
+        body = re.match(r"\s*\{", masked[close + 1 :])
+        if close < 0 or not test or not body:
+            continue
+        sides = {test.group(1), test.group(3)} - {"native"}
+        if len(sides) != 1 or "native" not in (test.group(1), test.group(3)):
+            continue
+        holds = (sides.pop() == "little") == (test.group(2) == "==")
+        then_open = close + body.end()
+        then_close = matching(masked, then_open)
+        other = re.match(r"\s*else\s*\{", masked[then_close + 1 :])
+        else_open = then_close + other.end() if other else -1
+        dead = (else_open, matching(masked, else_open)) if holds else (then_open, then_close)
+        if dead[0] >= 0 and dead[1] >= 0:
+            skipped.update(range(line_of(masked, dead[0]), line_of(masked, dead[1]) + 1))
+    return skipped
+
+
 def mutations_of(path: str, text: str) -> list[Mutation]:
     masked = mask_code(text)
-    skipped_lines = inactive_lines(text)
+    skipped_lines = inactive_lines(text) | other_byte_order_lines(masked)
     lines = masked.split("\n")
     line_starts = [0]
     for line in lines[:-1]:
@@ -332,7 +365,8 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
         number = line_of(masked, offset)
         if number in skipped_lines:
             return False
-        if ASSERT.search(lines[number - 1]) or SPEED_ONLY.search(lines[number - 1]):
+        if (ASSERT.search(lines[number - 1]) or SPEED_ONLY.search(lines[number - 1]) or
+                BYTE_ORDER.search(lines[number - 1])):
             return False
         return not any(f.body_open <= offset <= f.body_close for f in not_seen)
 
