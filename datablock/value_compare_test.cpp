@@ -72,6 +72,10 @@ const Pair pairs[] = {
     {"REAL", "0.1", "1.000000e-001", true},
     {"REAL", "1.00000001", "1.0", true}, // the same float
     {"REAL", "REAL#2.5", "2.5", true},
+    // An exponent makes a REAL without a point.
+    {"REAL", "1e5", "100000.0", true},
+    {"REAL", "2.5E+3", "25E2", true},
+    {"REAL", "1e5", "1e6", false},
     // TIME and S5TIME by duration
     {"TIME", "T#1M", "T#60S", true},
     {"TIME", "T#60S", "T#60000MS", true},
