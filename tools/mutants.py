@@ -3,7 +3,11 @@
 
 A fault that the tests do not notice shows where they are weak: every surviving fault is
 printed as a diff with its file and line, and "caught N of M" comes last. A fault that does
-not compile is counted apart and left out of the ratio.
+not compile is counted apart and left out of the ratio, and so is a fault after which the
+compiler makes every object file byte for byte as it made the tree's: the programs are the
+same, so the fault is equivalent by the compiler's own proof (a default value that every
+constructor overwrites, a variable set again before it is read, a call that compiles to
+nothing); these are listed, and not tested.
 
 The faults are made by rule, at places chosen at random (reproducibly, by --seed) or named
 (--at FILE:LINE):
@@ -70,6 +74,8 @@ NOT_SEEN = {
     "datablock/siphash.cpp": "the mixing of the name hash: the index compares the names "
     "themselves, so any mixing that is a function of the folded name gives the same results",
     "platform/platform_io.cpp:adviseLargePages": "the ask for large pages, a hint",
+    "datablock/name_index.cpp:longestProbe": "how far the index's lookups walk, which only "
+    "its tests of the hash's spread read: no output comes from it",
 }
 
 # What is defined when this machine compiles the code (Linux, GCC, x86-64): code under any
@@ -661,6 +667,7 @@ class Worker:
         self.gui = gui
         self.process: subprocess.Popen | None = None
         self.stopped = False
+        self.objects: dict[Path, str] = {}  # each object file of the unchanged tree: its digest
         self.lock = threading.Lock()
 
     def run(self, command: list[str], log: Path | None = None,
@@ -751,13 +758,25 @@ class Worker:
         code, output = self.test(stop_on_failure=False)
         if code != 0:
             return "the tests fail without any fault planted:\n" + output[-3000:]
+        self.objects = {path: digest(path) for path in object_files(self.build)}
         return None
+
+    def same_objects(self, since: int) -> bool:
+        """Whether every object file the last build wrote (after `since`, in ns) is the one
+        the unchanged tree makes."""
+        for path in object_files(self.build):
+            if path.stat().st_mtime_ns >= since and self.objects.get(path) != digest(path):
+                return False
+        return True
 
     def try_mutation(self, mutation: Mutation, original: str) -> tuple[str, str]:
         path = self.source / mutation.path
         path.write_text(mutation.apply(original), newline="")
         touch_now(path)
         try:
+            # A second's margin for file systems that keep coarse time stamps: an object
+            # written just before is compared too, and is the tree's own.
+            began = time.time_ns() - 1_000_000_000
             code, output = self.compile()
             if code is None:
                 # A program the build runs (the window's picture, the guide) never ended.
@@ -766,6 +785,8 @@ class Worker:
                 if COMPILE_ERROR.search(output):
                     return "did not compile", ""
                 return "caught", "a build step that runs the code"
+            if self.same_objects(began):
+                return SAME_CODE, ""
             code, output = self.test(stop_on_failure=True)
             if code == 0:
                 return "survived", ""
@@ -779,6 +800,22 @@ class Worker:
         finally:
             path.write_text(original, newline="")
             touch_now(path)
+
+
+# A fault after which the compiler makes every object file byte for byte as before: the
+# programs are the same, so no test could tell it (the compiler's proof that it is equivalent).
+SAME_CODE = "same code"
+NOT_COUNTED = ("did not compile", SAME_CODE)
+
+
+def object_files(build: Path) -> list[Path]:
+    return [p for p in build.rglob("*") if p.suffix in (".o", ".obj") and p.is_file()]
+
+
+def digest(path: Path) -> str:
+    import hashlib
+
+    return hashlib.sha256(path.read_bytes()).hexdigest()
 
 
 # What a compiler or linker says when the fault is not valid code.
@@ -954,18 +991,26 @@ def main() -> int:
             print(f"\n{mutation.path}:{mutation.line}: "
                   f"{mutation.describe(originals[mutation.path])}")
             print(unified_diff(mutation, originals[mutation.path]), end="")
+    same = [r for r in done if r[1] == SAME_CODE]
+    if same:
+        print("\nFaults after which the compiler made the same object code (not counted):")
+        for mutation, _, _ in same:
+            print(f"  {mutation.path}:{mutation.line}: "
+                  f"{mutation.describe(originals[mutation.path])}")
     print()
     folders = sorted({m.path.split("/")[0] for m, _, _ in done})
     for folder in folders:
         mine = [r for r in done if r[0].path.split("/")[0] == folder]
-        compiled = [r for r in mine if r[1] != "did not compile"]
+        compiled = [r for r in mine if r[1] not in NOT_COUNTED]
         caught = [r for r in compiled if r[1] == "caught"]
         print(f"  {folder + '/':12} caught {len(caught)} of {len(compiled)}"
-              f" ({len(mine) - len(compiled)} did not compile)")
-    compiled = [r for r in done if r[1] != "did not compile"]
+              f" ({sum(r[1] == 'did not compile' for r in mine)} did not compile,"
+              f" {sum(r[1] == SAME_CODE for r in mine)} same code)")
+    compiled = [r for r in done if r[1] not in NOT_COUNTED]
     caught = [r for r in compiled if r[1] == "caught"]
     minutes = (time.monotonic() - started) / 60
-    print(f"{len(done) - len(compiled)} did not compile (not counted); "
+    print(f"{sum(r[1] == 'did not compile' for r in done)} did not compile and {len(same)} made "
+          f"the same object code (neither counted); "
           f"{len(done)} of {len(chosen)} faults tried in {minutes:.1f} min, seed {args.seed}")
     print(f"caught {len(caught)} of {len(compiled)}")
     if failures:
