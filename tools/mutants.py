@@ -809,7 +809,11 @@ NOT_COUNTED = ("did not compile", SAME_CODE)
 
 
 def object_files(build: Path) -> list[Path]:
-    return [p for p in build.rglob("*") if p.suffix in (".o", ".obj") and p.is_file()]
+    """The objects compiled from the code. Not those of Qt's resources (.rcc/): the guide's
+    PDF in them is made again by the build's own programs whenever they are relinked, and
+    differs by its time stamp alone when those programs' objects are the same."""
+    return [p for p in build.rglob("*")
+            if p.suffix in (".o", ".obj") and ".rcc" not in p.parts and p.is_file()]
 
 
 def digest(path: Path) -> str:
