@@ -427,6 +427,22 @@ TEST(CarryingAll, TheLastAssignmentOfAnElementIsTheOneThatCounts) {
     }
 }
 
+// Bounds that are not a range of integer literals in every dimension: the array keeps its
+// declaration, and each of its assignments says why, however much of it is a range.
+TEST(CarryingAll, BoundsThatAreNoRangesOfLiteralsKeepTheArray) {
+    for (const char* bounds : {"[1..2, 3]", "[1]", "[1..]", "[..2]", "[1..2,]", "[1..2 3]",
+                               "[1..2, 1..2 .. 3]", "[1..2, -]", "[1..2, 1..N]"}) {
+        SCOPED_TRACE(bounds);
+        const std::string text = block("   A : ARRAY " + std::string(bounds) + " OF INT ;\n",
+                                       "   A[1] := 1;\n   A[2] := 2;\n");
+        EXPECT_EQ(processText(text, nullptr, carrying()), text);
+        const std::string why =
+            ": kept as declared (the array's bounds are not plain integer literals)";
+        EXPECT_EQ(keptCarrying(text), (std::vector<std::string>{"6 A[1]" + why, "7 A[2]" + why}));
+        expectInvariants(text);
+    }
+}
+
 TEST(CarryingAll, AnElementOutsideTheBoundsKeepsTheWholeArray) {
     const std::string text =
         block("   T : ARRAY [1..2] OF INT ;\n", "   T[1] := 1;\n   T[2] := 2;\n   T[0] := 0;\n");
