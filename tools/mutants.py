@@ -23,12 +23,13 @@ The faults are made by rule, at places chosen at random (reproducibly, by --seed
 
 Comments, strings, preprocessor lines, asserts and code for other platforms (#ifdef _WIN32
 on Linux; the test of the byte order and the branch it keeps for the other order) are never
-touched, nor array sizes and the size constants made by a shift or of a thousand and more, nor
-the code that only tunes speed (NOT_SEEN below) and the lines of calls that only set aside room
-or tune buffering (reserve, setvbuf, ...: SPEED_ONLY), nor a "(void)name;" that only marks a
-parameter unused: a fault that cannot change what a user gets is noise. A fault that makes a
-program the build runs (the window's picture, the guide) fail or hang (--build-timeout) counts
-as caught: the build fails.
+touched, nor array sizes, the width of a bool bit-field (any width holds both values) and the
+size constants made by a shift or of a thousand and more, nor the code that only tunes speed
+(NOT_SEEN below) and the lines of calls that only set aside room or tune buffering (reserve,
+setvbuf, ...: SPEED_ONLY), nor a "(void)name;" that only marks a parameter unused: a fault
+that cannot change what a user gets is noise. A fault that makes a program the build runs
+(the window's picture, the guide) fail or hang (--build-timeout) counts as caught: the build
+fails.
 
 The source tree itself is never written. Each worker keeps a copy of the tree (the files git
 knows, committed or not) and a build folder of its own under build-mutants/, brought up to
@@ -442,6 +443,8 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
             continue  # an array's size
         if re.search(r"\boperator\s*\S*$", left) or re.search(r"#\s*\w*\s*$", left):
             continue
+        if re.search(r"\bbool\s+\w+\s*:\s*$", left):
+            continue  # a bool bit-field's width: one bit or more holds both its values
         suffix = m.group(2)
         for new in ([value + 1] if value == 0 else [value + 1, value - 1]):
             written = {16: hex, 8: lambda v: "0" + format(v, "o"), 10: str}[base](new) + suffix
