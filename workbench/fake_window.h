@@ -59,6 +59,7 @@ class FakeView : public View {
     std::string reportRows; // as the last report the view was told of has them
     actions::Answers answers;
     int busyDepth = 0;
+    int busyWhileResultSet = -1; // busyDepth when the result pane's text was last set
     int reportsShown = 0;
 
     PaneState& pane(Pane p) { return panes[p == Pane::Source ? 0 : 1]; }
