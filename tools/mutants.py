@@ -48,6 +48,7 @@ from __future__ import annotations
 import argparse
 import dataclasses
 import difflib
+import fcntl
 import os
 import random
 import re
@@ -905,6 +906,12 @@ def main() -> int:
     workers_count = max(1, min(workers_count, len(chosen)))
     jobs = max(1, args.jobs // workers_count)
     base.mkdir(parents=True, exist_ok=True)
+    # Two runs on one folder would plant their faults in each other's copies and builds.
+    lock = open(base / "run.lock", "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        sys.exit(f"mutants: another run uses {base}; wait for it, or give --build-dir")
     tree = tracked_files(root)
     workers = [Worker(n, root, base, jobs, args.timeout, args.build_timeout, not args.no_gui)
                for n in range(1, workers_count + 1)]
