@@ -52,6 +52,7 @@ import fcntl
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -654,6 +655,12 @@ def kill_session(leader: int, signum: int) -> None:
             pass
 
 
+# The largest file a test may write. A fault that makes the filter write without end (a diff
+# that never stops) fills the disk within a test's timeout, for every build on the machine;
+# capped, the write fails at once and the test with it (no test writes a tenth of this).
+FILE_SIZE_CAP = 1 << 30
+
+
 class Worker:
     """A copy of the tree and a build folder of its own."""
 
@@ -675,16 +682,22 @@ class Worker:
         self.lock = threading.Lock()
 
     def run(self, command: list[str], log: Path | None = None,
-            timeout: int | None = None) -> tuple[int | None, str]:
+            timeout: int | None = None, capped: bool = False) -> tuple[int | None, str]:
         """The command's exit status and output; None for the status when it ran over
-        `timeout` seconds and was stopped."""
+        `timeout` seconds and was stopped. `capped`: no file it writes grows past
+        FILE_SIZE_CAP."""
         environment = dict(os.environ, TMPDIR=str(self.temporary))
+
+        def cap_files() -> None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_CAP, FILE_SIZE_CAP))
+
         with self.lock:
             if self.stopped:
                 raise Stopped()
             self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
                                             stderr=subprocess.STDOUT, start_new_session=True,
-                                            env=environment)
+                                            env=environment,
+                                            preexec_fn=cap_files if capped else None)
         try:
             output = self.process.communicate(timeout=timeout)[0].decode("utf-8", "replace")
             code = self.process.returncode
@@ -747,7 +760,7 @@ class Worker:
                    "--timeout", str(self.timeout), "--output-on-failure"]
         if stop_on_failure:
             command.append("--stop-on-failure")
-        return self.run(command, self.build / "mutant-test.log")
+        return self.run(command, self.build / "mutant-test.log", capped=True)
 
     def baseline(self, files: list[str]) -> str | None:
         """Brings the copy and its build up to date; returns why it failed, or None."""
@@ -986,8 +999,9 @@ def main() -> int:
             thread.join()
     finally:
         # Every fault is planted in a copy and put back by the worker that planted it; make
-        # sure of it here too, whatever happened.
+        # sure of it here too, whatever happened. What the last tests left goes too.
         for worker in workers:
+            shutil.rmtree(worker.temporary, ignore_errors=True)
             for rel, text in originals.items():
                 copy = worker.source / rel
                 if copy.is_file() and copy.read_text(encoding="utf-8",
