@@ -103,6 +103,8 @@ TEST(GuideText, HeadingsAreUnderlinedAsLongAsTheirCharacters) {
         {"# T\r\n\r\ntext\r\n", "T\n=\n\ntext"},
         // An editor's byte order mark is no character of the first heading.
         {"\xEF\xBB\xBF# Vardimo\n", "Vardimo\n======="},
+        // A heading of nothing but its closing run is empty: no text, nothing to underline.
+        {"## ##\ntext", "\n\ntext"},
     });
 }
 
