@@ -171,6 +171,11 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"STRING", "'abc", "'abc'", true},
         {"STRING", "'a$Qb'", "'a$Qb'", false}, // no such escape
         {"WORD", "B#(1, 2, 3)", "W#16#0102", true},
+        // A byte list or a BCD counter with a part that is no number is no value at all, not
+        // the value of the parts before it.
+        {"WORD", "B#(1, -1)", "W#16#0001", true},
+        {"WORD", "B#(1, x)", "W#16#0001", true},
+        {"WORD", "C#x", "W#16#0000", true},
         {"S5TIME", "S5T#1S", "T#1S", true}, // a TIME literal for an S5TIME
         {"BOOL", "TRUE", "'TRUE'", true},
     };
