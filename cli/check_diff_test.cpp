@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,12 @@ class CheckAndDiff : public ::testing::Test {
     }
 
     // Runs `program` (vardimo-cli by default) in `work_` with `args`, `input` on standard input.
+    // `fileSizeLimit` (POSIX): the disk fills after so many bytes of any file it writes.
     Outcome run(const std::vector<std::string>& args, const std::string& input = {},
-                const fs::path& program = VARDIMO_CLI) {
+                const fs::path& program = VARDIMO_CLI, std::uint64_t fileSizeLimit = 0) {
         testing_support::ChildCommand command;
         command.program = program;
+        command.fileSizeLimit = fileSizeLimit;
         command.arguments = args;
         command.input = dir_ / "in";
         command.output = dir_ / "out";
@@ -241,6 +244,56 @@ TEST_F(CheckAndDiff, CheckTakesTheListOfFiles) {
     EXPECT_EQ(run({"--check", "-o", "x.awl", "conveyor.awl"}).exitCode, 2);
     EXPECT_EQ(run({"--check", "conveyor.awl", "crlf.awl"}).exitCode, 2);
     EXPECT_FALSE(fs::exists(work_ / "x.awl"));
+}
+
+// A source that cannot be read, or a diff that cannot be written, exits 1 whatever else the
+// run finds: values that would change (3), or other files of -i's list that went well. It
+// is said on standard error, and an -o OUTPUT is left as it was.
+TEST_F(CheckAndDiff, AFailureToReadOrWriteExitsOneWhateverElseTheRunFinds) {
+    fs::create_directory(work_ / "folder");
+    // How each system words a folder that is opened as a file.
+    const std::string unreadable = "vardimo-cli: cannot read 'folder': ";
+    const std::string conveyorDiff = run({"--diff", "conveyor.awl"}).out;
+    ASSERT_FALSE(conveyorDiff.empty());
+    struct Case {
+        std::vector<std::string> args;
+        std::string said; // the start of a line of standard error
+        std::string out;  // all of standard output
+        std::uint64_t fileSizeLimit = 0;
+    };
+    std::vector<Case> cases{
+        {{"--check", "folder"}, unreadable, ""},
+        {{"--check", "-i", "folder", "conveyor.awl"}, unreadable, ""},
+        {{"--check", "--verbose", "-i", "conveyor.awl", "folder"}, unreadable, ""},
+        {{"--diff", "folder"}, unreadable, ""},
+        {{"--diff", "-i", "conveyor.awl", "folder"}, unreadable, conveyorDiff},
+        {{"--check", "--diff", "-i", "folder", "conveyor.awl"}, unreadable, conveyorDiff},
+        {{"--diff", "-o", "values.diff", "folder"}, unreadable, ""},
+#ifndef _WIN32
+        // The disk fills part way through the diff; standard error, shorter, still fits.
+        {{"--diff", "conveyor.awl"},
+         "vardimo-cli: cannot write to standard output: ",
+         conveyorDiff.substr(0, 600),
+         600},
+        {{"--check", "--diff", "-o", "values.diff", "conveyor.awl"},
+         "vardimo-cli: cannot write 'values.diff': ",
+         "",
+         600},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Outcome result = run(c.args, {}, VARDIMO_CLI, c.fileSizeLimit);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_TRUE(result.err.starts_with(c.said) ||
+                    result.err.find("\n" + c.said) != std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_FALSE(fs::exists(work_ / "values.diff")) << "a failed run leaves no OUTPUT";
+        EXPECT_EQ(testing_support::namesIn(work_),
+                  (std::set<std::string>{"all_types.awl", "conveyor.awl", "crlf.awl", "folder"}))
+            << "no temporary file left";
+    }
 }
 
 // Applies a diff to copies of the sources with `patch -p1` and with `git apply`, and checks

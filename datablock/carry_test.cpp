@@ -384,6 +384,65 @@ TEST(CarryingAll, SaysWhyEachValueStays) {
         }));
 }
 
+// An element assigned again: the later value is the one that counts, and the earlier
+// statement is neither carried nor listed, whether every element is assigned or only some
+// (then the array is kept and each element it names is told once). The counts without the
+// list say the same.
+TEST(CarryingAll, TheLastAssignmentOfAnElementIsTheOneThatCounts) {
+    const struct {
+        const char* declaration;
+        const char* assignments; // from line 6
+        const char* declared;    // the declaration as it comes out
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"   T : ARRAY [1..2] OF INT ;\n",
+         "   T[1] := 1;\n   T[2] := 2;\n   T[1] := 3;\n",
+         "   T : ARRAY [1..2] OF INT := 3, 2; \n",
+         {}},
+        {"   T : ARRAY [1..4] OF INT ;\n",
+         "   T[1] := 1;\n   T[2] := 2;\n   T[1] := 3;\n",
+         "   T : ARRAY [1..4] OF INT ;\n",
+         {"7 T[2]: kept as declared (not every element assigned (2 of 4))",
+          "8 T[1]: kept as declared (not every element assigned (2 of 4))"}},
+        {"   T : ARRAY [1..4] OF INT ;\n",
+         "   T[3] := 1;\n   T[3] := 2;\n   T[3] := 3;\n   T[4] := 4;\n",
+         "   T : ARRAY [1..4] OF INT ;\n",
+         {"8 T[3]: kept as declared (not every element assigned (2 of 4))",
+          "9 T[4]: kept as declared (not every element assigned (2 of 4))"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignments);
+        const std::string text = block(c.declaration, c.assignments);
+        const std::string out = processText(text, nullptr, carrying());
+        EXPECT_NE(out.find(c.declared), std::string::npos) << out;
+        EXPECT_EQ(keptCarrying(text), c.kept);
+        Options unlisted = carrying();
+        unlisted.listKept = false;
+        Report report;
+        processText(text, &report, unlisted);
+        ASSERT_EQ(report.blocks.size(), 1u);
+        EXPECT_EQ(report.blocks[0].keptCounts.total, c.kept.size());
+        EXPECT_EQ(report.blocks[0].keptCounts.of(KeptReason::ElementMissing), c.kept.size());
+        expectInvariants(text);
+    }
+}
+
+// Bounds that are not a range of integer literals in every dimension: the array keeps its
+// declaration, and each of its assignments says why, however much of it is a range.
+TEST(CarryingAll, BoundsThatAreNoRangesOfLiteralsKeepTheArray) {
+    for (const char* bounds : {"[1..2, 3]", "[1]", "[1..]", "[..2]", "[1..2,]", "[1..2 3]",
+                               "[1..2, 1..2 .. 3]", "[1..2, -]", "[1..2, 1..N]"}) {
+        SCOPED_TRACE(bounds);
+        const std::string text = block("   A : ARRAY " + std::string(bounds) + " OF INT ;\n",
+                                       "   A[1] := 1;\n   A[2] := 2;\n");
+        EXPECT_EQ(processText(text, nullptr, carrying()), text);
+        const std::string why =
+            ": kept as declared (the array's bounds are not plain integer literals)";
+        EXPECT_EQ(keptCarrying(text), (std::vector<std::string>{"6 A[1]" + why, "7 A[2]" + why}));
+        expectInvariants(text);
+    }
+}
+
 TEST(CarryingAll, AnElementOutsideTheBoundsKeepsTheWholeArray) {
     const std::string text =
         block("   T : ARRAY [1..2] OF INT ;\n", "   T[1] := 1;\n   T[2] := 2;\n   T[0] := 0;\n");

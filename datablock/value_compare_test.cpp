@@ -72,6 +72,10 @@ const Pair pairs[] = {
     {"REAL", "0.1", "1.000000e-001", true},
     {"REAL", "1.00000001", "1.0", true}, // the same float
     {"REAL", "REAL#2.5", "2.5", true},
+    // An exponent makes a REAL without a point.
+    {"REAL", "1e5", "100000.0", true},
+    {"REAL", "2.5E+3", "25E2", true},
+    {"REAL", "1e5", "1e6", false},
     // TIME and S5TIME by duration
     {"TIME", "T#1M", "T#60S", true},
     {"TIME", "T#60S", "T#60000MS", true},
@@ -167,6 +171,11 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"STRING", "'abc", "'abc'", true},
         {"STRING", "'a$Qb'", "'a$Qb'", false}, // no such escape
         {"WORD", "B#(1, 2, 3)", "W#16#0102", true},
+        // A byte list or a BCD counter with a part that is no number is no value at all, not
+        // the value of the parts before it.
+        {"WORD", "B#(1, -1)", "W#16#0001", true},
+        {"WORD", "B#(1, x)", "W#16#0001", true},
+        {"WORD", "C#x", "W#16#0000", true},
         {"S5TIME", "S5T#1S", "T#1S", true}, // a TIME literal for an S5TIME
         {"BOOL", "TRUE", "'TRUE'", true},
     };

@@ -3,7 +3,11 @@
 
 A fault that the tests do not notice shows where they are weak: every surviving fault is
 printed as a diff with its file and line, and "caught N of M" comes last. A fault that does
-not compile is counted apart and left out of the ratio.
+not compile is counted apart and left out of the ratio, and so is a fault after which the
+compiler makes every object file byte for byte as it made the tree's: the programs are the
+same, so the fault is equivalent by the compiler's own proof (a default value that every
+constructor overwrites, a variable set again before it is read, a call that compiles to
+nothing); these are listed, and not tested.
 
 The faults are made by rule, at places chosen at random (reproducibly, by --seed) or named
 (--at FILE:LINE):
@@ -18,11 +22,14 @@ The faults are made by rule, at places chosen at random (reproducibly, by --seed
   early return         return; (or false, true, 0, the function's own plain return) first
 
 Comments, strings, preprocessor lines, asserts and code for other platforms (#ifdef _WIN32
-on Linux) are never touched, nor array sizes and the size constants made by a shift or of a
-thousand and more, nor the code that only tunes speed (NOT_SEEN below) and the lines of calls
-that only set aside room or tune buffering (reserve, setvbuf, ...: SPEED_ONLY): a fault that
-cannot change what a user gets is noise. A fault that makes a program the build runs (the
-window's picture, the guide) fail or hang (--build-timeout) counts as caught: the build fails.
+on Linux; the test of the byte order and the branch it keeps for the other order) are never
+touched, nor array sizes, the width of a bool bit-field (any width holds both values) and the
+size constants made by a shift or of a thousand and more, nor the code that only tunes speed
+(NOT_SEEN below) and the lines of calls that only set aside room or tune buffering (reserve,
+setvbuf, ...: SPEED_ONLY), nor a "(void)name;" that only marks a parameter unused: a fault
+that cannot change what a user gets is noise. A fault that makes a program the build runs
+(the window's picture, the guide) fail or hang (--build-timeout) counts as caught: the build
+fails.
 
 The source tree itself is never written. Each worker keeps a copy of the tree (the files git
 knows, committed or not) and a build folder of its own under build-mutants/, brought up to
@@ -41,9 +48,11 @@ from __future__ import annotations
 import argparse
 import dataclasses
 import difflib
+import fcntl
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -68,6 +77,8 @@ NOT_SEEN = {
     "datablock/siphash.cpp": "the mixing of the name hash: the index compares the names "
     "themselves, so any mixing that is a function of the folded name gives the same results",
     "platform/platform_io.cpp:adviseLargePages": "the ask for large pages, a hint",
+    "datablock/name_index.cpp:longestProbe": "how far the index's lookups walk, which only "
+    "its tests of the hash's spread read: no output comes from it",
 }
 
 # What is defined when this machine compiles the code (Linux, GCC, x86-64): code under any
@@ -312,13 +323,45 @@ SPEED_ONLY = re.compile(
     r"\s*\(")
 
 
+# A test of the machine's byte order picks the code written for this machine or the code for
+# the other order, which must give the same results: which one runs is the machine's choice,
+# as with the code for other platforms.
+BYTE_ORDER = re.compile(r"\bif\s+constexpr\s*\(.*\bstd::endian::")
+
+
 def line_of(text: str, offset: int) -> int:
     return text.count("\n", 0, offset) + 1
 
 
+def other_byte_order_lines(masked: str) -> set[int]:
+    """Line numbers of the branch of each byte-order test that this machine (little-endian)
+    never runs."""
+    skipped: set[int] = set()
+    for m in BYTE_ORDER.finditer(masked):
+        open_paren = masked.index("(", m.start())
+        close = matching(masked, open_paren)
+        condition = re.sub(r"\s+", "", masked[open_paren + 1 : close])
+        test = re.fullmatch(r"std::endian::(\w+)(==|!=)std::endian::(\w+)", condition)
+        body = re.match(r"\s*\{", masked[close + 1 :])
+        if close < 0 or not test or not body:
+            continue
+        sides = {test.group(1), test.group(3)} - {"native"}
+        if len(sides) != 1 or "native" not in (test.group(1), test.group(3)):
+            continue
+        holds = (sides.pop() == "little") == (test.group(2) == "==")
+        then_open = close + body.end()
+        then_close = matching(masked, then_open)
+        other = re.match(r"\s*else\s*\{", masked[then_close + 1 :])
+        else_open = then_close + other.end() if other else -1
+        dead = (else_open, matching(masked, else_open)) if holds else (then_open, then_close)
+        if dead[0] >= 0 and dead[1] >= 0:
+            skipped.update(range(line_of(masked, dead[0]), line_of(masked, dead[1]) + 1))
+    return skipped
+
+
 def mutations_of(path: str, text: str) -> list[Mutation]:
     masked = mask_code(text)
-    skipped_lines = inactive_lines(text)
+    skipped_lines = inactive_lines(text) | other_byte_order_lines(masked)
     lines = masked.split("\n")
     line_starts = [0]
     for line in lines[:-1]:
@@ -331,7 +374,8 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
         number = line_of(masked, offset)
         if number in skipped_lines:
             return False
-        if ASSERT.search(lines[number - 1]) or SPEED_ONLY.search(lines[number - 1]):
+        if (ASSERT.search(lines[number - 1]) or SPEED_ONLY.search(lines[number - 1]) or
+                BYTE_ORDER.search(lines[number - 1])):
             return False
         return not any(f.body_open <= offset <= f.body_close for f in not_seen)
 
@@ -401,6 +445,8 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
             continue  # an array's size
         if re.search(r"\boperator\s*\S*$", left) or re.search(r"#\s*\w*\s*$", left):
             continue
+        if re.search(r"\bbool\s+\w+\s*:\s*$", left):
+            continue  # a bool bit-field's width: one bit or more holds both its values
         suffix = m.group(2)
         for new in ([value + 1] if value == 0 else [value + 1, value - 1]):
             written = {16: hex, 8: lambda v: "0" + format(v, "o"), 10: str}[base](new) + suffix
@@ -424,6 +470,8 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
         if re.match(r"(return|case|default|using|typedef|namespace|template|public|private|"
                     r"protected|goto|throw|delete|friend)\b", stripped):
             continue
+        if re.fullmatch(r"\(void\)\s*[A-Za-z_]\w*\s*;", stripped):
+            continue  # (void)name; evaluates nothing: it only says a parameter goes unused
         if stripped in ("break;", "continue;"):
             pass
         elif declaration.match(stripped) or not re.match(r"[\w(*+\-]", stripped):
@@ -581,6 +629,38 @@ def replaced_devices() -> list[str]:
     return found
 
 
+def kill_session(leader: int, signum: int) -> None:
+    """Signals every process of the session that `leader` began. Ninja runs each build step in
+    a process group of its own, so signalling the leader's group alone would leave a program
+    the build runs (the window's picture) hanging on after a build that ran over."""
+    try:
+        os.killpg(leader, signum)
+    except (ProcessLookupError, PermissionError):
+        pass
+    targets = set()
+    for entry in Path("/proc").iterdir() if Path("/proc").is_dir() else []:
+        if not entry.name.isdigit():
+            continue
+        try:
+            fields = (entry / "stat").read_text().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        # After "(comm)": state, ppid, process group, session.
+        if len(fields) > 3 and int(fields[3]) == leader:
+            targets.add(int(entry.name))
+    for pid in targets:
+        try:
+            os.kill(pid, signum)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+
+# The largest file a test may write. A fault that makes the filter write without end (a diff
+# that never stops) fills the disk within a test's timeout, for every build on the machine;
+# capped, the write fails at once and the test with it (no test writes a tenth of this).
+FILE_SIZE_CAP = 1 << 30
+
+
 class Worker:
     """A copy of the tree and a build folder of its own."""
 
@@ -598,24 +678,31 @@ class Worker:
         self.gui = gui
         self.process: subprocess.Popen | None = None
         self.stopped = False
+        self.objects: dict[Path, str] = {}  # each object file of the unchanged tree: its digest
         self.lock = threading.Lock()
 
     def run(self, command: list[str], log: Path | None = None,
-            timeout: int | None = None) -> tuple[int | None, str]:
+            timeout: int | None = None, capped: bool = False) -> tuple[int | None, str]:
         """The command's exit status and output; None for the status when it ran over
-        `timeout` seconds and was stopped."""
+        `timeout` seconds and was stopped. `capped`: no file it writes grows past
+        FILE_SIZE_CAP."""
         environment = dict(os.environ, TMPDIR=str(self.temporary))
+
+        def cap_files() -> None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_CAP, FILE_SIZE_CAP))
+
         with self.lock:
             if self.stopped:
                 raise Stopped()
             self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
                                             stderr=subprocess.STDOUT, start_new_session=True,
-                                            env=environment)
+                                            env=environment,
+                                            preexec_fn=cap_files if capped else None)
         try:
             output = self.process.communicate(timeout=timeout)[0].decode("utf-8", "replace")
             code = self.process.returncode
         except subprocess.TimeoutExpired:
-            os.killpg(self.process.pid, signal.SIGKILL)
+            kill_session(self.process.pid, signal.SIGKILL)
             output = self.process.communicate()[0].decode("utf-8", "replace")
             code = None
         with self.lock:
@@ -631,7 +718,7 @@ class Worker:
             self.stopped = True
             if self.process and self.process.poll() is None:
                 try:
-                    os.killpg(self.process.pid, signal.SIGTERM)
+                    kill_session(self.process.pid, signal.SIGTERM)
                 except ProcessLookupError:
                     pass
 
@@ -673,7 +760,7 @@ class Worker:
                    "--timeout", str(self.timeout), "--output-on-failure"]
         if stop_on_failure:
             command.append("--stop-on-failure")
-        return self.run(command, self.build / "mutant-test.log")
+        return self.run(command, self.build / "mutant-test.log", capped=True)
 
     def baseline(self, files: list[str]) -> str | None:
         """Brings the copy and its build up to date; returns why it failed, or None."""
@@ -688,13 +775,25 @@ class Worker:
         code, output = self.test(stop_on_failure=False)
         if code != 0:
             return "the tests fail without any fault planted:\n" + output[-3000:]
+        self.objects = {path: digest(path) for path in object_files(self.build)}
         return None
+
+    def same_objects(self, since: int) -> bool:
+        """Whether every object file the last build wrote (after `since`, in ns) is the one
+        the unchanged tree makes."""
+        for path in object_files(self.build):
+            if path.stat().st_mtime_ns >= since and self.objects.get(path) != digest(path):
+                return False
+        return True
 
     def try_mutation(self, mutation: Mutation, original: str) -> tuple[str, str]:
         path = self.source / mutation.path
         path.write_text(mutation.apply(original), newline="")
         touch_now(path)
         try:
+            # A second's margin for file systems that keep coarse time stamps: an object
+            # written just before is compared too, and is the tree's own.
+            began = time.time_ns() - 1_000_000_000
             code, output = self.compile()
             if code is None:
                 # A program the build runs (the window's picture, the guide) never ended.
@@ -703,6 +802,8 @@ class Worker:
                 if COMPILE_ERROR.search(output):
                     return "did not compile", ""
                 return "caught", "a build step that runs the code"
+            if self.same_objects(began):
+                return SAME_CODE, ""
             code, output = self.test(stop_on_failure=True)
             if code == 0:
                 return "survived", ""
@@ -716,6 +817,26 @@ class Worker:
         finally:
             path.write_text(original, newline="")
             touch_now(path)
+
+
+# A fault after which the compiler makes every object file byte for byte as before: the
+# programs are the same, so no test could tell it (the compiler's proof that it is equivalent).
+SAME_CODE = "same code"
+NOT_COUNTED = ("did not compile", SAME_CODE)
+
+
+def object_files(build: Path) -> list[Path]:
+    """The objects compiled from the code. Not those of Qt's resources (.rcc/): the guide's
+    PDF in them is made again by the build's own programs whenever they are relinked, and
+    differs by its time stamp alone when those programs' objects are the same."""
+    return [p for p in build.rglob("*")
+            if p.suffix in (".o", ".obj") and ".rcc" not in p.parts and p.is_file()]
+
+
+def digest(path: Path) -> str:
+    import hashlib
+
+    return hashlib.sha256(path.read_bytes()).hexdigest()
 
 
 # What a compiler or linker says when the fault is not valid code.
@@ -798,6 +919,12 @@ def main() -> int:
     workers_count = max(1, min(workers_count, len(chosen)))
     jobs = max(1, args.jobs // workers_count)
     base.mkdir(parents=True, exist_ok=True)
+    # Two runs on one folder would plant their faults in each other's copies and builds.
+    lock = open(base / "run.lock", "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        sys.exit(f"mutants: another run uses {base}; wait for it, or give --build-dir")
     tree = tracked_files(root)
     workers = [Worker(n, root, base, jobs, args.timeout, args.build_timeout, not args.no_gui)
                for n in range(1, workers_count + 1)]
@@ -872,8 +999,9 @@ def main() -> int:
             thread.join()
     finally:
         # Every fault is planted in a copy and put back by the worker that planted it; make
-        # sure of it here too, whatever happened.
+        # sure of it here too, whatever happened. What the last tests left goes too.
         for worker in workers:
+            shutil.rmtree(worker.temporary, ignore_errors=True)
             for rel, text in originals.items():
                 copy = worker.source / rel
                 if copy.is_file() and copy.read_text(encoding="utf-8",
@@ -891,18 +1019,26 @@ def main() -> int:
             print(f"\n{mutation.path}:{mutation.line}: "
                   f"{mutation.describe(originals[mutation.path])}")
             print(unified_diff(mutation, originals[mutation.path]), end="")
+    same = [r for r in done if r[1] == SAME_CODE]
+    if same:
+        print("\nFaults after which the compiler made the same object code (not counted):")
+        for mutation, _, _ in same:
+            print(f"  {mutation.path}:{mutation.line}: "
+                  f"{mutation.describe(originals[mutation.path])}")
     print()
     folders = sorted({m.path.split("/")[0] for m, _, _ in done})
     for folder in folders:
         mine = [r for r in done if r[0].path.split("/")[0] == folder]
-        compiled = [r for r in mine if r[1] != "did not compile"]
+        compiled = [r for r in mine if r[1] not in NOT_COUNTED]
         caught = [r for r in compiled if r[1] == "caught"]
         print(f"  {folder + '/':12} caught {len(caught)} of {len(compiled)}"
-              f" ({len(mine) - len(compiled)} did not compile)")
-    compiled = [r for r in done if r[1] != "did not compile"]
+              f" ({sum(r[1] == 'did not compile' for r in mine)} did not compile,"
+              f" {sum(r[1] == SAME_CODE for r in mine)} same code)")
+    compiled = [r for r in done if r[1] not in NOT_COUNTED]
     caught = [r for r in compiled if r[1] == "caught"]
     minutes = (time.monotonic() - started) / 60
-    print(f"{len(done) - len(compiled)} did not compile (not counted); "
+    print(f"{sum(r[1] == 'did not compile' for r in done)} did not compile and {len(same)} made "
+          f"the same object code (neither counted); "
           f"{len(done)} of {len(chosen)} faults tried in {minutes:.1f} min, seed {args.seed}")
     print(f"caught {len(caught)} of {len(compiled)}")
     if failures:

@@ -64,6 +64,9 @@ void FakeView::setPaneText(Pane which, std::string_view text, Undo undo) {
     }
     state.text = std::string(text);
     state.wholeSelected = false;
+    if (which == Pane::Result) {
+        busyWhileResultSet = busyDepth;
+    }
 }
 
 void FakeView::tell(const Message& message) {

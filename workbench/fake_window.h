@@ -60,6 +60,7 @@ class FakeView : public View {
     SharedReportTable report; // that report, kept as a report window keeps it
     actions::Answers answers;
     int busyDepth = 0;
+    int busyWhileResultSet = -1; // busyDepth when the result pane's text was last set
     int reportsShown = 0;
 
     PaneState& pane(Pane p) { return panes[p == Pane::Source ? 0 : 1]; }

@@ -24,6 +24,10 @@ TEST(FileText, DetectsTheEncodingOfASource) {
         {"//\xF1\x80\x80\x80\n", Encoding::Utf8},              // U+40000
         {"//\xF4\x8F\xBF\xBF\n", Encoding::Utf8},              // U+10FFFF, the last
         {"//\xF4\x90\x80\x80\n", Encoding::Windows1252},       // past the last
+        // The first byte counts as much as any other.
+        {"\xF6rderband\r\n", Encoding::Windows1252},
+        {"\xEF\xBB\xBF\xF6\n", Encoding::Windows1252},
+        {"\xC3\xB6 first\n", Encoding::Utf8},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(detectEncoding(c.bytes), c.encoding) << c.bytes;

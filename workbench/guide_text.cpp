@@ -115,10 +115,13 @@ std::optional<Link> linkAt(std::string_view s, std::size_t open) {
         return std::nullopt;
     }
     std::string_view target = trimmed(s.substr(close + 2, end - close - 2));
-    // A title after the address ("...") is not shown; <address> loses its angle brackets.
-    target = target.substr(0, std::min(target.find(' '), target.size()));
-    if (target.size() >= 2 && target.front() == '<' && target.back() == '>') {
-        target = target.substr(1, target.size() - 2);
+    // A title after the address ("...") is not shown; <address> loses its angle brackets, and
+    // only there may the address hold blanks.
+    if (const std::size_t closing = target.find('>');
+        target.starts_with('<') && closing != std::string_view::npos) {
+        target = target.substr(1, closing - 1);
+    } else {
+        target = target.substr(0, std::min(target.find(' '), target.size()));
     }
     return Link{s.substr(open + 1, close - open - 1), target, end + 1};
 }
@@ -217,7 +220,7 @@ std::string inlineText(std::string_view s) {
             const std::string label = inlineText(link.label);
             pieces.back() += label;
             // A link to a heading of the guide reads as its words: the heading is in the text.
-            if (label != link.target && !link.target.starts_with('#')) {
+            if (!link.target.empty() && label != link.target && !link.target.starts_with('#')) {
                 pieces.back() += " (" + std::string(link.target) + ")";
             }
             at = link.end;

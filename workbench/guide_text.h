@@ -14,8 +14,8 @@ namespace workbench {
 //     backticks stays exactly as written, and so do underscores inside names (END_STRUCT)
 //     and asterisks that mark no emphasis, as in (* comment *);
 //   - a link [text](url) reads "text (url)", or "text" when text is the url or the url leads
-//     to a heading of the guide (#heading); a picture
-//     ![alt](file) reads "[Picture: alt]";
+//     to a heading of the guide (#heading), or is empty; an address in angle brackets
+//     (<url>) loses them; a picture ![alt](file) reads "[Picture: alt]";
 //   - the lines of a fenced code block stay as they are, indented by four blanks;
 //   - a table loses its |---| row, and its cells stand in columns as wide as their widest
 //     cell, counted in characters, with a rule of '-' under the heading row; the last cell

@@ -37,6 +37,15 @@ TEST(GuideText, DropsEmphasisAndCodeMarkersButNoCharacterThatIsNoMarker) {
         {"(see *The summary line*) and (*Files*)", "(see The summary line) and (Files)"},
         {"export/*.awl and 2 * 3 * 4", "export/*.awl and 2 * 3 * 4"},
         {"unclosed **bold stays", "unclosed **bold stays"},
+        // A marker beside punctuation opens or closes by what stands on its other side: an
+        // asterisk closes inside a word, after punctuation only before a blank or more
+        // punctuation; an underscore never inside a word.
+        {"*a*b and a*b*", "ab and ab"},
+        {"*(a)*b and *(a)*. and *(a)* b", "*(a)*b and (a). and (a) b"},
+        {"a*(b)* and a *(b)* c", "a*(b)* and a (b) c"},
+        {"**(F5)**, and _(F5)_b", "(F5), and _(F5)_b"},
+        {"__a__b", "__a__b"},
+        {"a__b__", "a__b__"},
         {"a \\*literal\\* star", "a *literal* star"},
         // Inside backticks only the backticks go.
         {"`**not bold** and _x_ (* c *)`", "**not bold** and _x_ (* c *)"},
@@ -73,6 +82,12 @@ TEST(GuideText, LinksShowTheirAddressAndPicturesTheirCaption) {
         {"![The source pane](vardimo-source.png)", "[Picture: The source pane]"},
         {"text ![a *b*](p.png) text", "text [Picture: a b] text"},
         {"a [bracket] alone, [open and (paren)", "a [bracket] alone, [open and (paren)"},
+        // An address in angle brackets loses them, and only such an address holds blanks.
+        {"[the site](<https://example.com/a_b>)", "the site (https://example.com/a_b)"},
+        {"[a folder](<C:/My Projects/db.awl> \"title\") here", "a folder (C:/My Projects/db.awl) "
+                                                               "here"},
+        {"[half](<open b)", "half (<open)"},
+        {"[no address]() and [none](<>)", "no address and none"},
     });
 }
 
@@ -88,6 +103,8 @@ TEST(GuideText, HeadingsAreUnderlinedAsLongAsTheirCharacters) {
         {"# T\r\n\r\ntext\r\n", "T\n=\n\ntext"},
         // An editor's byte order mark is no character of the first heading.
         {"\xEF\xBB\xBF# Vardimo\n", "Vardimo\n======="},
+        // A heading of nothing but its closing run is empty: no text, nothing to underline.
+        {"## ##\ntext", "\n\ntext"},
     });
 }
 

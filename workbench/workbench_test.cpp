@@ -58,6 +58,24 @@ TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
     EXPECT_EQ(driver.paneText(Pane::Source), "DATA_BLOCK DB 3\n");
 }
 
+// A run shows the wait cursor while it goes on, and takes it away when it is done, also
+// when it had nothing to process; the window is never left busy.
+TEST(Workbench, ARunIsBusyWhileItGoesOnAndNotAfter) {
+    for (const char* source : {"DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\nBEGIN\n"
+                               "   A := 5;\nEND_DATA_BLOCK\n",
+                               ""}) {
+        SCOPED_TRACE(source);
+        testing::FakeDriver driver;
+        driver.paste(Pane::Source, source);
+        driver.command(actions::Command::Process);
+        EXPECT_EQ(driver.view.busyWhileResultSet, 1) << "the result comes while the run goes on";
+        EXPECT_EQ(driver.view.busyDepth, 0);
+        driver.command(actions::Command::ClearResult);
+        EXPECT_EQ(driver.view.busyWhileResultSet, 0) << "clearing is no run";
+        EXPECT_EQ(driver.view.busyDepth, 0);
+    }
+}
+
 TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtension) {
     const struct {
         std::string source;
