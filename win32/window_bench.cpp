@@ -6,6 +6,7 @@
 // benchmark's own (vardimo_window_bench --put-on-clipboard FILE), as another program puts
 // it there, so that the window's peak holds no copy of the benchmark's.
 #include "clipboard.h"
+#include "file_text.h"
 #include "main_window.h"
 #include "text.h"
 #include "windows_desktop.h"
@@ -122,7 +123,9 @@ int putOnClipboard(const wchar_t* file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    const bool put = clipboard::putText(nullptr, text::toControl(bytes.str()));
+    // The text as the source pane shows the file, as if copied out of it in another program.
+    const bool put =
+        clipboard::putText(nullptr, text::toControl(workbench::readFileText(bytes.str()).text));
     return put ? 0 : 1;
 }
 
