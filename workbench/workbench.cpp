@@ -200,6 +200,11 @@ void Workbench::process() {
     options.rewrittenTexts = false; // the marks need only their lines; the result holds them
     Result made;
     made.carriedAll = carryAll_;
+    if (opened) {
+        made.encoding = opened->text.encoding;
+        made.usualEnding = opened->text.usualEnding();
+        made.loneCarriageReturns = opened->text.loneCarriageReturns;
+    }
     made.sourceLength = view.paneLength(Pane::Source);
     // An unedited file is processed from its own bytes, as the filter reads them: the result
     // is the filter's output, and there is no need to read the pane back.
@@ -213,12 +218,13 @@ void Workbench::process() {
         datablock::Report report;
         if (fromFile) {
             made.source = opened->print;
-            std::string bytes = datablock::processText(opened->bytes, &report, options);
+            std::string bytes = datablock::processText(*opened->bytes, &report, options);
             FileText read = readFileText(bytes, opened->text.encoding);
+            made.filePrint = TextPrint(bytes);
+            bytes = std::string(); // made again from the file's bytes when it is saved
             text = std::move(read.text);
             made.endings = std::move(read.endings);
-            made.fileBytes = std::move(bytes);
-            made.encoding = opened->text.encoding;
+            made.fileSource = opened->bytes;
         } else {
             // The transformation reads bytes; all its syntax is ASCII, so UTF-8 passes through,
             // and it keeps every line where it was: the result's lines end as the source's.
@@ -240,7 +246,7 @@ void Workbench::process() {
     // does. Undo brings the text back, compared in full.
     made.length = !text.empty() && view.paneEmpty(Pane::Result) ? std::nullopt
                                                                 : view.paneLength(Pane::Result);
-    if (!made.fileBytes && !made.endings.empty()) {
+    if (!made.fileSource && !made.endings.empty()) {
         made.text = std::move(text);
     }
     view.markLines(Pane::Result, made.marked);
@@ -510,8 +516,8 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
     view.busy(false);
     const TextPrint print(text.text);
     text.text = std::string(); // the pane holds it now; the bytes give it back
-    opened = OpenedFile{path, std::move(read.bytes), std::move(text), print,
-                        view.paneLength(Pane::Source)};
+    opened = OpenedFile{path, std::make_shared<const std::string>(std::move(read.bytes)),
+                        std::move(text), print, view.paneLength(Pane::Source)};
     sourceEdited = false;
     // The result belongs to the text it was made from: it goes, and undo brings it back.
     if (result_ || !view.paneEmpty(Pane::Result)) {
@@ -563,12 +569,34 @@ void Workbench::forgetRecentFile(const std::string& path) {
 }
 
 std::optional<std::string> Workbench::resultFileBytes() {
-    if (result_ && !resultEdited && result_->fileBytes) {
-        return result_->fileBytes;
+    const auto tellNotMadeAgain = [&] {
+        // Never seen: the transformation gives the same bytes the same output. Should it not,
+        // no file is better than a file that differs from what the pane showed.
+        tellWarning(texts::saveTitle,
+                    "The processed text could not be made again from the source file as "
+                    "\"process DB\" made it.\n\nNothing was saved. Press \"process DB\" again "
+                    "and save.");
+    };
+    if (result_ && !resultEdited && result_->fileSource) {
+        view.busy(true);
+        std::optional<std::string> bytes = fileOutput(*result_);
+        view.busy(false);
+        if (!bytes) {
+            tellNotMadeAgain();
+        }
+        return bytes;
     }
     const std::string text = view.paneText(Pane::Result);
-    const Encoding encoding = opened ? opened->text.encoding : Encoding::Windows1252;
-    const LineEnding usual = opened ? opened->text.usualEnding() : LineEnding::CrLf;
+    // A result is written as the file it was made from; text put in the pane by hand, as the
+    // file open now.
+    const Encoding encoding = result_  ? result_->encoding
+                              : opened ? opened->text.encoding
+                                       : Encoding::Windows1252;
+    const LineEnding usual = result_  ? result_->usualEnding
+                             : opened ? opened->text.usualEnding()
+                                      : LineEnding::CrLf;
+    const bool loneCarriageReturns =
+        result_ ? result_->loneCarriageReturns : opened && opened->text.loneCarriageReturns;
     if (const std::optional<Unencodable> refused = firstUnencodable(text, encoding)) {
         tellWarning(texts::saveTitle,
                     "The processed text holds the character " + characterText(*refused) +
@@ -581,20 +609,43 @@ std::optional<std::string> Workbench::resultFileBytes() {
     }
     // Without endings of its own every line of the result ends in the usual way, as every
     // line of an edit of it does.
-    const std::vector<LineEnding> endings =
-        result_ && !result_->endings.empty()
-            ? endingsAfterEdit(resultText(*result_), result_->endings, text, usual)
-            : std::vector<LineEnding>();
-    return encodeFileText(text, endings, usual, opened && opened->text.loneCarriageReturns,
-                          encoding);
+    std::vector<LineEnding> endings;
+    if (result_ && !result_->endings.empty()) {
+        view.busy(true);
+        const std::optional<std::string> original = resultText(*result_);
+        view.busy(false);
+        if (!original) {
+            tellNotMadeAgain();
+            return std::nullopt;
+        }
+        endings = endingsAfterEdit(*original, result_->endings, text, usual);
+    }
+    return encodeFileText(text, endings, usual, loneCarriageReturns, encoding);
 }
 
 std::string Workbench::openedText() const {
-    return readFileText(opened->bytes, opened->text.encoding).text;
+    return readFileText(*opened->bytes, opened->text.encoding).text;
 }
 
-std::string Workbench::resultText(const Result& result) {
-    return result.fileBytes ? readFileText(*result.fileBytes, result.encoding).text : result.text;
+std::optional<std::string> Workbench::fileOutput(const Result& result) {
+    datablock::Options options;
+    options.carryArraysAndStructures = result.carriedAll;
+    std::string bytes = datablock::processText(*result.fileSource, nullptr, options);
+    if (TextPrint(bytes) != result.filePrint) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> Workbench::resultText(const Result& result) {
+    if (!result.fileSource) {
+        return result.text;
+    }
+    const std::optional<std::string> bytes = fileOutput(result);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return readFileText(*bytes, result.encoding).text;
 }
 
 std::string Workbench::suggestedSaveName() const {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,9 @@ class Workbench {
   private:
     struct OpenedFile {
         std::string path;
-        std::string bytes; // as read: processed as they are while the pane is unedited
+        // As read: processed as they are while the pane is unedited. A result made from them
+        // shares them, to make the filter's output again when it is saved.
+        std::shared_ptr<const std::string> bytes;
         // As the pane was loaded, but for its text, which the pane holds: `print` compares
         // the pane with it, and openedText() decodes it from `bytes` again when it is needed.
         FileText text;
@@ -100,15 +103,23 @@ class Workbench {
     };
     // What a run made, kept while it is shown and, once cleared, for undo to bring back.
     struct Result {
-        TextPrint source;                          // of the source pane's text it was made from
-        TextPrint print;                           // of the result pane's text it gave
-        LineMarks marked;                          // its rewritten lines, those that change apart
-        std::vector<LineEnding> endings;           // of its lines
-        std::optional<std::string> fileBytes;      // the filter's output, for an unedited file
-        Encoding encoding = Encoding::Windows1252; // of fileBytes
-        // The text itself, for a run whose lines end as an edited file's: saving an edit of it
-        // takes the endings of the lines it kept. Empty otherwise: fileBytes hold it, or
-        // every line ends in the usual way.
+        TextPrint source;                // of the source pane's text it was made from
+        TextPrint print;                 // of the result pane's text it gave
+        LineMarks marked;                // its rewritten lines, those that change apart
+        std::vector<LineEnding> endings; // of its lines
+        // For an unedited file: the bytes it was made from, and what makes the filter's output
+        // from them again, byte for byte, when Save or an edit needs it. The output itself
+        // is not kept: at tens of megabytes it would sit beside the pane's own text.
+        std::shared_ptr<const std::string> fileSource;
+        // How its text is written to a file: as the file open at the run was, which a file
+        // opened since does not change.
+        Encoding encoding = Encoding::Windows1252;
+        LineEnding usualEnding = LineEnding::CrLf;
+        bool loneCarriageReturns = false;
+        TextPrint filePrint; // of the output, checked when made again
+        // The text itself, for a run of edited text whose lines end as an edited file's:
+        // saving an edit of it takes the endings of the lines it kept. Empty otherwise: the
+        // file's bytes give it again, or every line ends in the usual way.
         std::string text;
         bool carriedAll = false;
         SharedReportTable report;                // once cleared; the shown result's is report_
@@ -127,10 +138,14 @@ class Workbench {
     // Asks before a stale result is saved or copied; false when the user cancels.
     bool confirmCurrent(std::string_view title, std::string_view goOn);
     std::optional<std::string> resultFileBytes();
+    // The filter's output for a result of an unedited file, made again from its bytes;
+    // nothing when it does not match the output the run gave.
+    static std::optional<std::string> fileOutput(const Result& result);
     // The opened file's text as its pane was loaded with it.
     std::string openedText() const;
     // A result's text as its pane was given it, when its lines' endings need it.
-    static std::string resultText(const Result& result);
+    // Nothing when it cannot be made again as it was.
+    static std::optional<std::string> resultText(const Result& result);
     // Whether the pane's text has the print; reads it only when the lengths leave it open.
     bool paneHolds(Pane pane, const TextPrint& print, std::optional<std::size_t> length) const;
     std::string suggestedSaveName() const;

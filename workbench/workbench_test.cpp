@@ -1,6 +1,7 @@
 // What the table of user actions does not show: the settings, the recent list, the names
 // the save dialog suggests, a result emptied by hand and the marks an edit of it took, a click
 // on the summary, and the one error box of a failure.
+#include "datablock.h"
 #include "fake_window.h"
 #include "guarded.h"
 #include "settings.h"
@@ -103,6 +104,86 @@ TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtensio
     driver.chooseNext(std::nullopt);
     driver.command(actions::Command::Save);
     EXPECT_EQ(driver.view.suggestions.at(0), "/home/processed.awl");
+}
+
+// Sources as exports come: CR LF and Windows-1252, no line break at the end, lone CRs inside
+// a comment, UTF-8 with its byte order mark, and arrays that only the carry option fills.
+const struct SavedFileCase {
+    std::string name;
+    std::string bytes;
+} savedFileCases[] = {
+    {"crlf.awl", "DATA_BLOCK DB 7\r\n  STRUCT\r\n   Speed : INT := 10; \t//F\xF6rderband\r\n"
+                 "   Ramp : TIME := T#1S;\r\n  END_STRUCT ;\r\nBEGIN\r\n   Speed := 1450;\r\n"
+                 "   Ramp := T#2S;\r\nEND_DATA_BLOCK"},
+    {"lonecr.awl", "DATA_BLOCK DB 3\n  STRUCT\n   A : INT ; // one\rtwo\n  END_STRUCT ;\n"
+                   "BEGIN\n   A := -7;\nEND_DATA_BLOCK\n"},
+    {"bom.awl",
+     "\xEF\xBB\xBF"
+     "DATA_BLOCK DB 9\n  STRUCT\n   T : STRING [8] := 'a';\n"
+     "   V : ARRAY [1 .. 2] OF INT ;\n  END_STRUCT ;\nBEGIN\n   T := 'gr\xC3\xBC\xC3\x9F';\n"
+     "   V[1] := 4;\n   V[2] := 5;\nEND_DATA_BLOCK\n"},
+};
+
+std::string filterOutput(const std::string& bytes, bool carryAll) {
+    datablock::Options options;
+    options.carryArraysAndStructures = carryAll;
+    return datablock::processText(bytes, nullptr, options);
+}
+
+TEST(Workbench, SavingAnUneditedResultWritesTheFiltersOutputOfTheFileByteForByte) {
+    // The result keeps no copy of the output: Save makes it again from the file's bytes, with
+    // the carry option the run used, whatever the option says by then.
+    for (const SavedFileCase& c : savedFileCases) {
+        for (const bool carryAll : {false, true}) {
+            SCOPED_TRACE(c.name + (carryAll ? " carrying all" : ""));
+            testing::FakeDriver driver;
+            driver.makeFile(c.name, c.bytes);
+            driver.drop(driver.pathOf(c.name));
+            driver.bench->setCarryAll(carryAll);
+            driver.command(actions::Command::Process);
+            driver.bench->setCarryAll(!carryAll);
+            driver.answerNext(Button::GoOn);
+            driver.chooseNext(driver.pathOf("out.awl"));
+            driver.command(actions::Command::Save);
+            const std::string expected = filterOutput(c.bytes, carryAll);
+            ASSERT_NE(expected, c.bytes) << "a source the filter leaves as it is shows nothing";
+            EXPECT_EQ(driver.fileBytes("out.awl"), expected);
+            EXPECT_EQ(driver.unansweredQuestions(), 0u);
+            EXPECT_EQ(driver.unusedAnswers(), 0u);
+        }
+    }
+}
+
+TEST(Workbench, AFileOpenedAfterTheRunLeavesWhatItsResultSaves) {
+    // Opening a file clears the result, and undo brings it back: it is still the first file's
+    // result, made again from that file's bytes, not from the file open now. An edit of it
+    // keeps the first file's line endings and encoding.
+    const SavedFileCase& first = savedFileCases[0];
+    const std::string second = "DATA_BLOCK DB 8\n  STRUCT\n   B : INT ;\n  END_STRUCT ;\n"
+                               "BEGIN\n   B := 99;\nEND_DATA_BLOCK\n";
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "unedited");
+        testing::FakeDriver driver;
+        driver.makeFile(first.name, first.bytes);
+        driver.makeFile("other.awl", second);
+        driver.drop(driver.pathOf(first.name));
+        driver.command(actions::Command::Process);
+        const std::string summary = driver.summary();
+        driver.drop(driver.pathOf("other.awl"));
+        ASSERT_EQ(driver.paneText(Pane::Result), "");
+        driver.undo(Pane::Result);
+        ASSERT_NE(driver.paneText(Pane::Result), "");
+        if (edited) {
+            driver.type(Pane::Result, "\n// B\xC3\xA4r");
+        }
+        driver.answerNext(Button::GoOn); // the source is another file's now
+        driver.chooseNext(driver.pathOf("out.awl"));
+        driver.command(actions::Command::Save);
+        EXPECT_EQ(driver.unansweredQuestions(), 0u);
+        EXPECT_EQ(driver.unusedAnswers(), 0u);
+        EXPECT_EQ(driver.fileBytes("out.awl"),
+                  filterOutput(first.bytes, false) + (edited ? "\r\n// B\xE4r" : ""));
+    }
 }
 
 TEST(Workbench, AResultEmptiedByHandIsClearedAndUndoBringsItBackWithItsMarks) {
