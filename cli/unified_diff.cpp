@@ -83,7 +83,6 @@ void UnifiedDiff::take(std::string_view before, std::string_view after) {
         }
         hunk_.push_back({std::string(before), true, std::string(after)});
         trailing_ = 0;
-        changed_ = true;
     }
     ++lineNumber_;
 }

@@ -28,9 +28,6 @@ class UnifiedDiff {
     // the same lines.
     bool finish();
 
-    // Whether any line differs.
-    bool changed() const { return changed_; }
-
   private:
     struct Line {
         std::string text; // with its line break, if it has one
@@ -56,7 +53,6 @@ class UnifiedDiff {
     std::vector<Line> hunk_;
     std::size_t hunkStart_ = 0;
     std::size_t trailing_ = 0; // unchanged lines at the hunk's end
-    bool changed_ = false;
     bool headerWritten_ = false;
     bool ok_ = true;
 };

@@ -423,7 +423,6 @@ void AssignmentReader::noteElement(Statement& statement, const Value& value, std
     element.oneLine = value.onOneLine() && value.end - value.begin <= UINT32_MAX;
     statement.kind = TargetKind::Element;
     statement.declaration = array;
-    statement.element = static_cast<std::uint32_t>(block_.elements.size());
     block_.elements.push_back(element);
 }
 

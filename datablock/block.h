@@ -120,7 +120,6 @@ struct Statement {
     std::uint32_t line = 0;           // 0-based line of the target
     std::uint32_t declaration = none; // with Plain: the declaration it assigns; with Kept and
                                       // Element: the declaration the reason is about, if any
-    std::uint32_t element = none;     // with Element: its entry in Block::elements
     std::uint32_t swallowedBy = 0;    // with Swallowed: 0-based line of the unreadable statement
     TargetKind kind = TargetKind::Unreadable;
     KeptReason reason = KeptReason::NotAnAssignment; // with Kept

@@ -41,14 +41,14 @@ class BlockReader::Impl {
             if (token.keyword == Keyword::DataBlock) {
                 if (!readBlock(token)) {
                     // The piece cuts the block off: read it again, whole, from its start.
-                    return {false, true, {token.begin, token.line, !token.firstOnLine, true}};
+                    return {true, {token.begin, token.line, !token.firstOnLine, true}};
                 }
             } else if (isHeaderLine(token)) {
                 lexer_.skipRestOfLine(token);
             }
         }
         if (lexer_.truncated()) {
-            return {false, false, lexer_.gapStart()};
+            return {false, lexer_.gapStart()};
         }
         return {};
     }

@@ -36,7 +36,6 @@ class BlockListener {
 
 // Where reading a piece of a text stopped.
 struct ReadStop {
-    bool complete = true; // the piece was read to its end
     bool inBlock = false; // reading stopped at the start of a block that the piece cuts off
     // Otherwise: where to go on once more of the text is there. Everything before it has been
     // read, and every block before it handed on; nothing after it.
