@@ -257,7 +257,8 @@ std::vector<LineEnding> endingsAfterEdit(std::string_view original,
     return result;
 }
 
-std::optional<Unencodable> firstUnencodable(std::string_view text, Encoding encoding) {
+std::optional<Unencodable> firstUnencodable(std::string_view text, Encoding encoding,
+                                            bool loneCarriageReturns) {
     if (encoding != Encoding::Windows1252) {
         return std::nullopt; // UTF-8 holds every character a pane can hold
     }
@@ -268,7 +269,9 @@ std::optional<Unencodable> firstUnencodable(std::string_view text, Encoding enco
         if (c.length == 0) {
             c = {0xFFFD, 1};
         }
-        if (windows1252Byte(c.code) < 0) {
+        const bool loneCarriageReturn =
+            loneCarriageReturns && text.substr(i).starts_with(loneCarriageReturnSign);
+        if (windows1252Byte(c.code) < 0 && !loneCarriageReturn) {
             return Unencodable{line, column, c.code, std::string(text.substr(i, c.length))};
         }
         if (c.code == '\n') {

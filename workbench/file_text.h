@@ -74,8 +74,10 @@ struct Unencodable {
     std::string character; // the character in UTF-8
 };
 
-// The first character of the UTF-8 text that the encoding cannot hold.
-std::optional<Unencodable> firstUnencodable(std::string_view text, Encoding encoding);
+// The first character of the UTF-8 text that the encoding cannot hold. With
+// `loneCarriageReturns` the sign of a lone CR is no such character: it is written as the CR.
+std::optional<Unencodable> firstUnencodable(std::string_view text, Encoding encoding,
+                                            bool loneCarriageReturns = false);
 
 // The file's bytes: each line with its ending (`usual` for a line that has none), the last
 // line without a line break, lone CRs back in place of their sign when `loneCarriageReturns`,

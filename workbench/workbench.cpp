@@ -597,7 +597,8 @@ std::optional<std::string> Workbench::resultFileBytes() {
                                       : LineEnding::CrLf;
     const bool loneCarriageReturns =
         result_ ? result_->loneCarriageReturns : opened && opened->text.loneCarriageReturns;
-    if (const std::optional<Unencodable> refused = firstUnencodable(text, encoding)) {
+    if (const std::optional<Unencodable> refused =
+            firstUnencodable(text, encoding, loneCarriageReturns)) {
         tellWarning(texts::saveTitle,
                     "The processed text holds the character " + characterText(*refused) +
                         " at line " + std::to_string(refused->line) + ", column " +

@@ -186,6 +186,22 @@ TEST(Workbench, AFileOpenedAfterTheRunLeavesWhatItsResultSaves) {
     }
 }
 
+TEST(Workbench, AnEditedResultOfAFileWithLoneCarriageReturnsSavesThemAsCarriageReturns) {
+    // The pane shows a lone CR by its sign, which Windows-1252 cannot hold: on Save it is the
+    // CR again, not a character that stops the file from being written.
+    const SavedFileCase& lone = savedFileCases[1];
+    testing::FakeDriver driver;
+    driver.makeFile(lone.name, lone.bytes);
+    driver.drop(driver.pathOf(lone.name));
+    driver.command(actions::Command::Process);
+    ASSERT_NE(driver.paneText(Pane::Result).find(loneCarriageReturnSign), std::string::npos);
+    driver.type(Pane::Result, "x");
+    driver.chooseNext(driver.pathOf("out.awl"));
+    driver.command(actions::Command::Save);
+    EXPECT_EQ(driver.unansweredQuestions(), 0u);
+    EXPECT_EQ(driver.fileBytes("out.awl"), filterOutput(lone.bytes, false) + "x");
+}
+
 TEST(Workbench, AResultEmptiedByHandIsClearedAndUndoBringsItBackWithItsMarks) {
     // Deleting the whole result, or redoing "clear text" after undoing it, is a clear:
     // nothing is left to save or copy, and no marks stay on lines that are gone.
