@@ -241,11 +241,7 @@ void Workbench::process() {
         table = std::make_shared<const ReportTable>(std::move(report));
     });
     view.setPaneText(Pane::Result, text, Undo::Reset);
-    // Should a view leave the pane empty (a text it could not take), it tells of the emptied
-    // pane as of an edit once the run is over, which clears the result as its "clear text"
-    // does. Undo brings the text back, compared in full.
-    made.length = !text.empty() && view.paneEmpty(Pane::Result) ? std::nullopt
-                                                                : view.paneLength(Pane::Result);
+    made.length = view.paneLength(Pane::Result);
     if (!made.fileSource && !made.endings.empty()) {
         made.text = std::move(text);
     }
