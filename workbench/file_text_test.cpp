@@ -69,6 +69,8 @@ TEST(FileText, EditedLinesKeepTheEndingsOfTheLinesAroundThem) {
     EXPECT_EQ(after("a\nb\nNEW\nc\nd"),
               (std::vector{LineEnding::Lf, LineEnding::CrLf, LineEnding::CrLf, LineEnding::Lf}));
     EXPECT_EQ(after("a\nc\nd"), (std::vector{LineEnding::Lf, LineEnding::Lf}));
+    // With the first line deleted, the lines after it keep their own endings.
+    EXPECT_EQ(after("b\nc\nd"), (std::vector{LineEnding::CrLf, LineEnding::Lf}));
     EXPECT_EQ(after("x"), (std::vector<LineEnding>{}));
     EXPECT_EQ(after("a\nb\nc\nd\nmore"),
               (std::vector{LineEnding::Lf, LineEnding::CrLf, LineEnding::Lf, LineEnding::CrLf}));
