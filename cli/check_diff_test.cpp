@@ -248,13 +248,13 @@ TEST_F(CheckAndDiff, CheckTakesTheListOfFiles) {
 
 // A source that cannot be read, or a diff that cannot be written, exits 1 whatever else the
 // run finds: values that would change (3), or other files of -i's list that went well. It
-// is said on standard error, and an -o OUTPUT is left as it was.
+// is said once on standard error, and an -o OUTPUT is left as it was.
 TEST_F(CheckAndDiff, AFailureToReadOrWriteExitsOneWhateverElseTheRunFinds) {
     fs::create_directory(work_ / "folder");
     // How each system words a folder that is opened as a file.
     const std::string unreadable = "vardimo-cli: cannot read 'folder': ";
     const std::string conveyorDiff = run({"--diff", "conveyor.awl"}).out;
-    ASSERT_FALSE(conveyorDiff.empty());
+    ASSERT_GT(conveyorDiff.size(), 600u) << "the disk below fills inside the first diff";
     struct Case {
         std::vector<std::string> args;
         std::string said; // the start of a line of standard error
@@ -279,15 +279,26 @@ TEST_F(CheckAndDiff, AFailureToReadOrWriteExitsOneWhateverElseTheRunFinds) {
          "vardimo-cli: cannot write 'values.diff': ",
          "",
          600},
+        // Every file of the list after the first fails on the same full disk: one failure.
+        {{"--check", "--diff", "-i", "conveyor.awl", "crlf.awl", "all_types.awl"},
+         "vardimo-cli: cannot write to standard output: ",
+         conveyorDiff.substr(0, 600),
+         600},
 #endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const Outcome result = run(c.args, {}, VARDIMO_CLI, c.fileSizeLimit);
         EXPECT_EQ(result.exitCode, 1) << result.err;
-        EXPECT_TRUE(result.err.starts_with(c.said) ||
-                    result.err.find("\n" + c.said) != std::string::npos)
-            << result.err;
+        // Said once, on a line of its own.
+        std::size_t told = 0;
+        for (std::size_t at = 0; at < result.err.size();) {
+            std::size_t end = result.err.find('\n', at);
+            end = end == std::string::npos ? result.err.size() : end + 1;
+            told += result.err.compare(at, c.said.size(), c.said) == 0 ? 1 : 0;
+            at = end;
+        }
+        EXPECT_EQ(told, 1u) << result.err;
         EXPECT_EQ(result.out, c.out);
         EXPECT_FALSE(fs::exists(work_ / "values.diff")) << "a failed run leaves no OUTPUT";
         EXPECT_EQ(testing_support::namesIn(work_),

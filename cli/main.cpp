@@ -286,9 +286,11 @@ int processInPlace(const cli::Options& options) {
 // --check and --diff for one file: processes it without writing the text; the diff goes to
 // `out` when given, the listing (or with --diff alone the report) to standard error.
 // Returns 0, or 1 when reading or writing failed; `valuesChange` tells whether any value
-// would.
+// would. `out` is shared by every file of the run: once a write to it has failed, every later
+// file's diff fails on it too, and `writeFailureTold` keeps that one failure from being told
+// again for each.
 int compareFile(const std::string& file, platform::OutputSink* out, const cli::Options& options,
-                bool& valuesChange) {
+                bool& valuesChange, bool& writeFailureTold) {
     datablock::Options processing;
     processing.carryArraysAndStructures = options.all;
     processing.compareValues = options.check;
@@ -324,7 +326,10 @@ int compareFile(const std::string& file, platform::OutputSink* out, const cli::O
     }
     stream.finish();
     if (diff && !diff->finish()) {
-        reportWriteFailure(*out);
+        if (!writeFailureTold) {
+            reportWriteFailure(*out);
+            writeFailureTold = true;
+        }
         return cli::exitFailed;
     }
     if (stream.blocks() == 0 && !options.check) {
@@ -359,13 +364,15 @@ int compareFiles(const cli::Options& options) {
     }
     int status = cli::exitDone;
     bool valuesChange = false;
+    bool writeFailureTold = false;
     for (const std::string& file : files) {
         if (!readsStandardInput(file) && !readable(file)) {
             status = cli::exitFailed;
             continue;
         }
         bool fileChanges = false;
-        if (compareFile(file, out ? &*out : nullptr, options, fileChanges) != cli::exitDone) {
+        if (compareFile(file, out ? &*out : nullptr, options, fileChanges, writeFailureTold) !=
+            cli::exitDone) {
             status = cli::exitFailed;
         }
         valuesChange = valuesChange || fileChanges;
@@ -374,7 +381,9 @@ int compareFiles(const cli::Options& options) {
         if (status != cli::exitDone && !options.inPlace) {
             out->abandon(); // as -o: a run that fails leaves OUTPUT as it was
         } else if (!out->commit()) {
-            reportWriteFailure(*out);
+            if (!writeFailureTold) {
+                reportWriteFailure(*out);
+            }
             status = cli::exitFailed;
         }
     }
