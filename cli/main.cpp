@@ -214,8 +214,16 @@ int processInto(const std::string& file, platform::OutputSink& out, const cli::O
     return 0;
 }
 
-// Fails on a missing file before an output file is even begun.
+// Fails on a missing file before an output file is even begun. A folder opens for reading
+// on POSIX and fails only at its first read: it is refused here, so that -i says it cannot
+// read a folder instead of that it cannot write one.
 bool readable(const std::string& file) {
+    std::error_code unknown;
+    if (std::filesystem::is_directory(platform::pathFromUtf8(file), unknown)) {
+        platform::printMessage(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),
+                               std::strerror(EISDIR));
+        return false;
+    }
     std::FILE* probe = platform::openForReading(file);
     if (probe == nullptr) {
         platform::printMessage(stderr, "%s: cannot read '%s': %s\n", program, file.c_str(),

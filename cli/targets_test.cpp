@@ -359,7 +359,7 @@ TEST_F(Targets, InPlace) {
          After::AsBefore},
 #ifndef _WIN32
         {"a folder", Mode::InPlace, Shape::Folder, 1,
-         "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
+         "vardimo-cli: cannot read 'target.awl': Is a directory", After::AsBefore},
         {"below a file", Mode::InPlace, Shape::UnderAFile, 1,
          "vardimo-cli: cannot read 'plain.awl/target.awl': Not a directory", After::AsBefore},
         {"a link to a file", Mode::InPlace, Shape::LinkToFile, 0, "", After::Processed},
@@ -368,7 +368,7 @@ TEST_F(Targets, InPlace) {
         {"a link to a read-only file", Mode::InPlace, Shape::LinkToReadOnlyFile, 1,
          "vardimo-cli: target.awl is read-only", After::AsBefore},
         {"a link to a folder", Mode::InPlace, Shape::LinkToFolder, 1,
-         "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
+         "vardimo-cli: cannot read 'target.awl': Is a directory", After::AsBefore},
         {"a disk that fills part way", Mode::InPlace, Shape::PlainFile, 1,
          "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
         {"a disk that fills part way, through a link", Mode::InPlace, Shape::LinkToFile, 1,
