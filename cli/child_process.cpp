@@ -124,7 +124,12 @@ template <typename Resource> rlimit limit(Resource resource, std::uint64_t value
 int runChild(const ChildCommand& command, std::string& why) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, command.input.c_str(), O_RDONLY, 0);
+    if (command.closedInput) {
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, command.input.c_str(), O_RDONLY,
+                                         0);
+    }
     posix_spawn_file_actions_addopen(
         &actions, STDOUT_FILENO, command.output.c_str(),
         O_WRONLY | O_CREAT | (command.appendOutput ? O_APPEND : O_TRUNC), 0644);

@@ -28,6 +28,9 @@ struct ChildCommand {
     // POSIX only, 0 for none: how many files the child may hold open at once (RLIMIT_NOFILE),
     // to show that it closes each file it is done with.
     std::uint64_t openFilesLimit = 0;
+    // POSIX only: the child starts with its standard input closed (`0<&-`), and `input` is not
+    // opened; the first file it opens then gets descriptor 0.
+    bool closedInput = false;
 };
 
 // Runs the command in the current folder and waits for it. Returns its exit status, or -1

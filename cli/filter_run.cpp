@@ -50,6 +50,7 @@ FilterOutcome runFilter(const FilterRun& run, const fs::path& errors) {
     command.errors = errors;
     command.fileSizeLimit = run.fileSizeLimit;
     command.openFilesLimit = run.openFilesLimit;
+    command.closedInput = run.closedStandardInput;
     const fs::path before = fs::current_path();
     fs::current_path(run.folder);
     std::string why;

@@ -25,6 +25,7 @@ struct FilterRun {
     std::filesystem::path standardOutput; // a file or a device
     std::uint64_t fileSizeLimit = 0;      // POSIX: see ChildCommand
     std::uint64_t openFilesLimit = 0;     // POSIX: see ChildCommand
+    bool closedStandardInput = false;     // POSIX: see ChildCommand::closedInput
 };
 
 struct FilterOutcome {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -416,6 +417,80 @@ TEST_F(Targets, AReplacementThatFailsLeavesTheFileAsItWas) {
         EXPECT_EQ(readFile(work / "target.awl"), source());
         EXPECT_EQ(namesIn(work), (std::set<std::string>{"source.awl", "target.awl"}));
     }
+}
+
+// A script or a service may start the filter with its standard input closed (`0<&-`): the
+// first file it opens then gets descriptor 0, which is a file like any other. Every target is
+// written as it is with standard input open; only a run that reads standard input fails.
+TEST_F(Targets, AClosedStandardInputWritesEveryTargetAsAnOpenOneDoes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "standard input is closed with POSIX calls";
+#else
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> processed; // the files that hold the processed text afterwards
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{"-o", "new.awl", "source.awl"}, {"new.awl"}, reportOf("source.awl")},
+        {{"-o", "old.awl", "source.awl"}, {"old.awl"}, reportOf("source.awl")},
+        {{"-i", "source.awl", "copy.awl"},
+         {"source.awl", "copy.awl"},
+         reportOf("source.awl") + reportOf("copy.awl")},
+        {{"source.awl"}, {"stdout"}, reportOf("source.awl")},
+        {{"--diff", "-o", "changes.diff", "source.awl"}, {}, reportOf("source.awl")},
+    };
+    // Runs in a fresh folder; returns the outcome and every file of the folder afterwards.
+    const auto runIn = [&](const fs::path& folder, const std::vector<std::string>& arguments,
+                           bool closed) {
+        fs::create_directories(folder);
+        writeFile(folder / "source.awl", source());
+        writeFile(folder / "copy.awl", source());
+        writeFile(folder / "old.awl", olderResult);
+        writeFile(dir_ / "in", "");
+        FilterRun run{arguments, folder, dir_ / "in", folder / "stdout"};
+        run.closedStandardInput = closed;
+        const testing_support::FilterOutcome outcome = runFilter(run, dir_ / "err");
+        std::map<std::string, std::string> files;
+        for (const std::string& name : namesIn(folder)) {
+            files[name] = readFile(folder / name);
+        }
+        return std::pair(outcome, files);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const auto [closed, closedFiles] = runIn(dir_ / "closed", c.arguments, true);
+        const auto [open, openFiles] = runIn(dir_ / "open", c.arguments, false);
+        EXPECT_EQ(closed.exitCode, 0) << closed.err;
+        EXPECT_EQ(closed.err, c.err);
+        for (const std::string& file : c.processed) {
+            EXPECT_EQ(closedFiles.at(file), processed()) << file;
+        }
+        EXPECT_EQ(closed.exitCode, open.exitCode);
+        EXPECT_EQ(closed.err, open.err);
+        EXPECT_EQ(closedFiles, openFiles) << "the same files, with the same bytes";
+        removeAll(dir_ / "closed");
+        removeAll(dir_ / "open");
+    }
+    // The diff is the one of the source.
+    const auto [diff, diffFiles] =
+        runIn(dir_ / "closed", {"--diff", "-o", "changes.diff", "source.awl"}, true);
+    EXPECT_TRUE(diffFiles.at("changes.diff").starts_with("--- a/source.awl\n+++ b/source.awl\n@@ "))
+        << diffFiles.at("changes.diff");
+    removeAll(dir_ / "closed");
+    // Reading standard input itself fails, and says why.
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"-o", "old.awl"}, {"--check"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const auto [closed, files] = runIn(dir_ / "closed", arguments, true);
+        EXPECT_EQ(closed.exitCode, 1);
+        EXPECT_EQ(closed.err, "vardimo-cli: cannot read standard input: Bad file descriptor\n");
+        EXPECT_EQ(files.at("old.awl"), olderResult);
+        EXPECT_EQ(files.at("stdout"), "");
+        EXPECT_EQ(files.size(), 4u) << "no other file, and no temporary one";
+        removeAll(dir_ / "closed");
+    }
+#endif
 }
 
 // What cannot be read ends the run with status 1 before anything is written: standard output
