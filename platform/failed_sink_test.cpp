@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,7 +49,9 @@ enum class Ending {
     Abandoned, // the caller gives the run up
     Failed,    // POSIX: the write itself fails, on /dev/full
     FailedThenAbandoned,
-    Dropped, // it goes out of scope unfinished, as when an exception unwinds the run
+    Dropped,      // it goes out of scope unfinished, as when an exception unwinds the run
+    FailedOnFile, // POSIX: the disk fills while the temporary file is written
+    CommitFailed, // POSIX: a short text waits in the stream; the disk fills as commit writes it
 };
 
 struct Case {
@@ -52,6 +59,33 @@ struct Case {
     bool existing; // the target holds kOld before the sink opens it
     Ending ending;
 };
+
+#ifndef _WIN32
+// While it lives, the disk is full after a few bytes of any file this process writes
+// (RLIMIT_FSIZE), and a write past them fails with EFBIG instead of SIGXFSZ ending the test.
+class FullDisk {
+  public:
+    FullDisk() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &signalBefore_);
+        getrlimit(RLIMIT_FSIZE, &limitBefore_);
+        rlimit limited = limitBefore_;
+        limited.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &limitBefore_);
+        sigaction(SIGXFSZ, &signalBefore_, nullptr);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    struct sigaction signalBefore_ {};
+    rlimit limitBefore_{};
+};
+#endif
 
 class FailedSink : public ::testing::Test {
   protected:
@@ -78,6 +112,10 @@ TEST_F(FailedSink, NeverWritesOrCommitsAgainAndLeavesTheFileAsItWas) {
 #ifndef _WIN32
         {"a write that finds the device full", false, Ending::Failed},
         {"a write to a full device, then abandoned", false, Ending::FailedThenAbandoned},
+        {"a replacement whose write fills the disk", true, Ending::FailedOnFile},
+        {"a new file whose write fills the disk", false, Ending::FailedOnFile},
+        {"a replacement whose commit fills the disk", true, Ending::CommitFailed},
+        {"a new file whose commit fills the disk", false, Ending::CommitFailed},
 #endif
     };
     for (const Case& c : cases) {
@@ -90,10 +128,23 @@ TEST_F(FailedSink, NeverWritesOrCommitsAgainAndLeavesTheFileAsItWas) {
         }
         const std::set<std::string> before = namesIn(folder_);
         const bool device = c.ending == Ending::Failed || c.ending == Ending::FailedThenAbandoned;
+        const bool diskFills = c.ending == Ending::FailedOnFile || c.ending == Ending::CommitFailed;
         {
             platform::OutputSink sink(device ? std::string("/dev/full") : utf8(target));
             ASSERT_TRUE(sink.open()) << sink.error();
-            EXPECT_EQ(sink.write(text), !device);
+            if (diskFills) {
+#ifndef _WIN32
+                const FullDisk full;
+                if (c.ending == Ending::FailedOnFile) {
+                    EXPECT_FALSE(sink.write(text));
+                } else {
+                    EXPECT_TRUE(sink.write(kOld)) << "a short text waits in the stream";
+                    EXPECT_FALSE(sink.commit());
+                }
+#endif
+            } else {
+                EXPECT_EQ(sink.write(text), !device);
+            }
             if (c.ending != Ending::Dropped) {
                 if (c.ending == Ending::Abandoned || c.ending == Ending::FailedThenAbandoned) {
                     sink.abandon();
@@ -104,7 +155,9 @@ TEST_F(FailedSink, NeverWritesOrCommitsAgainAndLeavesTheFileAsItWas) {
                 EXPECT_FALSE(sink.write("more")) << "a write after the failure";
                 EXPECT_FALSE(sink.commit()) << "a commit after the failure";
                 EXPECT_FALSE(sink.commit()) << "a second commit";
-                EXPECT_EQ(sink.error(), device ? "No space left on device" : "");
+                EXPECT_EQ(sink.error(), device      ? "No space left on device"
+                                        : diskFills ? "File too large"
+                                                    : "");
             }
         }
         EXPECT_EQ(namesIn(folder_), before) << "no new file, and no temporary one";
