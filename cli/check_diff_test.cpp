@@ -233,6 +233,10 @@ TEST_F(CheckAndDiff, CheckTakesTheListOfFiles) {
 
     result = run({"--check", "-i", "done.awl"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+    // Any file whose values would change gives the status, also when a later one's would not.
+    result = run({"--check", "-i", "crlf.awl", "done.awl"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "crlf.awl:1: \"Conveyor_Data\": 11 of 12 values would change\n");
 
     // The unreadable file is said once, and the rest are checked.
     result = run({"--check", "-i", "missing.awl", "conveyor.awl"});
@@ -269,6 +273,13 @@ TEST_F(CheckAndDiff, AFailureToReadOrWriteExitsOneWhateverElseTheRunFinds) {
         {{"--diff", "-i", "conveyor.awl", "folder"}, unreadable, conveyorDiff},
         {{"--check", "--diff", "-i", "folder", "conveyor.awl"}, unreadable, conveyorDiff},
         {{"--diff", "-o", "values.diff", "folder"}, unreadable, ""},
+#ifdef __linux__
+        // A file that opens but whose first read fails: a process's memory, read from 0.
+        {{"--check", "/proc/self/mem"}, "vardimo-cli: cannot read '/proc/self/mem': ", ""},
+        {{"--check", "--diff", "-i", "conveyor.awl", "/proc/self/mem"},
+         "vardimo-cli: cannot read '/proc/self/mem': ",
+         conveyorDiff},
+#endif
 #ifndef _WIN32
         // The disk fills part way through the diff; standard error, shorter, still fits.
         {{"--diff", "conveyor.awl"},

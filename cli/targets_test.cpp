@@ -530,6 +530,14 @@ TEST_F(Targets, AnInputThatCannotBeReadWritesNothing) {
         {"standard input on /dev/null", "", "/dev/null", 0, "<stdin>: the text is empty\n"},
 #endif
     };
+#ifdef __linux__
+    // A file that opens but whose first read fails: a process's memory, read from address 0.
+    cases.push_back({"a file whose read fails once it is open",
+                     "/proc/self/mem",
+                     {},
+                     1,
+                     "vardimo-cli: cannot read '/proc/self/mem': Input/output error\n"});
+#endif
 #ifndef _WIN32
     fs::create_symlink("missing.awl", work / "dangling.awl");
     cases.push_back({"a link to a file that does not exist",
