@@ -485,9 +485,19 @@ TEST_F(CheckAndDiff, DiffIsEmptyWhenNothingWouldChange) {
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.out, written);
     EXPECT_EQ(result.err, "conveyor.awl:1: \"Conveyor_Data\": 11 of 12 values would change\n");
-    // The report goes to standard error as it does without --diff.
-    result = run({"--diff", "conveyor.awl"});
-    EXPECT_EQ(result.err, run({"conveyor.awl"}).err);
+    // The report goes to standard error as it does without --diff, also where there is no
+    // block to report: a text without one, and an empty text.
+    writeFile(work_ / "function.awl", "FUNCTION FC 1 : VOID\nBEGIN\nEND_FUNCTION\n");
+    writeFile(work_ / "empty.awl", "");
+    for (const char* file : {"conveyor.awl", "function.awl", "empty.awl"}) {
+        SCOPED_TRACE(file);
+        result = run({"--diff", file});
+        const Outcome processing = run({file});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err, processing.err);
+    }
+    EXPECT_EQ(run({"--diff", "function.awl"}).err, "function.awl: no data block found\n");
     // It will not write the diff onto its input.
     EXPECT_EQ(run({"--diff", "-o", "conveyor.awl", "conveyor.awl"}).exitCode, 2);
     EXPECT_EQ(readFile(work_ / "conveyor.awl"), conveyor_);
