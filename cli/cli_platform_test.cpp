@@ -157,9 +157,14 @@ TEST_F(FilterOnItsPlatform, InPlaceTakesAReadOnlyFileThatNeedsNoChange) {
     writeFile(work_ / "done.awl", processed);
     writeFile(work_ / "plain.txt", "no data block here\n");
     writeFile(work_ / "locked.awl", source);
+    // Its first block needs no change, its second would change.
+    const std::string later = processed +
+                              "DATA_BLOCK DB 6\n STRUCT\n  A : INT := 1;\n END_STRUCT;\n"
+                              "BEGIN\n  A := 5;\nEND_DATA_BLOCK\n";
+    writeFile(work_ / "later.awl", later);
     const auto longAgo = fs::last_write_time(work_ / "done.awl") - std::chrono::hours(24 * 400);
     fs::last_write_time(work_ / "done.awl", longAgo);
-    for (const char* name : {"done.awl", "plain.txt", "locked.awl"}) {
+    for (const char* name : {"done.awl", "plain.txt", "locked.awl", "later.awl"}) {
         setReadOnly(work_ / name, true);
     }
 
@@ -175,10 +180,16 @@ TEST_F(FilterOnItsPlatform, InPlaceTakesAReadOnlyFileThatNeedsNoChange) {
         << mixed.err;
     EXPECT_EQ(mixed.err.find("locked.awl:1:"), std::string::npos) << mixed.err;
 
+    const Outcome second = run(withArguments({"-i", "later.awl"}));
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err, "vardimo-cli: later.awl is read-only\n");
+    EXPECT_EQ(readFile(work_ / "later.awl"), later);
+
     EXPECT_EQ(readFile(work_ / "done.awl"), processed);
     EXPECT_EQ(fs::last_write_time(work_ / "done.awl"), longAgo);
     EXPECT_EQ(readFile(work_ / "locked.awl"), source);
-    EXPECT_EQ(namesIn(work_), (std::set<std::string>{"done.awl", "locked.awl", "plain.txt"}));
+    EXPECT_EQ(namesIn(work_),
+              (std::set<std::string>{"done.awl", "later.awl", "locked.awl", "plain.txt"}));
     EXPECT_EQ(fs::status(work_ / "done.awl").permissions() & fs::perms::owner_write,
               fs::perms::none);
 }

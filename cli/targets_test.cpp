@@ -59,6 +59,7 @@ enum class Shape {
     LinkToMissingFile,  // a symbolic link to a file not made yet
     LinkToReadOnlyFile, // a symbolic link to a read-only file
     LinkToFolder,       // a symbolic link to a folder
+    LinkToLink,         // a symbolic link to a link in another folder, to a plain file
     NullDevice,         // /dev/null (a node of it in the test's folder, where one can be made)
     FullDevice,         // /dev/full: every write fails, the disk is full (the same)
 #endif
@@ -138,6 +139,13 @@ fs::path makeShape(const fs::path& work, Shape shape, const std::string& bytes) 
         fs::create_directory(work / "real");
         fs::create_symlink("real", target);
         return work / "real";
+    case Shape::LinkToLink:
+        // Each link's target is relative to the link's own folder, not to the working one.
+        fs::create_directory(work / "exports");
+        writeFile(work / "exports" / "real.awl", bytes);
+        fs::create_symlink("real.awl", work / "exports" / "middle.awl");
+        fs::create_symlink("exports/middle.awl", target);
+        return work / "exports" / "real.awl";
     case Shape::NullDevice:
         return testing_support::deviceLike("/dev/null", work / "null");
     case Shape::FullDevice:
@@ -150,7 +158,8 @@ fs::path makeShape(const fs::path& work, Shape shape, const std::string& bytes) 
 bool isLink(Shape shape) {
 #ifndef _WIN32
     return shape == Shape::LinkToFile || shape == Shape::LinkToMissingFile ||
-           shape == Shape::LinkToReadOnlyFile || shape == Shape::LinkToFolder;
+           shape == Shape::LinkToReadOnlyFile || shape == Shape::LinkToFolder ||
+           shape == Shape::LinkToLink;
 #else
     (void)shape;
     return false;
@@ -262,6 +271,12 @@ class Targets : public ::testing::Test {
         if (isLink(c.shape)) {
             EXPECT_TRUE(fs::is_symlink(work / "target.awl")) << "a link stays a link";
         }
+#ifndef _WIN32
+        if (c.shape == Shape::LinkToLink) {
+            EXPECT_TRUE(fs::is_symlink(work / "exports" / "middle.awl")) << "so does the next";
+            EXPECT_EQ(namesIn(work / "exports"), (std::set<std::string>{"middle.awl", "real.awl"}));
+        }
+#endif
         if (c.shape == Shape::Folder) {
             EXPECT_EQ(namesIn(reached), std::set<std::string>{"kept.awl"});
         }
@@ -332,6 +347,7 @@ TEST_F(Targets, Output) {
          "vardimo-cli: target.awl is read-only", After::AsBefore},
         {"a link to a folder", Mode::Output, Shape::LinkToFolder, 1,
          "vardimo-cli: cannot write 'target.awl': Is a directory", After::AsBefore},
+        {"a link to a link to a file", Mode::Output, Shape::LinkToLink, 0, "", After::Processed},
         {"/dev/null, written directly", Mode::Output, Shape::NullDevice, 0, "", After::Empty},
         {"/dev/full, a full disk", Mode::Output, Shape::FullDevice, 1,
          "vardimo-cli: cannot write 'NAME': No space left on device", After::Empty, 0, true},
@@ -370,6 +386,7 @@ TEST_F(Targets, InPlace) {
          "vardimo-cli: target.awl is read-only", After::AsBefore},
         {"a link to a folder", Mode::InPlace, Shape::LinkToFolder, 1,
          "vardimo-cli: cannot read 'target.awl': Is a directory", After::AsBefore},
+        {"a link to a link to a file", Mode::InPlace, Shape::LinkToLink, 0, "", After::Processed},
         {"a disk that fills part way", Mode::InPlace, Shape::PlainFile, 1,
          "vardimo-cli: cannot write 'target.awl': File too large", After::AsBefore, 512, true},
         {"a disk that fills part way, through a link", Mode::InPlace, Shape::LinkToFile, 1,
@@ -389,6 +406,32 @@ TEST_F(Targets, InPlace) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, nullName + ": the text is empty\n");
     EXPECT_TRUE(fs::is_character_file(null));
+#endif
+}
+
+// A link that leads back to itself reaches no file: -o and -i refuse it with the system's
+// words for a loop, and it stays the link it was.
+TEST_F(Targets, ALinkThatLeadsToItselfIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are made on POSIX";
+#else
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work);
+    writeFile(work / "source.awl", source());
+    writeFile(dir_ / "in", "");
+    fs::create_symlink("loop.awl", work / "loop.awl");
+    for (const auto& [args, said] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"-o", "loop.awl", "source.awl"}, "cannot write"},
+             {{"-i", "loop.awl"}, "cannot read"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const testing_support::FilterOutcome result =
+            runFilter({args, work, dir_ / "in", dir_ / "out"}, dir_ / "err");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err,
+                  "vardimo-cli: " + said + " 'loop.awl': Too many levels of symbolic links\n");
+        EXPECT_EQ(fs::read_symlink(work / "loop.awl"), "loop.awl");
+        EXPECT_EQ(namesIn(work), (std::set<std::string>{"loop.awl", "source.awl"}));
+    }
 #endif
 }
 
