@@ -409,6 +409,59 @@ TEST_F(Targets, InPlace) {
 #endif
 }
 
+// The disk fills while a text far larger than the output's buffer is written: the write
+// itself fails, not only the last flush, and the run fails all the same.
+TEST_F(Targets, AWriteThatFailsPartWayFailsTheRun) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the disk is filled with a POSIX limit";
+#else
+    // One block of many members: a large text, one report line.
+    std::string large = "DATA_BLOCK DB 7\n STRUCT\n";
+    std::string assignments;
+    for (int i = 0; i < 3000; ++i) {
+        large += "  Value" + std::to_string(i) + " : INT;\n";
+        assignments += "  Value" + std::to_string(i) + " := " + std::to_string(i % 100) + ";\n";
+    }
+    large += " END_STRUCT;\nBEGIN\n" + assignments + "END_DATA_BLOCK\n";
+    constexpr std::uint64_t room = 512;
+    const std::string report = ":1: DB 7: 3000 values applied\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{"large.awl"},
+         "large.awl" + report + "vardimo-cli: cannot write to standard output: File too large\n"},
+        {{"-o", "old.awl", "large.awl"},
+         "large.awl" + report + "vardimo-cli: cannot write 'old.awl': File too large\n"},
+        {{"-o", "new.awl", "large.awl"},
+         "large.awl" + report + "vardimo-cli: cannot write 'new.awl': File too large\n"},
+        {{"-i", "large.awl", "copy.awl"},
+         "large.awl" + report + "vardimo-cli: cannot write 'large.awl': File too large\ncopy.awl" +
+             report + "vardimo-cli: cannot write 'copy.awl': File too large\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const fs::path work = dir_ / "work";
+        removeAll(work);
+        fs::create_directories(work);
+        writeFile(work / "large.awl", large);
+        writeFile(work / "copy.awl", large);
+        writeFile(work / "old.awl", olderResult);
+        writeFile(dir_ / "in", "");
+        const testing_support::FilterOutcome result =
+            runFilter({c.arguments, work, dir_ / "in", dir_ / "out", room}, dir_ / "err");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_LE(readFile(dir_ / "out").size(), room);
+        EXPECT_EQ(readFile(work / "large.awl"), large);
+        EXPECT_EQ(readFile(work / "copy.awl"), large);
+        EXPECT_EQ(readFile(work / "old.awl"), olderResult);
+        EXPECT_EQ(namesIn(work), (std::set<std::string>{"copy.awl", "large.awl", "old.awl"}));
+    }
+#endif
+}
+
 // A link that leads back to itself reaches no file: -o and -i refuse it with the system's
 // words for a loop, and it stays the link it was.
 TEST_F(Targets, ALinkThatLeadsToItselfIsRefused) {
