@@ -2,12 +2,14 @@
 // it cannot, never an empty text taken for a file's; a write replaces the file or leaves it.
 
 #include "desktop_files.h"
+#include "test_support.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,24 @@ TEST_F(DesktopFiles, AWriteReplacesTheFileOrLeavesItAndSaysWhy) {
     EXPECT_FALSE(platform::writeWholeFile(utf8(folder_ / "folder"), "x", error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
+
+#ifndef _WIN32
+    // A short text waits in the stream until the last step, which finds the disk full: the
+    // save fails there, and the file stays as it was, with nothing beside it.
+    bool saved = true;
+    {
+        const testing_support::FullDisk full;
+        saved = platform::writeWholeFile(utf8(file), "a third text, longer than the room\n", error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(readFile(file), "second\r\n");
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"folder", "out.awl"}));
+#endif
 }
 
 } // namespace

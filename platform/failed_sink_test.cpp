@@ -4,6 +4,7 @@
 // was, with no temporary file beside it.
 
 #include "platform_io.h"
+#include "test_support.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -59,33 +55,6 @@ struct Case {
     bool existing; // the target holds kOld before the sink opens it
     Ending ending;
 };
-
-#ifndef _WIN32
-// While it lives, the disk is full after a few bytes of any file this process writes
-// (RLIMIT_FSIZE), and a write past them fails with EFBIG instead of SIGXFSZ ending the test.
-class FullDisk {
-  public:
-    FullDisk() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &signalBefore_);
-        getrlimit(RLIMIT_FSIZE, &limitBefore_);
-        rlimit limited = limitBefore_;
-        limited.rlim_cur = 8;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &limitBefore_);
-        sigaction(SIGXFSZ, &signalBefore_, nullptr);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-  private:
-    struct sigaction signalBefore_ {};
-    rlimit limitBefore_{};
-};
-#endif
 
 class FailedSink : public ::testing::Test {
   protected:
@@ -134,7 +103,7 @@ TEST_F(FailedSink, NeverWritesOrCommitsAgainAndLeavesTheFileAsItWas) {
             ASSERT_TRUE(sink.open()) << sink.error();
             if (diskFills) {
 #ifndef _WIN32
-                const FullDisk full;
+                const testing_support::FullDisk full;
                 if (c.ending == Ending::FailedOnFile) {
                     EXPECT_FALSE(sink.write(text));
                 } else {
