@@ -7,6 +7,7 @@
 #include "filter_run.h"
 #include "immutable_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -464,7 +465,7 @@ TEST_F(Targets, AWriteThatFailsPartWayFailsTheRun) {
 
 // A link that leads back to itself reaches no file: -o and -i refuse it with the system's
 // words for a loop, and it stays the link it was.
-TEST_F(Targets, ALinkThatLeadsToItselfIsRefused) {
+TEST_F(Targets, LinksAreFollowedAsFarAsTheSystemFollowsThem) {
 #ifdef _WIN32
     GTEST_SKIP() << "symbolic links are made on POSIX";
 #else
@@ -484,6 +485,32 @@ TEST_F(Targets, ALinkThatLeadsToItselfIsRefused) {
                   "vardimo-cli: " + said + " 'loop.awl': Too many levels of symbolic links\n");
         EXPECT_EQ(fs::read_symlink(work / "loop.awl"), "loop.awl");
         EXPECT_EQ(namesIn(work), (std::set<std::string>{"loop.awl", "source.awl"}));
+    }
+    // A long chain of links is followed as far as the system follows one to read the file,
+    // and no further: -o writes the file at its end exactly when that file can be read.
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(std::to_string(links) + " links in a row");
+        const fs::path chain = dir_ / ("chain" + std::to_string(links));
+        fs::create_directories(chain);
+        writeFile(chain / "source.awl", source());
+        writeFile(chain / "real.awl", olderResult);
+        for (int i = 1; i <= links; ++i) {
+            fs::create_symlink(i == 1 ? "real.awl" : "link" + std::to_string(i - 1),
+                               chain / ("link" + std::to_string(i)));
+        }
+        const std::string name = "link" + std::to_string(links);
+        std::FILE* probe = std::fopen((chain / name).c_str(), "rb");
+        const bool systemFollows = probe != nullptr;
+        if (probe != nullptr) {
+            std::fclose(probe);
+        }
+        const testing_support::FilterOutcome result =
+            runFilter({{"-o", name, "source.awl"}, chain, dir_ / "in", dir_ / "out"}, dir_ / "err");
+        EXPECT_EQ(result.exitCode, systemFollows ? 0 : 1) << result.err;
+        EXPECT_EQ(readFile(chain / "real.awl"), systemFollows ? processed() : olderResult);
+        EXPECT_TRUE(fs::is_symlink(chain / name));
+        EXPECT_EQ(namesIn(chain).size(), static_cast<std::size_t>(links) + 2)
+            << "no temporary file left";
     }
 #endif
 }
