@@ -1,5 +1,6 @@
 #include "invariants_check.h"
 
+#include "invariants_check_places.h"
 #include "invariants_check_report.h"
 #include "stream.h"
 
@@ -317,6 +318,14 @@ std::string comparisonViolation(const std::vector<std::string_view>& lines,
                    std::to_string(block.valuesApplied);
         }
     }
+    if (std::string violation = placeViolation(lines, output, compared); !violation.empty()) {
+        return "with the values compared, " + violation;
+    }
+    if (options.listKept) {
+        if (std::string violation = comparisonCountViolation(compared); !violation.empty()) {
+            return violation;
+        }
+    }
     const std::vector<std::string_view> outputLines(output.begin(), output.end());
     Report again;
     process(outputLines, &again, options);
@@ -347,6 +356,12 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
     }
     if (violation.empty()) {
         violation = reportViolation(report, lines.size(), options.listKept);
+    }
+    if (violation.empty()) {
+        violation = placeViolation(lines, output, report);
+    }
+    if (violation.empty() && options.compareValues && options.listKept) {
+        violation = comparisonCountViolation(report);
     }
     const std::string whole = joined(output);
     if (violation.empty()) {
