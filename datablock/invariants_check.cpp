@@ -321,6 +321,19 @@ std::string comparisonViolation(const std::vector<std::string_view>& lines,
     if (std::string violation = placeViolation(lines, output, compared); !violation.empty()) {
         return "with the values compared, " + violation;
     }
+    // The comparison is the same whichever way the statements are read.
+    Options otherWay = options;
+    otherWay.everyStatementByTokens = !options.everyStatementByTokens;
+    Report otherReport;
+    if (process(lines, &otherReport, otherWay) != output) {
+        return "comparing the values changes the text";
+    }
+    if (std::string difference = comparisonDifference(otherReport, compared); !difference.empty()) {
+        return std::string(otherWay.everyStatementByTokens
+                               ? "reading every statement through tokens"
+                               : "reading plain statements from the bytes") +
+               ", the comparison differs: " + difference;
+    }
     if (options.listKept) {
         if (std::string violation = comparisonCountViolation(compared); !violation.empty()) {
             return violation;

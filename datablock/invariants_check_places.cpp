@@ -389,6 +389,52 @@ std::string placeViolation(std::span<const std::string_view> lines,
     return {};
 }
 
+std::string comparisonDifference(const Report& a, const Report& b) {
+    if (a.blocks.size() != b.blocks.size()) {
+        return std::to_string(a.blocks.size()) + " blocks compared against " +
+               std::to_string(b.blocks.size());
+    }
+    for (std::size_t i = 0; i < a.blocks.size(); ++i) {
+        const BlockReport& x = a.blocks[i];
+        const BlockReport& y = b.blocks[i];
+        const std::string what = "block at line " + std::to_string(x.firstLine) + ": ";
+        if (x.valuesChanged != y.valuesChanged || x.valuesNotCompared != y.valuesNotCompared ||
+            x.valuesNotFitting != y.valuesNotFitting) {
+            return what + "\"" + comparisonLine(x) + "\" against \"" + comparisonLine(y) + "\"";
+        }
+        if (x.applied.size() != y.applied.size()) {
+            return what + std::to_string(x.applied.size()) + " values listed against " +
+                   std::to_string(y.applied.size());
+        }
+        for (std::size_t k = 0; k < x.applied.size(); ++k) {
+            const AppliedValue& u = x.applied[k];
+            const AppliedValue& v = y.applied[k];
+            if (u.path != v.path || u.type != v.type || u.before != v.before ||
+                u.after != v.after || u.line != v.line || u.assignmentLine != v.assignmentLine ||
+                u.elements != v.elements || u.element != v.element || u.changes != v.changes ||
+                u.compared != v.compared || u.fit != v.fit) {
+                return what + shownInReport(u.path) + " at line " + std::to_string(u.line) + " \"" +
+                       describe(u) + "\" against " + shownInReport(v.path) + " at line " +
+                       std::to_string(v.line) + " \"" + describe(v) + "\"";
+            }
+        }
+        if (x.unassigned.size() != y.unassigned.size()) {
+            return what + std::to_string(x.unassigned.size()) + " members not assigned against " +
+                   std::to_string(y.unassigned.size());
+        }
+        for (std::size_t k = 0; k < x.unassigned.size(); ++k) {
+            if (x.unassigned[k].path != y.unassigned[k].path ||
+                x.unassigned[k].line != y.unassigned[k].line) {
+                return what + "member not assigned " + shownInReport(x.unassigned[k].path) +
+                       " at line " + std::to_string(x.unassigned[k].line) + " against " +
+                       shownInReport(y.unassigned[k].path) + " at line " +
+                       std::to_string(y.unassigned[k].line);
+            }
+        }
+    }
+    return {};
+}
+
 std::string comparisonCountViolation(const Report& report) {
     for (const BlockReport& block : report.blocks) {
         const std::string what =

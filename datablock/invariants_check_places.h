@@ -27,4 +27,9 @@ std::string placeViolation(std::span<const std::string_view> lines,
 // count the entries after it, and the comparison line tells those counts.
 std::string comparisonCountViolation(const Report& report);
 
+// Two reports of the same text made with the values compared tell the same comparison: the
+// same counts, values applied with their paths, lines, texts and outcomes, and members not
+// assigned.
+std::string comparisonDifference(const Report& a, const Report& b);
+
 } // namespace datablock::checks
