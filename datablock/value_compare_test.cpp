@@ -178,6 +178,11 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"WORD", "C#x", "W#16#0000", true},
         {"S5TIME", "S5T#1S", "T#1S", true}, // a TIME literal for an S5TIME
         {"BOOL", "TRUE", "'TRUE'", true},
+        // A time of day without its minutes or seconds is no time, not midnight.
+        {"TIME_OF_DAY", "TOD#12", "TOD#0:0:0.0", true},
+        {"TIME_OF_DAY", "TOD#12:30", "TOD#12:30:0.0", true},
+        {"TOD", "TOD#x:0:0", "TOD#0:0:0", true},
+        {"DT", "DT#2026-1-1-12", "DT#2026-1-1-0:0:0.0", true},
         // A REAL with more after its number is no REAL, not the number it starts with.
         {"REAL", "1.5", "1.5.2", true},
         {"REAL", "1e5", "1e5e3", true},
