@@ -176,6 +176,12 @@ const Case ruleCases[] = {
      block("   R : STRUCT\n    A : INT ;\n    S : STRUCT\n     B : INT ;\n    END_STRUCT ;\n"
            "   END_STRUCT ;\n",
            "   A := 1;\n   B := 2;\n   R.S.B := 3;\n")},
+    // A STRUCT without a name declares no member: what it holds takes no value, and its
+    // END_STRUCT closes only it.
+    {"StructureWithoutANameHoldsNoMembers",
+     block("   STRUCT\n    A : INT ;\n   END_STRUCT ;\n   B : INT ;\n", "   A := 1;\n   B := 2;\n"),
+     block("   STRUCT\n    A : INT ;\n   END_STRUCT ;\n   B : INT := 2; \n",
+           "   A := 1;\n   B := 2;\n")},
     {"DeclarationOverLinesIsKept",
      block("   A :\n   INT ;\n   B : INT\n   ;\n", "   A := 1;\n   B := 2;\n"),
      block("   A :\n   INT ;\n   B : INT\n   ;\n", "   A := 1;\n   B := 2;\n")},

@@ -1,5 +1,6 @@
 #include "invariants_check.h"
 
+#include "invariants_check_places.h"
 #include "invariants_check_report.h"
 #include "stream.h"
 
@@ -317,6 +318,27 @@ std::string comparisonViolation(const std::vector<std::string_view>& lines,
                    std::to_string(block.valuesApplied);
         }
     }
+    if (std::string violation = placeViolation(lines, output, compared); !violation.empty()) {
+        return "with the values compared, " + violation;
+    }
+    // The comparison is the same whichever way the statements are read.
+    Options otherWay = options;
+    otherWay.everyStatementByTokens = !options.everyStatementByTokens;
+    Report otherReport;
+    if (process(lines, &otherReport, otherWay) != output) {
+        return "comparing the values changes the text";
+    }
+    if (std::string difference = comparisonDifference(otherReport, compared); !difference.empty()) {
+        return std::string(otherWay.everyStatementByTokens
+                               ? "reading every statement through tokens"
+                               : "reading plain statements from the bytes") +
+               ", the comparison differs: " + difference;
+    }
+    if (options.listKept) {
+        if (std::string violation = comparisonCountViolation(compared); !violation.empty()) {
+            return violation;
+        }
+    }
     const std::vector<std::string_view> outputLines(output.begin(), output.end());
     Report again;
     process(outputLines, &again, options);
@@ -347,6 +369,12 @@ std::string invariantViolation(std::string_view text, Report* reportOut, const O
     }
     if (violation.empty()) {
         violation = reportViolation(report, lines.size(), options.listKept);
+    }
+    if (violation.empty()) {
+        violation = placeViolation(lines, output, report);
+    }
+    if (violation.empty() && options.compareValues && options.listKept) {
+        violation = comparisonCountViolation(report);
     }
     const std::string whole = joined(output);
     if (violation.empty()) {

@@ -155,5 +155,42 @@ TEST(Stream, ALineThatOnlyLooksLikeAStartDoesNotHoldTheText) {
     EXPECT_LT(processor.bytesRead(), 2 * text.size());
 }
 
+// A block is read as soon as the line that ends it has come in, once the read-ahead is
+// there: its END_DATA_BLOCK, or, for a block that never reaches one, the first line of a
+// function, function block or organization block after it. (Before another data block, it
+// waits for that one's end.) The line is told by its first word wherever the indentation
+// puts it, before, across or after the first eight bytes, and in any letter case.
+TEST(Stream, EachBlockIsReadOnceTheLineThatEndsItHasComeIn) {
+    const std::string head = "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\nBEGIN\n"
+                             "   A := 5;\n";
+    for (const std::string_view ending :
+         {"END_DATA_BLOCK", "end_data_block", "FUNCTION FC 1 : VOID", "FUNCTION_BLOCK FB 1",
+          "Organization_Block OB 1", "ORGANIZATION_BLOCK OB 1"}) {
+        for (std::size_t indent = 0; indent <= 10; ++indent) {
+            for (const char blank : {' ', '\t'}) {
+                const std::string endingLine = std::string(indent, blank) + std::string(ending);
+                SCOPED_TRACE(testing::Message() << "\"" << endingLine << "\"");
+                std::string out;
+                std::size_t blocks = 0;
+                StreamProcessor processor(
+                    {},
+                    [&](std::string_view bytes) {
+                        out.append(bytes);
+                        return true;
+                    },
+                    [&](const BlockReport&) { ++blocks; }, 2);
+                processor.feed(head);
+                EXPECT_EQ(blocks, 0u) << "the block was read before the line that ends it";
+                processor.feed(endingLine + "\n");
+                EXPECT_EQ(blocks, 1u) << "the block was not read once the line that ends it came";
+                processor.feed("// after the block\n");
+                EXPECT_TRUE(processor.finish());
+                const std::string text = head + endingLine + "\n// after the block\n";
+                EXPECT_EQ(out, processText(text));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace datablock

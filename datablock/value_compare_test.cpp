@@ -178,6 +178,15 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"WORD", "C#x", "W#16#0000", true},
         {"S5TIME", "S5T#1S", "T#1S", true}, // a TIME literal for an S5TIME
         {"BOOL", "TRUE", "'TRUE'", true},
+        // A time of day without its minutes or seconds is no time, not midnight.
+        {"TIME_OF_DAY", "TOD#12", "TOD#0:0:0.0", true},
+        {"TIME_OF_DAY", "TOD#12:30", "TOD#12:30:0.0", true},
+        {"TOD", "TOD#x:0:0", "TOD#0:0:0", true},
+        {"DT", "DT#2026-1-1-12", "DT#2026-1-1-0:0:0.0", true},
+        // A REAL with more after its number is no REAL, not the number it starts with.
+        {"REAL", "1.5", "1.5.2", true},
+        {"REAL", "1e5", "1e5e3", true},
+        {"REAL", "2.5", "2.5-1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + ": '" + c.before + "' and '" + c.after + "'");
@@ -214,6 +223,8 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"BOOL", "1.0", ValueFit::WrongKind},
         {"REAL", "3.402823e+038", ValueFit::Fits},
         {"REAL", "1.0e+039", ValueFit::OutOfRange},
+        {"REAL", "1.0e+400", ValueFit::OutOfRange}, // beyond a double too
+        {"REAL", "-1.0e+400", ValueFit::OutOfRange},
         {"REAL", "16#FF", ValueFit::WrongKind},
         {"REAL", "'x'", ValueFit::WrongKind},
         {"TIME", "T#24D20H31M23S647MS", ValueFit::Fits},
@@ -268,6 +279,7 @@ TEST(ValueCompare, InitialListsExpandTheirRepetitions) {
         {"1, 2, 3", 2, false, {}},
         {"1000000000 (0)", 4, false, {}},
         {"1, , 2", 3, false, {}},
+        {" [1, 2(0)]\t", 3, true, {"1", "0", "0"}}, // blanks around it, as written
         {"(1", 3, false, {}},
         {"1), 2", 2, false, {}},
     };

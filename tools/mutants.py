@@ -65,7 +65,7 @@ FOLDERS = ("datablock", "workbench", "platform", "cli")
 
 # Files of those folders that only the tests build: test code, test doubles and checks.
 TEST_ONLY = re.compile(
-    r"(_test\.(cpp|h)$|(^|/)test_support\.h$|(^|/)testdata/|invariants_check(_report)?\.(cpp|h)$"
+    r"(_test\.(cpp|h)$|(^|/)test_support\.h$|(^|/)testdata/|invariants_check(_places|_report)?\.(cpp|h)$"
     r"|action_table(_rows)?\.(cpp|h)$|fake_window\.(cpp|h)$|child_process\.(cpp|h)$"
     r"|filter_run\.(cpp|h)$|immutable_file\.(cpp|h)$|device_node\.(cpp|h)$)"
 )

@@ -1,8 +1,8 @@
 // Every output of the transformation keeps its invariants on a few hundred generated
 // sources: export-like ones and ones of each shape that the fast readers take apart from
 // the common one (tokens at every offset, comments between tokens, quoted names, names of
-// every length, near-plain statements, TIA Portal's sections), with either line ending and fixed
-// seeds.
+// every length, near-plain statements and declarations, TIA Portal's sections), with either
+// line ending and fixed seeds.
 
 #include "datablock.h"
 #include "invariants_check.h"
@@ -27,6 +27,7 @@ const Shape kShapes[] = {
     {"QuotedNames", {.quotedNames = true}},
     {"NamesOfEveryLength", {.namesOfEveryLength = true}},
     {"NearlyPlainStatements", {.nearlyPlainStatements = true}},
+    {"NearlyPlainDeclarations", {.nearlyPlainDeclarations = true}},
     {"TiaSections", {.tiaSections = true}},
     {"EveryShape",
      {.shiftTokens = true,
@@ -34,6 +35,7 @@ const Shape kShapes[] = {
       .quotedNames = true,
       .namesOfEveryLength = true,
       .nearlyPlainStatements = true,
+      .nearlyPlainDeclarations = true,
       .tiaSections = true}},
 };
 

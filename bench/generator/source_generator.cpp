@@ -649,9 +649,16 @@ class Generator {
             declaration(s.declarations, "   ", memberName, random_.pick(kAllTypes), false);
         } else {
             const Type type = random_.pick(kAllTypes);
+            // One line more for each of the near-plain ones, within the allowance.
+            const bool nearlyPlain =
+                shapes_.nearlyPlainDeclarations && allowance >= 3 && random_.percent(30);
+            if (nearlyPlain) {
+                nearlyPlainDeclaration(s.declarations);
+            }
             const bool takesValue =
                 declaration(s.declarations, "   ", memberName, type, r >= 62 && r < 67);
-            if (shapes_.nearlyPlainStatements && allowance >= 3 && random_.percent(30)) {
+            if (shapes_.nearlyPlainStatements && allowance >= (nearlyPlain ? 4u : 3u) &&
+                random_.percent(30)) {
                 nearlyPlainStatement(s.assignments, memberName);
             }
             assignment(s.assignments, memberName, type);
@@ -676,6 +683,43 @@ class Generator {
         line.assign("   ");
         line += random_.percent(10) ? kBefore[0] : kBefore[1];
         line += memberName;
+        line += random_.pick(kForms);
+        lines.add(line);
+    }
+
+    // The declaration of a member that no statement assigns, one byte or token away from a
+    // plain declaration, or plain in an unusual way; each ends on its line.
+    void nearlyPlainDeclaration(Lines& lines) {
+        static constexpr std::array kForms{" : INT;"sv,
+                                           ": INT;"sv,
+                                           " :INT;"sv,
+                                           " : INT ;;"sv,
+                                           " :: INT;"sv,
+                                           " : INT 5;"sv,
+                                           " : INTX;"sv,
+                                           " : IN;"sv,
+                                           " := INT;"sv,
+                                           " : INT := ;"sv,
+                                           " : INT := 5 6;"sv,
+                                           " : INT := 5 (* ; *);"sv,
+                                           " : INT (**);"sv,
+                                           " : INT; B : INT;"sv,
+                                           " : STRING [;"sv,
+                                           " : STRING [8;"sv,
+                                           " : STRING [8]] ;"sv,
+                                           " : STRING [ 8 ];"sv,
+                                           " : STRING[x];"sv,
+                                           " : INT := W#16#FF;"sv,
+                                           " : INT {S7_m := 'x'};"sv,
+                                           " : INT := B#(1, 2);"sv};
+        std::string& line = scratch_;
+        line.assign("   ");
+        if (random_.percent(20)) {
+            line += '1'; // no name: a number first
+        }
+        line += "Np";
+        appendNumber(line, ++nearlyPlainNames_);
+        line += '_';
         line += random_.pick(kForms);
         lines.add(line);
     }
@@ -1097,11 +1141,12 @@ class Generator {
     std::size_t largestDataBlock_ = 0;
     std::size_t largestDeclarationPart_ = 0;
     Options shapes_;
-    bool shaped_;                     // any shape is asked for
-    std::set<std::string> usedNames_; // folded, of the block being written
-    std::size_t nameLength_ = 0;      // the next name's length, less one, modulo 40
-    std::size_t indentation_ = 0;     // the next shaped line's indentation, modulo 17
-    bool tiaBlock_ = false;           // the block being written is in TIA Portal's form
+    bool shaped_;                      // any shape is asked for
+    std::size_t nearlyPlainNames_ = 0; // the members of nearlyPlainDeclaration(), each its own
+    std::set<std::string> usedNames_;  // folded, of the block being written
+    std::size_t nameLength_ = 0;       // the next name's length, less one, modulo 40
+    std::size_t indentation_ = 0;      // the next shaped line's indentation, modulo 17
+    bool tiaBlock_ = false;            // the block being written is in TIA Portal's form
 };
 
 } // namespace

@@ -43,6 +43,11 @@ struct Options {
     // plain in an unusual way ("Name:= 5;", "Name[-1] := 2;"): where the reader of plain
     // statements must hand over to the token reader, or need not.
     bool nearlyPlainStatements = false;
+    // Before some declarations, the declaration of another member one byte or token away from
+    // the plain form ("1Name : INT;", "Name : INT 5;", "Name : STRING [8;", ...) or plain in
+    // an unusual way ("Name: INT;"), right after a plain one: where the reader of plain
+    // declarations must hand over to the token reader, line by line. None of them is assigned.
+    bool nearlyPlainDeclarations = false;
     // Half of the global blocks in TIA Portal's form: VAR ... END_VAR (at times with a ";")
     // and a second VAR RETAIN section, types written as "Int" and "DWord".
     bool tiaSections = false;
