@@ -960,7 +960,8 @@ std::vector<Row> makeRows() {
                      markedAre({3, 4}), summaryIs(summary), reportIs(pastedRows(2))}},
                    {choose("out.awl")},
                    {click(Command::Save),
-                    {dialogsAre({saveAt("~/processed.awl")}), summaryIs(savedAs + summary),
+                    {busyShown(), dialogsAre({saveAt("~/processed.awl")}),
+                     summaryIs(savedAs + summary),
                      fileHolds("out.awl",
                                "// F\xF6rderband\r\nDATA_BLOCK DB 1\r\n  STRUCT\r\n   Speed : INT "
                                ":= 1450; \t//belt\r\n   Ramp : TIME := T#2S; \r\n   Tab : ARRAY "
@@ -1020,7 +1021,7 @@ std::vector<Row> makeRows() {
          .steps = {{paste(result, "hand typed\n")},
                    {choose("out.awl")},
                    {click(Command::Save),
-                    {dialogsAre({saveAt("~/processed.awl")}),
+                    {busyShown(), dialogsAre({saveAt("~/processed.awl")}),
                      fileHolds("out.awl", "hand typed\r\n")}}}},
         {.name = "a file that cannot be written says why and leaves the summary as it was",
          .steps = {{fileStep("conveyor.awl", conveyorFile)},

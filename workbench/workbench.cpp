@@ -607,17 +607,19 @@ std::optional<std::string> Workbench::resultFileBytes() {
     // Without endings of its own every line of the result ends in the usual way, as every
     // line of an edit of it does.
     std::vector<LineEnding> endings;
+    view.busy(true);
     if (result_ && !result_->endings.empty()) {
-        view.busy(true);
         const std::optional<std::string> original = resultText(*result_);
-        view.busy(false);
         if (!original) {
+            view.busy(false);
             tellNotMadeAgain();
             return std::nullopt;
         }
         endings = endingsAfterEdit(*original, result_->endings, text, usual);
     }
-    return encodeFileText(text, endings, usual, loneCarriageReturns, encoding);
+    std::string bytes = encodeFileText(text, endings, usual, loneCarriageReturns, encoding);
+    view.busy(false);
+    return bytes;
 }
 
 std::string Workbench::openedText() const {
@@ -696,7 +698,9 @@ void Workbench::save() {
                       Button::No}) != Button::Yes) {
             continue;
         }
+        view.busy(true); // tens of megabytes, perhaps onto a network share
         const WriteResult written = desktop.writeFileAtomically(path, *bytes);
+        view.busy(false);
         if (!written.ok) {
             tellWarning(texts::saveTitle,
                         "The file\n    " + shown + "\ncannot be written: " + written.error);
