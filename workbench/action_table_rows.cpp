@@ -1017,6 +1017,33 @@ std::vector<Row> makeRows() {
                     {busyShown(), dialogsAre({saveAt("mixed.processed.awl")}),
                      summaryIs("Saved as out.awl. No data block found"),
                      fileHolds("out.awl", mixedEndingsResultFile + "// typed\r\nx")}}}},
+        // Only a file that holds lone carriage returns shows their sign in place of them; in
+        // any other text the sign is a character as typed.
+        {.name = "the sign of a carriage return typed into the result of a file without lone "
+                 "ones is saved as the sign",
+         .steps = {{fileStep("mixer.awl", mixerFile)},
+                   {drop("mixer.awl"), {busyShown(), opens(mixerText, mixerTitle, {"mixer.awl"})}},
+                   {click(Command::Process),
+                    {runs(), paneIs(result, mixerProcessed), markedAre({2}),
+                     summaryIs(mixerSummary), reportIs(mixerRows)}},
+                   {type(result, "\xE2\x90\x8D")},
+                   {choose("out.awl")},
+                   {click(Command::Save),
+                    {busyShown(), dialogsAre({saveAt("mixer.processed.awl")}),
+                     summaryIs(savedAs + mixerSummary),
+                     fileHolds("out.awl", datablock::processText(mixerFile) + "\xE2\x90\x8D")}}}},
+        {.name = "the sign of a carriage return in a pasted text is a character Windows-1252 "
+                 "cannot hold",
+         .steps = {{paste(source, pasted)},
+                   {click(Command::Process), {runs(), processesPasted()}},
+                   {type(result, "\xE2\x90\x8D")},
+                   {click(Command::Save),
+                    {messagesAre({warns(saveTitle,
+                                        "The processed text holds the character \"\xE2\x90\x8D\" "
+                                        "(U+240D) at line 13, column 1, which Windows-1252 cannot "
+                                        "hold.\n\nNothing was saved. Replace the character in the "
+                                        "result pane, or in the source pane and press \"process "
+                                        "DB\" again.")})}}}},
         {.name = "a result typed by hand is saved, with nothing said in the summary",
          .steps = {{paste(result, "hand typed\n")},
                    {choose("out.awl")},
