@@ -486,6 +486,13 @@ TEST(EditBuffer, Utf16PositionsCountLineBreaksAsCrLfAndSurrogatePairsAsTwo) {
     EXPECT_EQ(wide.offsetOfUtf16(99), 7u);
 }
 
+TEST(EditBuffer, ABufferMadeEmptyTellsWhatOneGivenNoTextTells) {
+    // A pane's buffer before any text is set: its one empty line has no columns.
+    const EditBuffer made;
+    expectConsistent(made, true);
+    expectConsistent(EditBuffer(""), true);
+}
+
 TEST(EditBuffer, ColumnsExpandTabsToEveryEighthAndTheWidestLineIsKnown) {
     EditBuffer buffer("\tab\ncd\te\n\xC3\xA9\xC3\xA9\t|");
     const struct {
