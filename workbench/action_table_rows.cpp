@@ -290,6 +290,8 @@ const std::string conveyorProcessed =
     "   Ramp : TIME := T#2S; \n  END_STRUCT ;\nBEGIN\n   Speed := 1450;\n"
     "   Ramp := T#2S;\nEND_DATA_BLOCK\n";
 const std::string conveyorSummary = "DB 7: 2 values applied, 2 change";
+const std::string staleConveyorSummary =
+    "Out of date, the source has changed since \"process DB\": " + conveyorSummary;
 const std::string conveyorRows = blockRowOf(1, "DB 7", conveyorSummary.substr(6)) +
                                  appliedRow(7, "DB 7", "Speed", "none (0)", "1450") +
                                  appliedRow(8, "DB 7", "Ramp", "none (T#0MS)", "T#2S");
@@ -690,6 +692,28 @@ std::vector<Row> makeRows() {
                     {paneIs(result, conveyorProcessed), markedAre({2, 3}), reportIs(conveyorRows),
                      summaryIs("Out of date, the source has changed since \"process DB\": " +
                                conveyorSummary)}}}},
+        {.name = "a result brought back after another file opened is saved as its own file's text",
+         .steps = {{fileStep("conveyor.awl", conveyorFile)},
+                   {fileStep("mixer.awl", mixerFile)},
+                   {drop("conveyor.awl"),
+                    {busyShown(), opens(conveyorText, conveyorTitle, {"conveyor.awl"})}},
+                   {click(Command::Process), {runs(), processesConveyor()}},
+                   {drop("mixer.awl"),
+                    {busyShown(), opens(mixerText, mixerTitle, {"mixer.awl", "conveyor.awl"}),
+                     resultGoes()}},
+                   {undo(result),
+                    {paneIs(result, conveyorProcessed), markedAre({2, 3}), reportIs(conveyorRows),
+                     summaryIs(staleConveyorSummary)}},
+                   {type(result, "// \xC3\xA4\nx")},
+                   {answer(Button::GoOn)},
+                   {choose("out.awl")},
+                   {click(Command::Save),
+                    {busyShown(), messagesAre({staleBox(saveTitle, Button::GoOn)}),
+                     dialogsAre({saveAt("mixer.processed.awl")}),
+                     summaryIs("Out of date, the source has changed since \"process DB\": " +
+                               savedAs + conveyorSummary),
+                     fileHolds("out.awl",
+                               datablock::processText(conveyorFile) + "// \xE4\r\nx")}}}},
         {.name = "saving an out-of-date result asks first; process now saves the current one",
          .steps = {{fileStep("conveyor.awl", conveyorFile)},
                    {drop("conveyor.awl"),
