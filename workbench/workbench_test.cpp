@@ -157,32 +157,37 @@ TEST(Workbench, SavingAnUneditedResultWritesTheFiltersOutputOfTheFileByteForByte
 TEST(Workbench, AFileOpenedAfterTheRunLeavesWhatItsResultSaves) {
     // Opening a file clears the result, and undo brings it back: it is still the first file's
     // result, made again from that file's bytes, not from the file open now. An edit of it
-    // keeps the first file's line endings and encoding.
-    const SavedFileCase& first = savedFileCases[0];
+    // keeps the first file's line endings, encoding and lone carriage returns.
     const std::string second = "DATA_BLOCK DB 8\n  STRUCT\n   B : INT ;\n  END_STRUCT ;\n"
                                "BEGIN\n   B := 99;\nEND_DATA_BLOCK\n";
-    for (const bool edited : {false, true}) {
-        SCOPED_TRACE(edited ? "edited" : "unedited");
-        testing::FakeDriver driver;
-        driver.makeFile(first.name, first.bytes);
-        driver.makeFile("other.awl", second);
-        driver.drop(driver.pathOf(first.name));
-        driver.command(actions::Command::Process);
-        const std::string summary = driver.summary();
-        driver.drop(driver.pathOf("other.awl"));
-        ASSERT_EQ(driver.paneText(Pane::Result), "");
-        driver.undo(Pane::Result);
-        ASSERT_NE(driver.paneText(Pane::Result), "");
-        if (edited) {
-            driver.type(Pane::Result, "\n// B\xC3\xA4r");
+    const struct {
+        const SavedFileCase& first;
+        std::string typedLineEnding;
+    } cases[] = {{savedFileCases[0], "\r\n"}, {savedFileCases[1], "\n"}};
+    for (const auto& [first, ending] : cases) {
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(first.name + (edited ? " edited" : " unedited"));
+            testing::FakeDriver driver;
+            driver.makeFile(first.name, first.bytes);
+            driver.makeFile("other.awl", second);
+            driver.drop(driver.pathOf(first.name));
+            driver.command(actions::Command::Process);
+            const std::string summary = driver.summary();
+            driver.drop(driver.pathOf("other.awl"));
+            ASSERT_EQ(driver.paneText(Pane::Result), "");
+            driver.undo(Pane::Result);
+            ASSERT_NE(driver.paneText(Pane::Result), "");
+            if (edited) {
+                driver.type(Pane::Result, "\n// B\xC3\xA4r");
+            }
+            driver.answerNext(Button::GoOn); // the source is another file's now
+            driver.chooseNext(driver.pathOf("out.awl"));
+            driver.command(actions::Command::Save);
+            EXPECT_EQ(driver.unansweredQuestions(), 0u);
+            EXPECT_EQ(driver.unusedAnswers(), 0u);
+            EXPECT_EQ(driver.fileBytes("out.awl"),
+                      filterOutput(first.bytes, false) + (edited ? ending + "// B\xE4r" : ""));
         }
-        driver.answerNext(Button::GoOn); // the source is another file's now
-        driver.chooseNext(driver.pathOf("out.awl"));
-        driver.command(actions::Command::Save);
-        EXPECT_EQ(driver.unansweredQuestions(), 0u);
-        EXPECT_EQ(driver.unusedAnswers(), 0u);
-        EXPECT_EQ(driver.fileBytes("out.awl"),
-                  filterOutput(first.bytes, false) + (edited ? "\r\n// B\xE4r" : ""));
     }
 }
 
