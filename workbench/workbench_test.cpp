@@ -77,6 +77,59 @@ TEST(Workbench, ARunIsBusyWhileItGoesOnAndNotAfter) {
     }
 }
 
+// A read or a write that fails by throwing reaches the command's guard, and takes the wait
+// cursor away on its way: the window goes on with the arrow.
+TEST(Workbench, AReadOrAWriteThatThrowsLeavesNoWaitCursor) {
+    struct FailingDesktop : testing::FakeDesktop {
+        bool failReads = false;
+        bool failWrites = false;
+        ReadResult readFile(const std::string& path) override {
+            if (failReads) {
+                throw std::runtime_error("The network share went away.");
+            }
+            return FakeDesktop::readFile(path);
+        }
+        WriteResult writeFileAtomically(const std::string& path,
+                                        const std::string& bytes) override {
+            if (failWrites) {
+                throw std::bad_alloc();
+            }
+            return FakeDesktop::writeFileAtomically(path, bytes);
+        }
+    } desktop;
+    testing::FakeView view;
+    MemorySettingsStore store;
+    Workbench bench(view, desktop, store);
+    bench.start();
+    std::vector<Message> shown;
+    const auto show = [&](const Message& message) { shown.push_back(message); };
+    const std::string path = std::string(testing::FakeDesktop::folder) + "/db.awl";
+    desktop.files[path] = "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\nBEGIN\n"
+                          "   A := 5;\nEND_DATA_BLOCK\n";
+
+    desktop.failReads = true;
+    runGuarded([&] { bench.openFile(path); }, show);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(view.busyDepth, 0) << "after the read";
+
+    desktop.failReads = false;
+    ASSERT_TRUE(bench.openFile(path));
+    bench.process();
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "an edited result" : "the file's own result");
+        if (edited) {
+            view.pane(Pane::Result).text += "x";
+            bench.paneEdited(Pane::Result);
+        }
+        desktop.failWrites = true;
+        view.answers.chooseNext(std::string(testing::FakeDesktop::folder) + "/out.awl");
+        runGuarded([&] { bench.save(); }, show);
+        EXPECT_EQ(view.busyDepth, 0) << "after the write";
+    }
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_FALSE(desktop.files.contains(std::string(testing::FakeDesktop::folder) + "/out.awl"));
+}
+
 TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtension) {
     const struct {
         std::string source;
