@@ -14,6 +14,7 @@ TEST(FileText, DetectsTheEncodingOfASource) {
     } cases[] = {
         {"DATA_BLOCK DB 1\r\n", Encoding::Windows1252},        // ASCII: STEP 7's own
         {"//F\xF6rderband\r\n", Encoding::Windows1252},        // a Windows-1252 byte
+        {"// 12 \x80\r\n", Encoding::Windows1252},             // its euro sign
         {"//F\xC3\xB6rderband\n", Encoding::Utf8},             // UTF-8 beyond ASCII
         {"\xEF\xBB\xBF//x\n", Encoding::Utf8WithBom},          // byte order mark
         {"\xEF\xBB\xBF//\xF6\n", Encoding::Windows1252},       // a mark, then no UTF-8
