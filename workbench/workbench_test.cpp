@@ -6,6 +6,7 @@
 #include "guarded.h"
 #include "settings.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +26,19 @@ TEST(Settings, EachKeyHasItsDefaultAndAValueOfTheWrongTypeCountsAsMissing) {
     EXPECT_TRUE(settings.get(settings::carryAll));
     store.setValue(settings::lineNumbers.name, std::string("no"));
     EXPECT_TRUE(settings.get(settings::lineNumbers));
+}
+
+TEST(WindowDesign, TabGoesThroughEveryPaneAndButtonOnceAndNothingElse) {
+    std::vector<std::string_view> reached;
+    for (const design::Control& control : design::controls) {
+        if (control.kind == design::Kind::Pane || control.kind == design::Kind::Button) {
+            reached.push_back(control.name);
+        }
+    }
+    std::vector<std::string_view> order(design::tabOrder.begin(), design::tabOrder.end());
+    std::sort(reached.begin(), reached.end());
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, reached);
 }
 
 TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
