@@ -38,8 +38,9 @@ TEST(FileText, DetectsTheEncodingOfASource) {
 }
 
 TEST(FileText, EveryWindows1252ByteComesBack) {
+    // NUL too: a file opened although it did not look like text is saved as it was read.
     std::string bytes;
-    for (int b = 1; b < 256; ++b) {
+    for (int b = 0; b < 256; ++b) {
         if (b != '\r' && b != '\n') {
             bytes += static_cast<char>(b);
         }
