@@ -20,6 +20,8 @@ TEST(FileText, DetectsTheEncodingOfASource) {
         {"\xEF\xBB\xBF//\xF6\n", Encoding::Windows1252},       // a mark, then no UTF-8
         {"//\xC0\xAF overlong\n", Encoding::Windows1252},      // not valid UTF-8
         {"//\xED\xA0\x80 surrogate\n", Encoding::Windows1252}, // not valid UTF-8
+        {"//\xE0\xA0\x80 three\n", Encoding::Utf8},            // U+0800, the least of three bytes
+        {"//\xE0\x9F\xBF overlong\n", Encoding::Windows1252},  // U+07FF in three bytes
         {"//\xED\xBF\xBF surrogate\n", Encoding::Windows1252}, // the last surrogate
         {"//\xEE\x80\x80 private\n", Encoding::Utf8},          // U+E000, just after them
         {"//\xC3", Encoding::Windows1252},                     // cut short
@@ -73,8 +75,10 @@ TEST(FileText, EditedLinesKeepTheEndingsOfTheLinesAroundThem) {
     EXPECT_EQ(after("a\nb\nNEW\nc\nd"),
               (std::vector{LineEnding::Lf, LineEnding::CrLf, LineEnding::CrLf, LineEnding::Lf}));
     EXPECT_EQ(after("a\nc\nd"), (std::vector{LineEnding::Lf, LineEnding::Lf}));
-    // A line changed in place keeps the ending of the line it replaces, the others their own.
+    // A line changed in place keeps the ending of the line it replaces, the others their own,
+    // whatever ending a new line would get.
     EXPECT_EQ(after("a\nX\nc\nd"), endings);
+    EXPECT_EQ(endingsAfterEdit("a\nb\nc\nd", endings, "a\nX\nc\nd", LineEnding::Lf), endings);
     // With the first line deleted, the lines after it keep their own endings.
     EXPECT_EQ(after("b\nc\nd"), (std::vector{LineEnding::CrLf, LineEnding::Lf}));
     EXPECT_EQ(after("x"), (std::vector<LineEnding>{}));
