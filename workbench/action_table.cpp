@@ -233,6 +233,9 @@ State stateOf(Driver& driver) {
         state.documents.push_back(named(path));
     }
     state.helpNote = driver.helpWindowNote();
+    state.waitCursor = driver.waitCursor();
+    state.history[0] = driver.undoHistory(Pane::Source);
+    state.history[1] = driver.undoHistory(Pane::Result);
     return state;
 }
 
@@ -366,7 +369,7 @@ Played play(const Action& action, Driver& driver) {
 // The state after the step as the row expects it: the state before, changed by what the
 // step does to its pane by itself and by the effects it names. False when the view cannot
 // show an effect (the row is then skipped).
-bool expect(State& state, const Effect& effect, Driver& driver,
+bool expect(State& state, const State& before, const Effect& effect, Driver& driver,
             std::vector<std::string>& failures) {
     const int pane = effect.pane == Pane::Source ? 0 : 1;
     switch (effect.kind) {
@@ -438,12 +441,27 @@ bool expect(State& state, const Effect& effect, Driver& driver,
     case Effect::Kind::Setting:
         state.settings[effect.name] = effect.text;
         break;
+    case Effect::Kind::Busy:
+        if (state.waitCursor) {
+            state.waitCursor = "shown";
+        }
+        break;
+    case Effect::Kind::Undoable:
+        if (state.history[pane]) {
+            state.history[pane]->push_back(before.panes[pane]);
+        }
+        break;
+    case Effect::Kind::NewHistory:
+        if (state.history[pane]) {
+            state.history[pane]->clear();
+        }
+        break;
     case Effect::Kind::Focus:
     case Effect::Kind::Selected:
         break;
     case Effect::Kind::Several:
         for (const Effect& part : effect.parts) {
-            if (!expect(state, part, driver, failures)) {
+            if (!expect(state, before, part, driver, failures)) {
                 return false;
             }
         }
@@ -519,6 +537,17 @@ void compare(State expected, State actual, const std::string& step,
     differ("files", shownFiles(expected.files), shownFiles(actual.files));
     differ("documents opened", shownList(expected.documents), shownList(actual.documents));
     differ("help window", shown(expected.helpNote), shown(actual.helpNote));
+    if (actual.waitCursor) {
+        differ("wait cursor", shown(expected.waitCursor.value_or("")), shown(*actual.waitCursor));
+    }
+    for (const int pane : {0, 1}) {
+        if (actual.history[pane]) {
+            differ(pane == 0 ? "undo history of the source pane"
+                             : "undo history of the result pane",
+                   shownList(expected.history[pane].value_or(std::vector<std::string>{})),
+                   shownList(*actual.history[pane]));
+        }
+    }
 }
 
 void checkFocus(const Effect& effect, Driver& driver, const std::string& step,
@@ -583,6 +612,14 @@ Outcome run(const Row& row, Driver& driver) {
     State fresh;
     fresh.title = "QUENLOW Vardimo";
     fresh.reportWindow = before.reportWindow ? std::optional<std::string>("") : std::nullopt;
+    if (before.waitCursor) {
+        fresh.waitCursor = "";
+    }
+    for (const int pane : {0, 1}) {
+        if (before.history[pane]) {
+            fresh.history[pane].emplace();
+        }
+    }
     fresh.settings = {{std::string(settings::lineNumbers.name), "true"},
                       {std::string(settings::carryAll.name), "false"},
                       {std::string(settings::lastFolder.name), ""},
@@ -603,13 +640,27 @@ Outcome run(const Row& row, Driver& driver) {
         }
         if (played == Played::Step) {
             State expected = before;
+            // The wait cursor tells of the step itself: it comes up only when the step names it.
+            if (expected.waitCursor) {
+                expected.waitCursor = "";
+            }
+            // The user's own edits go onto the pane's undo history, and undo takes them off.
+            const int pane = step.does.pane == Pane::Source ? 0 : 1;
+            std::optional<std::vector<std::string>>& history = expected.history[pane];
             if (step.does.kind == Action::Kind::Paste) {
-                expected.panes[step.does.pane == Pane::Source ? 0 : 1] = step.does.text;
+                expected.panes[pane] = step.does.text;
             } else if (step.does.kind == Action::Kind::Type) {
-                expected.panes[step.does.pane == Pane::Source ? 0 : 1] += step.does.text;
+                expected.panes[pane] += step.does.text;
+            }
+            if (history &&
+                (step.does.kind == Action::Kind::Paste || step.does.kind == Action::Kind::Type)) {
+                history->push_back(before.panes[pane]);
+            } else if (history && step.does.kind == Action::Kind::Undo && !history->empty()) {
+                expected.panes[pane] = history->back();
+                history->pop_back();
             }
             for (const Effect& effect : step.then) {
-                if (!expect(expected, effect, driver, outcome.failures)) {
+                if (!expect(expected, before, effect, driver, outcome.failures)) {
                     outcome.skipped = true;
                     return outcome;
                 }

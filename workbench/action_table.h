@@ -212,6 +212,16 @@ class Driver {
         (void)pane;
         return std::nullopt;
     }
+    // What the wait cursor did since the last call: "" when it was not shown, "shown" when it
+    // came and went, "left shown" when it is still up, "taken away more often than shown"
+    // when it was. Nothing from a view that does not record it.
+    virtual std::optional<std::string> waitCursor() { return std::nullopt; }
+    // The texts that undo brings back in the pane, the next one last; nothing from a view
+    // whose undo history the driver cannot read.
+    virtual std::optional<std::vector<std::string>> undoHistory(Pane pane) {
+        (void)pane;
+        return std::nullopt;
+    }
 };
 
 // Everything of the window a user can see, and everything it leaves on the disk, read back
@@ -234,6 +244,10 @@ struct State {
     std::map<std::string, std::string> files;
     std::vector<std::string> documents;
     std::string helpNote;
+    // What the wait cursor did during the step; nothing from a view that does not record it.
+    std::optional<std::string> waitCursor;
+    // The texts undo brings back in each pane; nothing from a view that cannot tell them.
+    std::optional<std::vector<std::string>> history[2];
 };
 
 // What the user does in one step.
@@ -293,6 +307,9 @@ struct Effect {
         Recent,     // File > Recent files, and the list kept in the settings
         Carry,      // the carry option's check mark, and its setting
         Setting,    // the setting `name` is `text`
+        Busy,       // the wait cursor came up while the step worked, and went again
+        Undoable,   // `pane`'s text before the step is the next one undo brings back
+        NewHistory, // `pane` starts a new undo history: undo brings nothing back
         Focus,      // checked by itself: the state holds no focus
         Selected,   // checked by itself: the whole text of `pane` is selected
         Several,    // all of `parts`

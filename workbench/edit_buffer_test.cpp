@@ -413,6 +413,10 @@ TEST(EditBuffer, CaretMovesByCodePointWordLineAndPage) {
           {Go{Move::PageUp, true, 4}, "|l0\nl1\nl2\nl3\nl4\nl5\nl6^"},
           {Go{Move::DocumentEnd}, "l0\nl1\nl2\nl3\nl4\nl5\nl6|"},
           {Go{Move::DocumentStart, true}, "|l0\nl1\nl2\nl3\nl4\nl5\nl6^"}}},
+        {"a pane too low for a whole line pages by one line",
+         "l0\nl1\nl2",
+         {{Go{Move::PageDown, false, 0}, "l0\n|l1\nl2"},
+          {Go{Move::PageUp, false, 0}, "|l0\nl1\nl2"}}},
         {"a double-click selects the word, the run of blanks or of signs under it",
          "   Tab[1] := 16#FF;",
          {{SelectWord{4}, "   ^Tab|[1] := 16#FF;"},
@@ -420,6 +424,11 @@ TEST(EditBuffer, CaretMovesByCodePointWordLineAndPage) {
           {SelectWord{10}, "   Tab[1] ^:=| 16#FF;"},
           {SelectWord{13}, "   Tab[1] := ^16|#FF;"},
           {SelectWord{19}, "   Tab[1] := 16#FF^;|"}}},
+        {"letters of both ends of the alphabet are word, the signs beside them are not",
+         "AZaz@[`{",
+         {{SelectWord{0}, "^AZaz|@[`{"},
+          {SelectWord{3}, "^AZaz|@[`{"},
+          {SelectWord{4}, "AZaz^@[`{|"}}},
     };
     for (const Case& c : cases) {
         run(c);
@@ -484,6 +493,13 @@ TEST(EditBuffer, Utf16PositionsCountLineBreaksAsCrLfAndSurrogatePairsAsTwo) {
     EXPECT_EQ(wide.offsetOfUtf16(4), 5u) << "between CR and LF";
     EXPECT_EQ(wide.offsetOfUtf16(5), 6u);
     EXPECT_EQ(wide.offsetOfUtf16(99), 7u);
+}
+
+TEST(EditBuffer, ABufferMadeEmptyTellsWhatOneGivenNoTextTells) {
+    // A pane's buffer before any text is set: its one empty line has no columns.
+    const EditBuffer made;
+    expectConsistent(made, true);
+    expectConsistent(EditBuffer(""), true);
 }
 
 TEST(EditBuffer, ColumnsExpandTabsToEveryEighthAndTheWidestLineIsKnown) {

@@ -69,6 +69,12 @@ void FakeView::setPaneText(Pane which, std::string_view text, Undo undo) {
     }
 }
 
+void FakeView::busy(bool on) {
+    busyDepth += on ? 1 : -1;
+    busyShown = busyShown || on;
+    busyUnderflow = busyUnderflow || busyDepth < 0;
+}
+
 void FakeView::tell(const Message& message) {
     answers.told(message);
 }
@@ -105,6 +111,16 @@ bool FakeDriver::restart() {
     bench.emplace(view, desktop, store);
     bench->start();
     return true;
+}
+
+std::optional<std::string> FakeDriver::waitCursor() {
+    std::string what = view.busyDepth > 0   ? "left shown"
+                       : view.busyUnderflow ? "taken away more often than shown"
+                       : view.busyShown     ? "shown"
+                                            : "";
+    view.busyShown = false;
+    view.busyUnderflow = false;
+    return what;
 }
 
 void FakeDriver::removeFile(const std::string& name) {

@@ -60,6 +60,8 @@ class FakeView : public View {
     SharedReportTable report; // that report, kept as a report window keeps it
     actions::Answers answers;
     int busyDepth = 0;
+    bool busyShown = false;      // since the driver last asked
+    bool busyUnderflow = false;  // taken away more often than shown, since it last asked
     int busyWhileResultSet = -1; // busyDepth when the result pane's text was last set
     int reportsShown = 0;
 
@@ -91,7 +93,7 @@ class FakeView : public View {
     void showReport() override { ++reportsShown; }
     void showRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
     void showCarryOption(bool on) override { carryChecked = on; }
-    void busy(bool on) override { busyDepth += on ? 1 : -1; }
+    void busy(bool on) override;
 
     std::vector<std::string> suggestions; // what the save dialog suggested, in turn
 };
@@ -148,6 +150,10 @@ class FakeDriver : public actions::Driver {
     std::optional<std::string> focus() override { return std::nullopt; }
     std::optional<bool> wholeTextSelected(Pane pane) override {
         return view.pane(pane).wholeSelected;
+    }
+    std::optional<std::string> waitCursor() override;
+    std::optional<std::vector<std::string>> undoHistory(Pane pane) override {
+        return view.pane(pane).history;
     }
 
   private:

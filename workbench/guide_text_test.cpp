@@ -88,6 +88,11 @@ TEST(GuideText, LinksShowTheirAddressAndPicturesTheirCaption) {
                                                                "here"},
         {"[half](<open b)", "half (<open)"},
         {"[no address]() and [none](<>)", "no address and none"},
+        // At the very end of the text, with no line break after it: a link whose parenthesis
+        // closes is one, one that never closes stays as written.
+        {"see [the site](https://example.com)", "see the site (https://example.com)"},
+        {"see [the site](https://example.com", "see [the site](https://example.com"},
+        {"[a](b(c)", "[a](b(c)"},
     });
 }
 
@@ -116,6 +121,11 @@ TEST(GuideText, CodeBlocksKeepTheirLinesIndentedWithoutTheFences) {
         {"~~~~\n```\n~~~~", "    ```"},
         // In a list item the fence's own indentation is not part of the code.
         {"1. Run:\n   ```\n   vardimo-cli -i *.awl\n   ```", "1. Run:\n    vardimo-cli -i *.awl"},
+        // Two backticks are code, not a fence; nor are three with a backtick after them, but
+        // a tilde fence may have one.
+        {"``not a fence\n  text", "``not a fence\n  text"},
+        {"```a`b\n  text\n```\nafter", "```a`b\n  text\n    after"},
+        {"~~~a`b\n  code\n~~~\nafter", "      code\nafter"},
         // A fence that never closes holds the rest of the text.
         {"```\nEND_DATA_BLOCK\n## no heading", "    END_DATA_BLOCK\n    ## no heading"},
     });

@@ -96,6 +96,19 @@ bool samePlace(Desktop& desktop, const std::string& a, const std::string& b) {
     return a == b || desktop.sameFile(a, b);
 }
 
+// The wait cursor for as long as it lives: also a read, a decoding or a write that fails by
+// throwing takes it away again.
+class WaitCursor {
+  public:
+    explicit WaitCursor(View& view) : view(view) { view.busy(true); }
+    ~WaitCursor() { view.busy(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    View& view;
+};
+
 } // namespace
 
 Workbench::Workbench(View& view, Desktop& desktop, SettingsStore& store)
@@ -484,9 +497,10 @@ void Workbench::openRecent(std::size_t index) {
 Workbench::Opening Workbench::openPath(const std::string& chosen) {
     const std::string path = desktop.absolutePath(chosen);
     const std::string shown = desktop.shownPath(path);
-    view.busy(true);
-    ReadResult read = desktop.readFile(path);
-    view.busy(false);
+    ReadResult read = [&] {
+        const WaitCursor wait(view);
+        return desktop.readFile(path);
+    }();
     if (!read.ok) {
         tellWarning(texts::openTitle, "The file\n    " + shown + "\ncannot be read: " + read.error);
         return Opening::Unreadable;
@@ -506,10 +520,12 @@ Workbench::Opening Workbench::openPath(const std::string& chosen) {
         return Opening::Declined;
     }
 
-    view.busy(true);
-    FileText text = readFileText(read.bytes);
-    view.setPaneText(Pane::Source, text.text, Undo::Reset);
-    view.busy(false);
+    FileText text = [&] {
+        const WaitCursor wait(view);
+        FileText decoded = readFileText(read.bytes);
+        view.setPaneText(Pane::Source, decoded.text, Undo::Reset);
+        return decoded;
+    }();
     const TextPrint print(text.text);
     text.text = std::string(); // the pane holds it now; the bytes give it back
     opened = OpenedFile{path, std::make_shared<const std::string>(std::move(read.bytes)),
@@ -574,9 +590,10 @@ std::optional<std::string> Workbench::resultFileBytes() {
                     "and save.");
     };
     if (result_ && !resultEdited && result_->fileSource) {
-        view.busy(true);
-        std::optional<std::string> bytes = fileOutput(*result_);
-        view.busy(false);
+        std::optional<std::string> bytes = [&] {
+            const WaitCursor wait(view);
+            return fileOutput(*result_);
+        }();
         if (!bytes) {
             tellNotMadeAgain();
         }
@@ -606,18 +623,22 @@ std::optional<std::string> Workbench::resultFileBytes() {
     }
     // Without endings of its own every line of the result ends in the usual way, as every
     // line of an edit of it does.
-    std::vector<LineEnding> endings;
-    if (result_ && !result_->endings.empty()) {
-        view.busy(true);
-        const std::optional<std::string> original = resultText(*result_);
-        view.busy(false);
-        if (!original) {
-            tellNotMadeAgain();
-            return std::nullopt;
+    std::optional<std::string> bytes = [&]() -> std::optional<std::string> {
+        const WaitCursor wait(view);
+        std::vector<LineEnding> endings;
+        if (result_ && !result_->endings.empty()) {
+            const std::optional<std::string> original = resultText(*result_);
+            if (!original) {
+                return std::nullopt;
+            }
+            endings = endingsAfterEdit(*original, result_->endings, text, usual);
         }
-        endings = endingsAfterEdit(*original, result_->endings, text, usual);
+        return encodeFileText(text, endings, usual, loneCarriageReturns, encoding);
+    }();
+    if (!bytes) {
+        tellNotMadeAgain();
     }
-    return encodeFileText(text, endings, usual, loneCarriageReturns, encoding);
+    return bytes;
 }
 
 std::string Workbench::openedText() const {
@@ -696,7 +717,10 @@ void Workbench::save() {
                       Button::No}) != Button::Yes) {
             continue;
         }
-        const WriteResult written = desktop.writeFileAtomically(path, *bytes);
+        const WriteResult written = [&] {
+            const WaitCursor wait(view); // tens of megabytes, perhaps onto a network share
+            return desktop.writeFileAtomically(path, *bytes);
+        }();
         if (!written.ok) {
             tellWarning(texts::saveTitle,
                         "The file\n    " + shown + "\ncannot be written: " + written.error);

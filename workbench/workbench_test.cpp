@@ -6,6 +6,7 @@
 #include "guarded.h"
 #include "settings.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +26,19 @@ TEST(Settings, EachKeyHasItsDefaultAndAValueOfTheWrongTypeCountsAsMissing) {
     EXPECT_TRUE(settings.get(settings::carryAll));
     store.setValue(settings::lineNumbers.name, std::string("no"));
     EXPECT_TRUE(settings.get(settings::lineNumbers));
+}
+
+TEST(WindowDesign, TabGoesThroughEveryPaneAndButtonOnceAndNothingElse) {
+    std::vector<std::string_view> reached;
+    for (const design::Control& control : design::controls) {
+        if (control.kind == design::Kind::Pane || control.kind == design::Kind::Button) {
+            reached.push_back(control.name);
+        }
+    }
+    std::vector<std::string_view> order(design::tabOrder.begin(), design::tabOrder.end());
+    std::sort(reached.begin(), reached.end());
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, reached);
 }
 
 TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
@@ -75,6 +89,59 @@ TEST(Workbench, ARunIsBusyWhileItGoesOnAndNotAfter) {
         EXPECT_EQ(driver.view.busyWhileResultSet, 0) << "clearing is no run";
         EXPECT_EQ(driver.view.busyDepth, 0);
     }
+}
+
+// A read or a write that fails by throwing reaches the command's guard, and takes the wait
+// cursor away on its way: the window goes on with the arrow.
+TEST(Workbench, AReadOrAWriteThatThrowsLeavesNoWaitCursor) {
+    struct FailingDesktop : testing::FakeDesktop {
+        bool failReads = false;
+        bool failWrites = false;
+        ReadResult readFile(const std::string& path) override {
+            if (failReads) {
+                throw std::runtime_error("The network share went away.");
+            }
+            return FakeDesktop::readFile(path);
+        }
+        WriteResult writeFileAtomically(const std::string& path,
+                                        const std::string& bytes) override {
+            if (failWrites) {
+                throw std::bad_alloc();
+            }
+            return FakeDesktop::writeFileAtomically(path, bytes);
+        }
+    } desktop;
+    testing::FakeView view;
+    MemorySettingsStore store;
+    Workbench bench(view, desktop, store);
+    bench.start();
+    std::vector<Message> shown;
+    const auto show = [&](const Message& message) { shown.push_back(message); };
+    const std::string path = std::string(testing::FakeDesktop::folder) + "/db.awl";
+    desktop.files[path] = "DATA_BLOCK DB 1\n  STRUCT\n   A : INT ;\n  END_STRUCT ;\nBEGIN\n"
+                          "   A := 5;\nEND_DATA_BLOCK\n";
+
+    desktop.failReads = true;
+    runGuarded([&] { bench.openFile(path); }, show);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(view.busyDepth, 0) << "after the read";
+
+    desktop.failReads = false;
+    ASSERT_TRUE(bench.openFile(path));
+    bench.process();
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "an edited result" : "the file's own result");
+        if (edited) {
+            view.pane(Pane::Result).text += "x";
+            bench.paneEdited(Pane::Result);
+        }
+        desktop.failWrites = true;
+        view.answers.chooseNext(std::string(testing::FakeDesktop::folder) + "/out.awl");
+        runGuarded([&] { bench.save(); }, show);
+        EXPECT_EQ(view.busyDepth, 0) << "after the write";
+    }
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_FALSE(desktop.files.contains(std::string(testing::FakeDesktop::folder) + "/out.awl"));
 }
 
 TEST(Workbench, TheSaveDialogSuggestsTheSourceNameWithProcessedBeforeTheExtension) {
@@ -157,32 +224,37 @@ TEST(Workbench, SavingAnUneditedResultWritesTheFiltersOutputOfTheFileByteForByte
 TEST(Workbench, AFileOpenedAfterTheRunLeavesWhatItsResultSaves) {
     // Opening a file clears the result, and undo brings it back: it is still the first file's
     // result, made again from that file's bytes, not from the file open now. An edit of it
-    // keeps the first file's line endings and encoding.
-    const SavedFileCase& first = savedFileCases[0];
+    // keeps the first file's line endings, encoding and lone carriage returns.
     const std::string second = "DATA_BLOCK DB 8\n  STRUCT\n   B : INT ;\n  END_STRUCT ;\n"
                                "BEGIN\n   B := 99;\nEND_DATA_BLOCK\n";
-    for (const bool edited : {false, true}) {
-        SCOPED_TRACE(edited ? "edited" : "unedited");
-        testing::FakeDriver driver;
-        driver.makeFile(first.name, first.bytes);
-        driver.makeFile("other.awl", second);
-        driver.drop(driver.pathOf(first.name));
-        driver.command(actions::Command::Process);
-        const std::string summary = driver.summary();
-        driver.drop(driver.pathOf("other.awl"));
-        ASSERT_EQ(driver.paneText(Pane::Result), "");
-        driver.undo(Pane::Result);
-        ASSERT_NE(driver.paneText(Pane::Result), "");
-        if (edited) {
-            driver.type(Pane::Result, "\n// B\xC3\xA4r");
+    const struct {
+        const SavedFileCase& first;
+        std::string typedLineEnding;
+    } cases[] = {{savedFileCases[0], "\r\n"}, {savedFileCases[1], "\n"}};
+    for (const auto& [first, ending] : cases) {
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(first.name + (edited ? " edited" : " unedited"));
+            testing::FakeDriver driver;
+            driver.makeFile(first.name, first.bytes);
+            driver.makeFile("other.awl", second);
+            driver.drop(driver.pathOf(first.name));
+            driver.command(actions::Command::Process);
+            const std::string summary = driver.summary();
+            driver.drop(driver.pathOf("other.awl"));
+            ASSERT_EQ(driver.paneText(Pane::Result), "");
+            driver.undo(Pane::Result);
+            ASSERT_NE(driver.paneText(Pane::Result), "");
+            if (edited) {
+                driver.type(Pane::Result, "\n// B\xC3\xA4r");
+            }
+            driver.answerNext(Button::GoOn); // the source is another file's now
+            driver.chooseNext(driver.pathOf("out.awl"));
+            driver.command(actions::Command::Save);
+            EXPECT_EQ(driver.unansweredQuestions(), 0u);
+            EXPECT_EQ(driver.unusedAnswers(), 0u);
+            EXPECT_EQ(driver.fileBytes("out.awl"),
+                      filterOutput(first.bytes, false) + (edited ? ending + "// B\xE4r" : ""));
         }
-        driver.answerNext(Button::GoOn); // the source is another file's now
-        driver.chooseNext(driver.pathOf("out.awl"));
-        driver.command(actions::Command::Save);
-        EXPECT_EQ(driver.unansweredQuestions(), 0u);
-        EXPECT_EQ(driver.unusedAnswers(), 0u);
-        EXPECT_EQ(driver.fileBytes("out.awl"),
-                  filterOutput(first.bytes, false) + (edited ? "\r\n// B\xE4r" : ""));
     }
 }
 
