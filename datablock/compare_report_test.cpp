@@ -158,6 +158,31 @@ TEST(CompareReport, AnUnreadableListComparesByText) {
     EXPECT_EQ(report.blocks[0].valuesChanged, 2u);
 }
 
+// A value that cannot be read as a value of its type is listed even when it stays, so that
+// the user sees what was not compared; an unreadable list compares by its text without the
+// blanks around it; a member whose name is no plain name is shown in quotes in its path.
+TEST(CompareReport, WhatCannotBeComparedIsListedAndNamesThatNeedQuotesKeepThem) {
+    const std::string text = "DATA_BLOCK DB 3\nSTRUCT\n L : INT := LIMIT;\n"
+                             " U : ARRAY [1..2] OF INT := LIMIT, 2 ;\n"
+                             " S : STRUCT\n  \"1st\" : INT := 1;\n  \"x y\" : INT := 1;\n"
+                             " END_STRUCT;\nEND_STRUCT;\nBEGIN\n L := LIMIT;\n"
+                             " U[1] := LIMIT; U[2] := 2;\n S.\"1st\" := 2; S.\"x y\" := 3;\n"
+                             "END_DATA_BLOCK\n";
+    const Report report = compared(text, true, false);
+    ASSERT_EQ(report.blocks.size(), 1u);
+    EXPECT_EQ(appliedOf(report.blocks[0]),
+              (std::vector<std::string>{
+                  "3 L (INT) LIMIT -> LIMIT (same value; could not be compared)",
+                  "4 U (ARRAY [1..2] OF INT) LIMIT, 2 -> LIMIT, 2 (same value; could not be "
+                  "compared) +1",
+                  "4 U[1] (INT) LIMIT -> LIMIT (same value; could not be compared) element",
+                  "6 S.\"1st\" (INT) 1 -> 2",
+                  "7 S.\"x y\" (INT) 1 -> 3",
+              }));
+    EXPECT_EQ(report.blocks[0].valuesChanged, 2u);
+    EXPECT_EQ(report.blocks[0].valuesNotCompared, 2u); // an array counts once
+}
+
 // The comparison is only worked out when asked for, and changes nothing else: the text, the
 // summaries and the kept assignments are those of a run without it.
 TEST(CompareReport, ChangesNeitherTheTextNorTheReport) {
