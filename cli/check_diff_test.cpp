@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "filter_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -316,6 +317,26 @@ TEST_F(CheckAndDiff, AFailureToReadOrWriteExitsOneWhateverElseTheRunFinds) {
                   (std::set<std::string>{"all_types.awl", "conveyor.awl", "crlf.awl", "folder"}))
             << "no temporary file left";
     }
+#ifndef _WIN32
+    // The disk fills in the middle of a long list: the failure is told as it happens, before
+    // the listings of the files checked after it, and once.
+    const std::vector<std::string> list = {"conveyor.awl",  "all_types.awl", "conveyor.awl",
+                                           "all_types.awl", "conveyor.awl",  "all_types.awl"};
+    std::vector<std::string> args = {"--check", "--diff", "-i"};
+    args.insert(args.end(), list.begin(), list.end());
+    const Outcome result = run(args, {}, VARDIMO_CLI, 600);
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string told = "vardimo-cli: cannot write to standard output: File too large\n";
+    const std::size_t at = result.err.find(told);
+    ASSERT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(told, at + 1), std::string::npos) << result.err;
+    EXPECT_NE(at, 0u) << result.err;
+    EXPECT_TRUE(result.err.ends_with("all_types.awl:1: DB 1: 17 of 17 values would change\n"))
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'),
+              static_cast<std::ptrdiff_t>(list.size() + 1))
+        << "each file's listing and the one failure";
+#endif
 }
 
 // Applies a diff to copies of the sources with `patch -p1` and with `git apply`, and checks
