@@ -93,6 +93,8 @@ TEST(GuideText, LinksShowTheirAddressAndPicturesTheirCaption) {
         {"see [the site](https://example.com)", "see the site (https://example.com)"},
         {"see [the site](https://example.com", "see [the site](https://example.com"},
         {"[a](b(c)", "[a](b(c)"},
+        // ... nor does an address that runs over a line break.
+        {"[a](b\nc) d", "[a](b\nc) d"},
     });
 }
 
