@@ -542,6 +542,27 @@ TEST_F(Targets, AReplacementThatFailsLeavesTheFileAsItWas) {
     }
 }
 
+// A file may have a name of as many bytes as its folder takes: the temporary file beside it
+// must still fit, and a long name is written and replaced as a short one is.
+TEST_F(Targets, NamesAsLongAsAFolderTakesAreWrittenAndReplaced) {
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work);
+    writeFile(work / "source.awl", source());
+    writeFile(dir_ / "in", "");
+    const std::string longName = std::string(251, 'n') + ".awl";
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-o", longName, "source.awl"}, {"-i", longName}}) {
+        SCOPED_TRACE(args[0]);
+        writeFile(work / longName, args[0] == "-i" ? source() : olderResult);
+        const testing_support::FilterOutcome result =
+            runFilter({args, work, dir_ / "in", dir_ / "out"}, dir_ / "err");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, reportOf(args[0] == "-i" ? longName : "source.awl"));
+        EXPECT_EQ(readFile(work / longName), processed());
+        EXPECT_EQ(namesIn(work), (std::set<std::string>{"source.awl", longName}));
+    }
+}
+
 // A script or a service may start the filter with its standard input closed (`0<&-`): the
 // first file it opens then gets descriptor 0, which is a file like any other. Every target is
 // written as it is with standard input open; only a run that reads standard input fails.

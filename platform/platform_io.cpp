@@ -32,13 +32,27 @@ namespace {
 constexpr int kTemporaryNameTries = 16;
 // As many symbolic links as the system follows in one name (Linux's limit) before ELOOP.
 constexpr int kMostLinksFollowed = 40;
+// How much of the target's name a temporary file's name begins with: a name of 255 bytes (or
+// UTF-16 units on Windows), the most a folder takes, then leaves room for the suffix.
+constexpr std::size_t kTemporaryNameStart = 64;
 
+// The temporary file's name starts with the target's, so that a file left by a power cut
+// shows what it belongs to; only the start of a long name, for a name of as many bytes as a
+// folder takes must still leave room for the suffix.
 std::string temporaryName(const fs::path& target) {
     static std::mt19937_64 generator{std::random_device{}()};
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".vardimo-%08llx.tmp",
                   static_cast<unsigned long long>(generator() & 0xffffffffu));
-    return utf8FromPath(target.filename()) + suffix;
+    std::string name = utf8FromPath(target.filename());
+    if (name.size() > kTemporaryNameStart) {
+        std::size_t cut = kTemporaryNameStart;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut; // not inside a UTF-8 sequence
+        }
+        name.resize(cut);
+    }
+    return name + suffix;
 }
 
 } // namespace
