@@ -563,6 +563,35 @@ TEST_F(Targets, NamesAsLongAsAFolderTakesAreWrittenAndReplaced) {
     }
 }
 
+// A folder in which no file can be made (here one marked immutable, which holds for root
+// too): the output cannot even be begun, the run fails, and the file stays as it was.
+TEST_F(Targets, AFolderWhereNoFileCanBeMadeFailsTheRunAndLeavesTheFile) {
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work / "locked");
+    writeFile(work / "source.awl", source());
+    writeFile(work / "locked" / "target.awl", source());
+    writeFile(dir_ / "in", "");
+    testing_support::ImmutableFile immutable(work / "locked");
+    if (!immutable.set()) {
+        GTEST_SKIP() << "this system or file system cannot mark a folder immutable";
+    }
+    const std::string target = (fs::path("locked") / "target.awl").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-o", target, "source.awl"}, {"-i", target}, {"-i", "source.awl", target}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const testing_support::FilterOutcome result =
+            runFilter({args, work, dir_ / "in", dir_ / "out"}, dir_ / "err");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("vardimo-cli: cannot write '" + target +
+                                  "': Operation not permitted\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(readFile(work / "locked" / "target.awl"), source());
+        EXPECT_EQ(namesIn(work / "locked"), (std::set<std::string>{"target.awl"}));
+        writeFile(work / "source.awl", source()); // -i's first file was processed
+    }
+}
+
 // A script or a service may start the filter with its standard input closed (`0<&-`): the
 // first file it opens then gets descriptor 0, which is a file like any other. Every target is
 // written as it is with standard input open; only a run that reads standard input fails.
