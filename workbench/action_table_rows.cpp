@@ -692,7 +692,8 @@ std::vector<Row> makeRows() {
                     {paneIs(result, conveyorProcessed), markedAre({2, 3}), reportIs(conveyorRows),
                      summaryIs("Out of date, the source has changed since \"process DB\": " +
                                conveyorSummary)}}}},
-        {.name = "a result brought back after another file opened is saved as its own file's text",
+        {.name = "a result brought back after another file opened is saved as its own file's text, "
+                 "named after it and never over it",
          .steps = {{fileStep("conveyor.awl", conveyorFile)},
                    {fileStep("mixer.awl", mixerFile)},
                    {drop("conveyor.awl"),
@@ -706,10 +707,12 @@ std::vector<Row> makeRows() {
                      summaryIs(staleConveyorSummary)}},
                    {type(result, "// \xC3\xA4\nx")},
                    {answer(Button::GoOn)},
+                   {choose("conveyor.awl")},
                    {choose("out.awl")},
                    {click(Command::Save),
-                    {busyShown(), messagesAre({staleBox(saveTitle, Button::GoOn)}),
-                     dialogsAre({saveAt("mixer.processed.awl")}),
+                    {busyShown(),
+                     messagesAre({staleBox(saveTitle, Button::GoOn), ownSourceBox("conveyor.awl")}),
+                     dialogsAre({saveAt("conveyor.processed.awl"), saveAt("conveyor.awl")}),
                      summaryIs("Out of date, the source has changed since \"process DB\": " +
                                savedAs + conveyorSummary),
                      fileHolds("out.awl",

@@ -217,6 +217,7 @@ void Workbench::process() {
         made.encoding = opened->text.encoding;
         made.usualEnding = opened->text.usualEnding();
         made.loneCarriageReturns = opened->text.loneCarriageReturns;
+        made.sourcePath = opened->path;
     }
     made.sourceLength = view.paneLength(Pane::Source);
     // An unedited file is processed from its own bytes, as the filter reads them: the result
@@ -666,16 +667,26 @@ std::optional<std::string> Workbench::resultText(const Result& result) {
     return readFileText(*bytes, result.encoding).text;
 }
 
+// The file the shown text comes from: the result's own, or for text put in the result pane
+// by hand, the file open now.
+const std::string* Workbench::resultSourceFile() const {
+    if (result_ && !result_->sourcePath.empty()) {
+        return &result_->sourcePath;
+    }
+    return opened ? &opened->path : nullptr;
+}
+
 std::string Workbench::suggestedSaveName() const {
-    if (!opened) {
+    const std::string* source = resultSourceFile();
+    if (source == nullptr) {
         return joined(startFolder(), "processed.awl");
     }
-    const std::string name = fileNameOf(opened->path);
+    const std::string name = fileNameOf(*source);
     const std::size_t dot = name.rfind('.');
     const std::string suggested = dot == std::string::npos || dot == 0
                                       ? name + ".processed"
                                       : name.substr(0, dot) + ".processed" + name.substr(dot);
-    return joined(folderOf(opened->path), suggested);
+    return joined(folderOf(*source), suggested);
 }
 
 void Workbench::save() {
@@ -702,7 +713,9 @@ void Workbench::save() {
         const std::string path = desktop.absolutePath(*chosen);
         const std::string shown = desktop.shownPath(path);
         suggested = path;
-        if (opened && samePlace(desktop, path, opened->path)) {
+        const std::string* source = resultSourceFile();
+        if ((source != nullptr && samePlace(desktop, path, *source)) ||
+            (opened && samePlace(desktop, path, opened->path))) {
             tellWarning(texts::saveTitle,
                         "The processed text is not saved over its own source\n    " + shown +
                             "\nChoose another name.");

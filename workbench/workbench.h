@@ -116,6 +116,9 @@ class Workbench {
         Encoding encoding = Encoding::Windows1252;
         LineEnding usualEnding = LineEnding::CrLf;
         bool loneCarriageReturns = false;
+        // The file open at the run, whose text (edited or not) it was made from: Save names
+        // the result after it and never writes over it, whatever file is open since.
+        std::string sourcePath;
         TextPrint filePrint; // of the output, checked when made again
         // The text itself, for a run of edited text whose lines end as an edited file's:
         // saving an edit of it takes the endings of the lines it kept. Empty otherwise: the
@@ -149,6 +152,7 @@ class Workbench {
     // Whether the pane's text has the print; reads it only when the lengths leave it open.
     bool paneHolds(Pane pane, const TextPrint& print, std::optional<std::size_t> length) const;
     std::string suggestedSaveName() const;
+    const std::string* resultSourceFile() const;
     std::string startFolder() const;
     void addRecentFile(const std::string& path);
     void forgetRecentFile(const std::string& path);
