@@ -37,9 +37,8 @@ bool contains(std::string_view text, std::string_view part) {
 }
 
 // A line or path as it reads without its blanks, comments, attribute blocks and the quotes of
-// names, in one
-// letter case, and each index inside brackets as the number it is: "Zones (*x*) [ +02 ]" and
-// "zones[2]" read alike.
+// names, in one letter case, and each index inside brackets as the number it is:
+// "Zones (*x*) [ +02 ]" and "zones[2]" read alike.
 std::string normalized(std::string_view text) {
     std::string out;
     int depth = 0;
