@@ -16,6 +16,9 @@ namespace datablock::checks {
 //   counts by reason those of the list, one rewritten line per value applied, every text it
 //   shows without line breaks or other control bytes, and every number in those texts and
 //   in the summary the report's own (see invariants_check_report.h);
+// - the report and the text: every line the report names holds what the report says stands
+//   there, and with the values compared, the counts are those of the list and the comparison
+//   is the same whichever way the statements are read (see invariants_check_places.h);
 // - every other way to the result gives the same bytes and the same report: analyse() and
 //   processText(), reading the plain statements straight from the bytes and through tokens,
 //   with the list of kept assignments and without (then the same but for the list), without

@@ -36,9 +36,9 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// A line or path as it reads without its blanks, comments and the quotes of names, in one
-// letter case, and each index inside brackets as the number it is: "Zones (*x*) [ +02 ]" and
-// "zones[2]" read alike.
+// A line or path as it reads without its blanks, comments, attribute blocks and the quotes of
+// names, in one letter case, and each index inside brackets as the number it is:
+// "Zones (*x*) [ +02 ]" and "zones[2]" read alike.
 std::string normalized(std::string_view text) {
     std::string out;
     int depth = 0;
@@ -68,6 +68,16 @@ std::string normalized(std::string_view text) {
         }
         if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
             break;
+        }
+        if (c == '{') {
+            // An attribute block, as between a member's name and its ":"; a "}" in one of its
+            // strings does not close it.
+            bool inString = false;
+            for (++i; i < text.size() && (inString || text[i] != '}'); ++i) {
+                inString = text[i] == '\'' ? !inString : inString;
+            }
+            i = std::min(i + 1, text.size());
+            continue;
         }
         if (c == '(' && i + 1 < text.size() && text[i + 1] == '*') {
             const std::size_t close = text.find("*)", i + 2);
@@ -195,6 +205,27 @@ class Places {
         return false;
     }
 
+    // Line `line` declares `key`, a name as normalized() reads it: the name, then ":" (and not
+    // ":=", as an assignment of it would have).
+    bool declares(std::size_t line, std::string_view key, std::string_view what) {
+        std::string_view text;
+        if (!lineAt(line, what, text)) {
+            return false;
+        }
+        const std::string plain = normalized(text);
+        const std::string declared = std::string(key) + ":";
+        for (std::size_t at = plain.find(declared); at != std::string::npos;
+             at = plain.find(declared, at + 1)) {
+            const std::size_t after = at + declared.size();
+            if (after >= plain.size() || plain[after] != '=') {
+                return true;
+            }
+        }
+        violation_ = std::string(what) + ": line " + std::to_string(line) + " \"" +
+                     shownInReport(text) + "\" does not declare \"" + shownInReport(key) + "\"";
+        return false;
+    }
+
     bool block(const BlockReport& block) {
         const std::string what =
             "block " + shownInReport(block.name) + " at line " + std::to_string(block.firstLine);
@@ -236,8 +267,8 @@ class Places {
             }
         }
         for (const UnassignedMember& member : block.unassigned) {
-            if (!names(member.line, lastName(member.path),
-                       "member " + shownInReport(member.path) + " not assigned")) {
+            if (!declares(member.line, lastName(member.path),
+                          "member " + shownInReport(member.path) + " not assigned")) {
                 return false;
             }
         }
@@ -252,10 +283,10 @@ class Places {
         const std::string name = lastName(kept.target);
         switch (kept.reason) {
         case KeptReason::ExcludedDeclaration:
-            return names(kept.declarationLine, name, what + ", its declaration");
+            return declares(kept.declarationLine, name, what + ", its declaration");
         case KeptReason::DuplicateDeclaration:
-            return names(kept.declarationLine, name, what + ", its first declaration") &&
-                   names(kept.otherLine, name, what + ", its second declaration");
+            return declares(kept.declarationLine, name, what + ", its first declaration") &&
+                   declares(kept.otherLine, name, what + ", its second declaration");
         default:
             return true;
         }
@@ -272,7 +303,7 @@ class Places {
         // An array's list goes on the line of its element type, which may not hold its name.
         if (!holds(value.line, type, what + ", its declaration", false) ||
             (!wholeArray && !value.element &&
-             !names(value.line, lastName(value.path), what + ", its declaration"))) {
+             !declares(value.line, lastName(value.path), what + ", its declaration"))) {
             return false;
         }
         if (!wholeArray && !value.element &&

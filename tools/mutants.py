@@ -25,9 +25,10 @@ Comments, strings, preprocessor lines, asserts and code for other platforms (#if
 on Linux; the test of the byte order and the branch it keeps for the other order) are never
 touched, nor array sizes, the width of a bool bit-field (any width holds both values) and the
 size constants made by a shift or of a thousand and more, nor the code that only tunes speed
-(NOT_SEEN below) and the lines of calls that only set aside room or tune buffering (reserve,
-setvbuf, ...: SPEED_ONLY), nor a "(void)name;" that only marks a parameter unused: a fault
-that cannot change what a user gets is noise. A fault that makes a program the build runs
+(NOT_SEEN below) and the lines of calls that only set aside room or tune buffering (a
+container's reserve, setvbuf, ...: SPEED_ONLY; a class's own bare reserve() grows what it
+holds, and is tried) and the conditions of blocks that do nothing else, nor a "(void)name;"
+that only marks a parameter unused: a fault that cannot change what a user gets is noise. A fault that makes a program the build runs
 (the window's picture, the guide) fail or hang (--build-timeout) counts as caught: the build
 fails.
 
@@ -323,6 +324,10 @@ SPEED_ONLY = re.compile(
     r"\s*\(")
 
 
+# A class's own reserve(), called bare inside it, grows the room that what it holds goes
+# into: not a speed hint.
+OWN_RESERVE = re.compile(r"(?<![.>\w])reserve\s*\(")
+
 # A test of the machine's byte order picks the code written for this machine or the code for
 # the other order, which must give the same results: which one runs is the machine's choice,
 # as with the code for other platforms.
@@ -374,8 +379,9 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
         number = line_of(masked, offset)
         if number in skipped_lines:
             return False
-        if (ASSERT.search(lines[number - 1]) or SPEED_ONLY.search(lines[number - 1]) or
-                BYTE_ORDER.search(lines[number - 1])):
+        line = lines[number - 1]
+        if (ASSERT.search(line) or (SPEED_ONLY.search(line) and not OWN_RESERVE.search(line)) or
+                BYTE_ORDER.search(line)):
             return False
         return not any(f.body_open <= offset <= f.body_close for f in not_seen)
 
@@ -383,43 +389,57 @@ def mutations_of(path: str, text: str) -> list[Mutation]:
         if usable(start):
             found.append(Mutation(path, start, end, replacement, rule, line_of(masked, start)))
 
+    # The conditions of blocks that only tune speed (every statement a SPEED_ONLY call, and a
+    # reserve() only a container's, not a class's own that grows what it holds): any outcome
+    # of such a condition gives the same result, so no fault is planted in them.
+    def speed_only_block(close: int) -> bool:
+        body = re.match(r"\s*\{", masked[close + 1 :])
+        if not body:
+            return False
+        body_open = close + body.end()
+        body_close = matching(masked, body_open)
+        statements = [part.strip() for part in masked[body_open + 1 : body_close].split(";")]
+        statements = [part for part in statements if part]
+        return bool(statements) and all(
+            SPEED_ONLY.search(part) and not OWN_RESERVE.search(part) for part in statements)
+
+    speed_only_spans = []
+    for m in re.finditer(r"\b(if|while)\s*\(", masked):
+        close = matching(masked, m.end() - 1)
+        if close >= 0 and speed_only_block(close):
+            speed_only_spans.append((m.end() - 1, close))
+
+    def in_speed_only_condition(offset: int) -> bool:
+        return any(start < offset < end for start, end in speed_only_spans)
+
     # Comparisons, spaced as clang-format spaces binary operators (a template's <> is not).
     flips = {"==": ["!="], "!=": ["=="], "<": [">=", "<="], "<=": [">", "<"],
              ">": ["<=", ">="], ">=": ["<", ">"]}
     for m in re.finditer(r"(?<=[ \t])(==|!=|<=|>=|<|>)(?=[ \t\n])", masked):
         before = masked[max(0, m.start() - 12) : m.start()]
-        if re.search(r"\b(template|operator)\s*$", before):
+        if re.search(r"\b(template|operator)\s*$", before) or in_speed_only_condition(m.start()):
             continue
         for index, new in enumerate(flips[m.group(1)]):
             add(m.start(), m.end(), new, "comparison flipped" if index == 0 else
                 "comparison loosened" if len(new) > len(m.group(1)) else "comparison tightened")
 
     for m in re.finditer(r"(?<=[ \t])(&&|\|\|)(?=[ \t\n])", masked):
-        add(m.start(), m.end(), "||" if m.group(1) == "&&" else "&&", "logic swapped")
+        if not in_speed_only_condition(m.start()):
+            add(m.start(), m.end(), "||" if m.group(1) == "&&" else "&&", "logic swapped")
 
     # Conditions of if and while negated, and a '!' taken away; not the condition of a block
     # that only tunes speed, whose every outcome gives the same result.
-    speed_only_conditions: list[tuple[int, int]] = []
     for m in re.finditer(r"\b(if|while)\s*\(", masked):
         open_paren = m.end() - 1
         close = matching(masked, open_paren)
-        if close < 0:
+        if close < 0 or (open_paren, close) in speed_only_spans:
             continue
-        body = re.match(r"\s*\{", masked[close + 1 :])
-        if body:
-            body_open = close + body.end()
-            body_close = matching(masked, body_open)
-            statements = [part.strip() for part in masked[body_open + 1 : body_close].split(";")]
-            statements = [part for part in statements if part]
-            if statements and all(SPEED_ONLY.search(part) for part in statements):
-                speed_only_conditions.append((open_paren, close))
-                continue
         inner = text[open_paren + 1 : close]
         if ";" in masked[open_paren + 1 : close]:
             continue  # if (init; condition)
         add(open_paren, close + 1, "(!(" + inner + "))", "condition negated")
     for m in re.finditer(r"(?<![!=<>\w])!(?![=])\s*(?=[\w(])", masked):
-        if not any(start < m.start() < end for start, end in speed_only_conditions):
+        if not in_speed_only_condition(m.start()):
             add(m.start(), m.end(), "", "negation dropped")
 
     for m in re.finditer(r"\b(true|false)\b", masked):

@@ -1,8 +1,8 @@
 // Every output of the transformation keeps its invariants on a few hundred generated
 // sources: export-like ones and ones of each shape that the fast readers take apart from
 // the common one (tokens at every offset, comments between tokens, quoted names, names of
-// every length, near-plain statements and declarations, TIA Portal's sections), with either
-// line ending and fixed seeds.
+// every length, near-plain statements and declarations, TIA Portal's sections, values their
+// types cannot hold), with either line ending and fixed seeds.
 
 #include "datablock.h"
 #include "invariants_check.h"
@@ -28,6 +28,7 @@ const Shape kShapes[] = {
     {"NamesOfEveryLength", {.namesOfEveryLength = true}},
     {"NearlyPlainStatements", {.nearlyPlainStatements = true}},
     {"NearlyPlainDeclarations", {.nearlyPlainDeclarations = true}},
+    {"ValuesTheTypesCannotHold", {.valuesTheTypesCannotHold = true}},
     {"TiaSections", {.tiaSections = true}},
     {"EveryShape",
      {.shiftTokens = true,
@@ -36,6 +37,7 @@ const Shape kShapes[] = {
       .namesOfEveryLength = true,
       .nearlyPlainStatements = true,
       .nearlyPlainDeclarations = true,
+      .valuesTheTypesCannotHold = true,
       .tiaSections = true}},
 };
 

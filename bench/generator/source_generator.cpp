@@ -393,6 +393,13 @@ class Generator {
 
     // A value of the type in the form the assignment section writes it.
     void appendValue(std::string& out, Type type) {
+        if (shapes_.valuesTheTypesCannotHold && random_.percent(8)) {
+            static constexpr std::array kUnfit{"70000"sv,       "-40000"sv, "B#16#1FF"sv,
+                                               "W#16#1_0000"sv, "T#25D"sv,  "1.0e+039"sv,
+                                               "'x'"sv,         "LIMIT"sv,  "D#2200-1-1"sv};
+            out += random_.pick(kUnfit);
+            return;
+        }
         switch (type) {
         case Type::Bool:
             out += random_.percent(50) ? "TRUE" : "FALSE";

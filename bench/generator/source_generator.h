@@ -48,6 +48,11 @@ struct Options {
     // an unusual way ("Name: INT;"), right after a plain one: where the reader of plain
     // declarations must hand over to the token reader, line by line. None of them is assigned.
     bool nearlyPlainDeclarations = false;
+    // At times, in place of a value, one its type cannot hold or that cannot be read as a
+    // value at all ("70000", "B#16#1FF", "T#25D", "LIMIT", ...), in BEGIN and in the initial
+    // values of declarations and arrays: the comparison's counts of values not fitting and
+    // not compared, for plain members and for elements.
+    bool valuesTheTypesCannotHold = false;
     // Half of the global blocks in TIA Portal's form: VAR ... END_VAR (at times with a ";")
     // and a second VAR RETAIN section, types written as "Int" and "DWord".
     bool tiaSections = false;
