@@ -163,3 +163,40 @@ TEST(UnifiedDiff, ThePiecesTheTextsArriveInDoNotChangeTheDiff) {
 }
 
 } // namespace
+
+// Two changed lines share a hunk as long as no more than twice the context (3 lines) stands
+// between them, as diff -u and patch have it; further apart, each has a hunk of its own.
+TEST(UnifiedDiff, ChangesShareAHunkUpToTwiceTheContextApart) {
+    for (std::size_t gap = 0; gap <= 9; ++gap) {
+        SCOPED_TRACE("unchanged lines between the changes: " + std::to_string(gap));
+        std::string original;
+        std::string processed;
+        const std::size_t first = 5;
+        const std::size_t second = first + gap + 1;
+        for (std::size_t line = 1; line <= 20; ++line) {
+            original += "L" + std::to_string(line) + "\n";
+            processed +=
+                "L" + std::to_string(line) + (line == first || line == second ? "x" : "") + "\n";
+        }
+        const Written written = diffOf("t.awl", original, processed);
+        const std::string diff = joined(written.writes, written.writes.size());
+        std::vector<std::string> headers;
+        for (std::size_t at = diff.find("@@ "); at != std::string::npos;
+             at = diff.find("\n@@ ", at + 1)) {
+            const std::size_t begin = diff[at] == '\n' ? at + 1 : at;
+            headers.push_back(diff.substr(begin, diff.find('\n', begin) - begin));
+        }
+        const auto range = [](std::size_t from, std::size_t to) {
+            return std::to_string(from) + "," + std::to_string(to - from + 1);
+        };
+        if (gap <= 6) {
+            const std::string both = range(first - 3, second + 3);
+            EXPECT_EQ(headers, std::vector<std::string>{"@@ -" + both + " +" + both + " @@"});
+        } else {
+            const std::string one = range(first - 3, first + 3);
+            const std::string two = range(second - 3, second + 3);
+            EXPECT_EQ(headers, (std::vector<std::string>{"@@ -" + one + " +" + one + " @@",
+                                                         "@@ -" + two + " +" + two + " @@"}));
+        }
+    }
+}
