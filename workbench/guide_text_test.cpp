@@ -190,6 +190,47 @@ TEST(GuideText, ALongLastCellWrapsUnderItsColumn) {
                   repeated(3, "word"));
 }
 
+// Wrapping fills each line of a long last cell greedily: no line is wider than the column,
+// and none could have taken the first word of the next; the words stay in their order. Words
+// of every length from 1 to 9 put a blank at each place around the column's edge.
+TEST(GuideText, ALongLastCellFillsEachLineAndNeverPassesTheColumnsEdge) {
+    for (std::size_t shift = 0; shift < 9; ++shift) {
+        SCOPED_TRACE("first word of " + std::to_string(shift + 1) + " letters");
+        std::vector<std::string> words;
+        std::string cell;
+        for (std::size_t i = 0; i < 60; ++i) {
+            words.emplace_back((i + shift) % 9 + 1, static_cast<char>('a' + i % 26));
+            cell += (i == 0 ? "" : " ") + words.back();
+        }
+        const std::string text = guidePlainText("| A | B |\n|---|---|\n| x | " + cell + " |");
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        ASSERT_GE(lines.size(), 4u);
+        const std::size_t width = 100 - 3; // the last column starts at 3
+        std::vector<std::string> shown;
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            ASSERT_GE(lines[i].size(), 3u);
+            EXPECT_EQ(lines[i].substr(0, 3), i == 2 ? "x  " : "   ");
+            const std::string line = lines[i].substr(3);
+            EXPECT_LE(line.size(), width) << line;
+            if (i + 1 < lines.size()) {
+                const std::string next = lines[i + 1].substr(3, lines[i + 1].find(' ', 3) - 3);
+                EXPECT_GT(line.size() + 1 + next.size(), width) << line << " | " << next;
+            }
+            for (std::size_t at = 0; at <= line.size();) {
+                const std::size_t end = std::min(line.find(' ', at), line.size());
+                shown.push_back(line.substr(at, end - at));
+                at = end + 1;
+            }
+        }
+        EXPECT_EQ(shown, words);
+    }
+}
+
 std::string guideSource() {
     std::ifstream file(VARDIMO_SOURCE_DIR "/docs/vardimo.md", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
