@@ -445,6 +445,37 @@ const Rule kRules[] = {
          EXPECT_EQ(outcome.error, "Permission denied; the whole new text is in " + utf8(kept));
      },
      false, true},
+    {"a kept new text of a long name is named after its start, in whole characters", posixAsRoot,
+     [](const fs::path& folder) {
+         EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+         std::string name = "x";
+         for (int i = 0; i < 40; ++i) {
+             name += "\xC3\xA4"; // the 64th byte falls inside a character
+         }
+         writeFile(folder / (name + ".awl"), kOld);
+         Arranged arranged{utf8(folder / (name + ".awl")),
+                           [folder] { fs::permissions(folder, fs::perms(0755)); }};
+         arranged.meanwhile = [folder, name] {
+             fs::remove(folder / (name + ".awl"));
+             fs::permissions(folder, fs::perms(0555));
+         };
+         return arranged;
+     },
+     [](const fs::path& folder, const Outcome& outcome) {
+         EXPECT_FALSE(outcome.committed);
+         const std::set<std::string> names = namesIn(folder);
+         ASSERT_EQ(names.size(), 1u) << "the new text is kept in its temporary file";
+         const std::string kept = *names.begin();
+         std::string start = "x";
+         for (int i = 0; i < 31; ++i) {
+             start += "\xC3\xA4";
+         }
+         EXPECT_EQ(kept.substr(0, start.size() + 9), start + ".vardimo-") << kept;
+         EXPECT_EQ(readFile(folder / kept), kNew);
+         EXPECT_EQ(outcome.error,
+                   "Permission denied; the whole new text is in " + utf8(folder / kept));
+     },
+     false, true},
 #endif
 #ifdef _WIN32
     {"the replaced file keeps its attributes and its creation time", windowsNotWine,
