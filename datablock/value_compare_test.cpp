@@ -146,6 +146,39 @@ TEST(ValueCompare, EveryPairByWhatItMeans) {
 }
 
 // A literal that cannot be read counts as changed unless its text is the same.
+// Each $ escape of a CHAR or STRING, in either letter case, stands for its characters and
+// nothing more: spelt with it or with the characters' hex codes, it is the same value.
+TEST(ValueCompare, EachEscapeIsTheCharactersItStandsFor) {
+    const struct {
+        const char* escape;
+        const char* hex; // the same characters by their codes
+    } escapes[] = {
+        {"$$", "$24"},    {"$'", "$27"}, {"$L", "$0A"}, {"$l", "$0a"}, {"$N", "$0D$0A"},
+        {"$n", "$0d$0a"}, {"$P", "$0C"}, {"$p", "$0c"}, {"$R", "$0D"}, {"$r", "$0d"},
+        {"$T", "$09"},    {"$t", "$09"}, {"$41", "A"},  {"$7e", "~"},
+    };
+    for (const auto& e : escapes) {
+        SCOPED_TRACE(std::string(e.escape) + " and " + e.hex);
+        // Between other characters, where a character too many or too few would show.
+        const std::string escaped = std::string("'a") + e.escape + "b'";
+        const std::string coded = std::string("'a") + e.hex + "b'";
+        const ValueComparison same = compareValue(declaredType("STRING"), escaped, coded);
+        EXPECT_TRUE(same.compared);
+        EXPECT_FALSE(same.changes);
+        const ValueComparison other = compareValue(declaredType("STRING"), escaped, "'ab'");
+        EXPECT_TRUE(other.compared);
+        EXPECT_TRUE(other.changes);
+        // One character a CHAR holds, two (CR LF for $N) a STRING [1] does not.
+        const bool oneCharacter =
+            std::string_view(e.escape) != "$N" && std::string_view(e.escape) != "$n";
+        const std::string alone = std::string("'") + e.escape + "'";
+        EXPECT_EQ(compareValue(declaredType("CHAR"), "", alone).fit,
+                  oneCharacter ? ValueFit::Fits : ValueFit::TooLong);
+        EXPECT_EQ(compareValue(declaredType("STRING [1]"), "", alone).fit,
+                  oneCharacter ? ValueFit::Fits : ValueFit::TooLong);
+    }
+}
+
 TEST(ValueCompare, UnreadableLiteralsCompareByText) {
     const struct {
         const char* type;
