@@ -196,6 +196,11 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"TIME_OF_DAY", "TOD#24:0:0.0", "TOD#0:0:0.0", true},
         {"TIME", "T#1S1M", "T#61S", true}, // parts out of order
         {"TIME", "T#1.S", "T#1S", true},   // a point without the digits of a fraction
+        // A number without its unit is no duration, not a number of days.
+        {"TIME", "T#5", "T#5D", true},
+        {"TIME", "T#-5", "T#-5D", true},
+        {"S5TIME", "S5T#5", "S5T#5MS", true},
+        {"TIME", "T#5", "T#5", false},
         // Too long to count: two such durations differ unless their texts are the same.
         {"TIME", "", "T#30000000D", true},
         {"TIME", "T#30000000D", "T#30000001D", true},
