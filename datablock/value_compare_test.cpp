@@ -101,6 +101,7 @@ const Pair pairs[] = {
     {"TOD", "", "TOD#0:0:0.0", true},
     {"TOD", "TOD#0:0:0.001", "TOD#0:0:0.0", false},
     {"TOD", "TOD#1:0:0.0000000000", "TOD#1:0:0.0", true}, // zeros past the nanoseconds
+    {"TOD", "TOD#1:2:3.0005", "TOD#1:2:3.0", false},      // half a millisecond is not none
     {"DATE_AND_TIME", "DT#26-12-1-14:3:27.250", "DT#2026-12-01-14:03:27.25", true},
     {"DT", "DT#63-2-5-17:0:0.123", "DATE_AND_TIME#2063-2-5-17:0:0.123", true},
     {"DT", "DT#95-1-1-0:0:0.0", "DT#1995-01-01-00:00:00.000", true},
@@ -279,6 +280,9 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"DT", "DT#2090-1-1-0:0:0.0", ValueFit::OutOfRange},
         {"TOD", "TOD#23:59:59.999", ValueFit::Fits},
         {"TOD", "TOD#0:0:0.0000000001", ValueFit::OutOfRange}, // finer than a millisecond
+        {"TOD", "TOD#1:2:3.0005", ValueFit::OutOfRange},
+        {"TOD", "TOD#1:2:3.0010", ValueFit::Fits},
+        {"DT", "DT#26-1-1-1:2:3.0005", ValueFit::OutOfRange},
         {"CHAR", "'AB'", ValueFit::TooLong},
         {"CHAR", "'$41'", ValueFit::Fits},
         {"CHAR", "5", ValueFit::WrongKind},
