@@ -72,6 +72,12 @@ const Pair pairs[] = {
     {"REAL", "0.1", "1.000000e-001", true},
     {"REAL", "1.00000001", "1.0", true}, // the same float
     {"REAL", "REAL#2.5", "2.5", true},
+    // Too small for a REAL, or even for a double: zero, as a REAL rounds it.
+    {"REAL", "1.0e-50", "0.0", true},
+    {"REAL", "1.0e-400", "0.0", true},
+    {"REAL", "-1.0e-400", "0.000000e+000", true},
+    {"REAL", "1000.0e-330", "0.0", true},
+    {"REAL", "1.0e-400", "1.0e-45", false}, // the smallest REAL there is
     // An exponent makes a REAL without a point.
     {"REAL", "1e5", "100000.0", true},
     {"REAL", "2.5E+3", "25E2", true},
@@ -264,6 +270,10 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"REAL", "1.0e+039", ValueFit::OutOfRange},
         {"REAL", "1.0e+400", ValueFit::OutOfRange}, // beyond a double too
         {"REAL", "-1.0e+400", ValueFit::OutOfRange},
+        {"REAL", "0.0001e+400", ValueFit::OutOfRange},
+        {"REAL", "1.0e-400", ValueFit::Fits}, // too small for a double: zero
+        {"REAL", "-1.0e-400", ValueFit::Fits},
+        {"REAL", "10000.0e-330", ValueFit::Fits},
         {"REAL", "16#FF", ValueFit::WrongKind},
         {"REAL", "'x'", ValueFit::WrongKind},
         {"TIME", "T#24D20H31M23S647MS", ValueFit::Fits},
