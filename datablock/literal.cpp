@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -139,6 +140,34 @@ bool readBcd(std::string_view text, Literal& literal) {
     return true;
 }
 
+// Whether a REAL's digits, "1.0e-400" or "0.000...1", that a double cannot hold are too
+// small for it rather than too large: the power of ten of their first significant digit is
+// negative.
+bool belowDouble(std::string_view digits) {
+    const std::size_t e = digits.find_first_of("eE");
+    const std::string_view mantissa = digits.substr(0, e);
+    std::int64_t power = 0;
+    if (e != std::string_view::npos) {
+        std::string_view exponent = digits.substr(e + 1);
+        const bool negative = !exponent.empty() && exponent[0] == '-';
+        if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) {
+            exponent.remove_prefix(1);
+        }
+        for (char c : exponent) {
+            power = std::min<std::int64_t>(power * 10 + (c - '0'), 1'000'000'000);
+        }
+        power = negative ? -power : power;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) {
+        return true; // all zeros: nothing to be too large
+    }
+    power += first < point ? static_cast<std::int64_t>(point - first) - 1
+                           : -static_cast<std::int64_t>(first - point);
+    return power < 0;
+}
+
 bool readReal(std::string_view text, Literal& literal) {
     // Digits, a point with digits after it or an exponent: a REAL, not an integer.
     std::string digits;
@@ -171,8 +200,11 @@ bool readReal(std::string_view text, Literal& literal) {
     if (end != last || (error != std::errc() && error != std::errc::result_out_of_range)) {
         return false;
     }
-    if (error == std::errc::result_out_of_range) {
-        value = std::numeric_limits<double>::infinity();
+    // Beyond a double either way: one too large is beyond any REAL, one too small rounds to
+    // zero as it would in a REAL. from_chars leaves `value` as it was, zero, for both.
+    if (error == std::errc::result_out_of_range && !belowDouble(digits)) {
+        value = digits[0] == '-' ? -std::numeric_limits<double>::infinity()
+                                 : std::numeric_limits<double>::infinity();
     }
     // The digits of a point must stand on both sides of it, as S7 writes REALs.
     const std::size_t dot = digits.find('.');

@@ -47,23 +47,28 @@ std::string block(int number, int members) {
 
 // A block is read once its END_DATA_BLOCK has come in, whatever the pieces it comes in: no
 // byte of a block is read twice, also where a piece ends inside a block, or a block is many
-// pieces long. (Only the line breaks after the last token read are looked at again.)
+// pieces long. (Only the line breaks after the last token read are looked at again.) So
+// also where the first block follows the byte order mark of a file saved as UTF-8.
 TEST(Stream, ReadsEveryByteOnce) {
-    std::string text = "// a project export\r\n";
-    for (int number = 1; number <= 6; ++number) {
-        text += block(number, number * 150);
-        text += "FUNCTION FC 1 : VOID\r\nBEGIN\r\nEND_FUNCTION\r\n";
-    }
-    const std::string whole = processText(text);
-    for (const auto& [piece, readAhead] :
-         std::initializer_list<std::pair<std::size_t, std::size_t>>{
-             {7, 4096}, {1000, 4096}, {4096, 8192}, {65536, 65536}, {text.size(), 1 << 20}}) {
-        SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", read ahead " << readAhead);
-        const Streamed result = stream(text, piece, readAhead);
-        EXPECT_EQ(result.text, whole);
-        EXPECT_EQ(result.blocks, 6u);
-        EXPECT_GE(result.bytesRead, text.size());
-        EXPECT_LE(result.bytesRead, text.size() + 12 * 4 * 2);
+    for (const std::string_view start : {"// a project export\r\n", "\xEF\xBB\xBF"}) {
+        std::string text(start);
+        for (int number = 1; number <= 6; ++number) {
+            text += block(number, number * 150);
+            text += "FUNCTION FC 1 : VOID\r\nBEGIN\r\nEND_FUNCTION\r\n";
+        }
+        const std::string whole = processText(text);
+        for (const auto& [piece, readAhead] :
+             std::initializer_list<std::pair<std::size_t, std::size_t>>{
+                 {7, 4096}, {1000, 4096}, {4096, 8192}, {65536, 65536}, {text.size(), 1 << 20}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "starting " << testing::PrintToString(start) << ", pieces of " << piece
+                         << ", read ahead " << readAhead);
+            const Streamed result = stream(text, piece, readAhead);
+            EXPECT_EQ(result.text, whole);
+            EXPECT_EQ(result.blocks, 6u);
+            EXPECT_GE(result.bytesRead, text.size());
+            EXPECT_LE(result.bytesRead, text.size() + 12 * 4 * 2);
+        }
     }
 }
 

@@ -72,6 +72,12 @@ const Pair pairs[] = {
     {"REAL", "0.1", "1.000000e-001", true},
     {"REAL", "1.00000001", "1.0", true}, // the same float
     {"REAL", "REAL#2.5", "2.5", true},
+    // Too small for a REAL, or even for a double: zero, as a REAL rounds it.
+    {"REAL", "1.0e-50", "0.0", true},
+    {"REAL", "1.0e-400", "0.0", true},
+    {"REAL", "-1.0e-400", "0.000000e+000", true},
+    {"REAL", "1000.0e-330", "0.0", true},
+    {"REAL", "1.0e-400", "1.0e-45", false}, // the smallest REAL there is
     // An exponent makes a REAL without a point.
     {"REAL", "1e5", "100000.0", true},
     {"REAL", "2.5E+3", "25E2", true},
@@ -101,6 +107,7 @@ const Pair pairs[] = {
     {"TOD", "", "TOD#0:0:0.0", true},
     {"TOD", "TOD#0:0:0.001", "TOD#0:0:0.0", false},
     {"TOD", "TOD#1:0:0.0000000000", "TOD#1:0:0.0", true}, // zeros past the nanoseconds
+    {"TOD", "TOD#1:2:3.0005", "TOD#1:2:3.0", false},      // half a millisecond is not none
     {"DATE_AND_TIME", "DT#26-12-1-14:3:27.250", "DT#2026-12-01-14:03:27.25", true},
     {"DT", "DT#63-2-5-17:0:0.123", "DATE_AND_TIME#2063-2-5-17:0:0.123", true},
     {"DT", "DT#95-1-1-0:0:0.0", "DT#1995-01-01-00:00:00.000", true},
@@ -146,6 +153,39 @@ TEST(ValueCompare, EveryPairByWhatItMeans) {
 }
 
 // A literal that cannot be read counts as changed unless its text is the same.
+// Each $ escape of a CHAR or STRING, in either letter case, stands for its characters and
+// nothing more: spelt with it or with the characters' hex codes, it is the same value.
+TEST(ValueCompare, EachEscapeIsTheCharactersItStandsFor) {
+    const struct {
+        const char* escape;
+        const char* hex; // the same characters by their codes
+    } escapes[] = {
+        {"$$", "$24"},    {"$'", "$27"}, {"$L", "$0A"}, {"$l", "$0a"}, {"$N", "$0D$0A"},
+        {"$n", "$0d$0a"}, {"$P", "$0C"}, {"$p", "$0c"}, {"$R", "$0D"}, {"$r", "$0d"},
+        {"$T", "$09"},    {"$t", "$09"}, {"$41", "A"},  {"$7e", "~"},
+    };
+    for (const auto& e : escapes) {
+        SCOPED_TRACE(std::string(e.escape) + " and " + e.hex);
+        // Between other characters, where a character too many or too few would show.
+        const std::string escaped = std::string("'a") + e.escape + "b'";
+        const std::string coded = std::string("'a") + e.hex + "b'";
+        const ValueComparison same = compareValue(declaredType("STRING"), escaped, coded);
+        EXPECT_TRUE(same.compared);
+        EXPECT_FALSE(same.changes);
+        const ValueComparison other = compareValue(declaredType("STRING"), escaped, "'ab'");
+        EXPECT_TRUE(other.compared);
+        EXPECT_TRUE(other.changes);
+        // One character a CHAR holds, two (CR LF for $N) a STRING [1] does not.
+        const bool oneCharacter =
+            std::string_view(e.escape) != "$N" && std::string_view(e.escape) != "$n";
+        const std::string alone = std::string("'") + e.escape + "'";
+        EXPECT_EQ(compareValue(declaredType("CHAR"), "", alone).fit,
+                  oneCharacter ? ValueFit::Fits : ValueFit::TooLong);
+        EXPECT_EQ(compareValue(declaredType("STRING [1]"), "", alone).fit,
+                  oneCharacter ? ValueFit::Fits : ValueFit::TooLong);
+    }
+}
+
 TEST(ValueCompare, UnreadableLiteralsCompareByText) {
     const struct {
         const char* type;
@@ -163,6 +203,11 @@ TEST(ValueCompare, UnreadableLiteralsCompareByText) {
         {"TIME_OF_DAY", "TOD#24:0:0.0", "TOD#0:0:0.0", true},
         {"TIME", "T#1S1M", "T#61S", true}, // parts out of order
         {"TIME", "T#1.S", "T#1S", true},   // a point without the digits of a fraction
+        // A number without its unit is no duration, not a number of days.
+        {"TIME", "T#5", "T#5D", true},
+        {"TIME", "T#-5", "T#-5D", true},
+        {"S5TIME", "S5T#5", "S5T#5MS", true},
+        {"TIME", "T#5", "T#5", false},
         // Too long to count: two such durations differ unless their texts are the same.
         {"TIME", "", "T#30000000D", true},
         {"TIME", "T#30000000D", "T#30000001D", true},
@@ -225,6 +270,10 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"REAL", "1.0e+039", ValueFit::OutOfRange},
         {"REAL", "1.0e+400", ValueFit::OutOfRange}, // beyond a double too
         {"REAL", "-1.0e+400", ValueFit::OutOfRange},
+        {"REAL", "0.0001e+400", ValueFit::OutOfRange},
+        {"REAL", "1.0e-400", ValueFit::Fits}, // too small for a double: zero
+        {"REAL", "-1.0e-400", ValueFit::Fits},
+        {"REAL", "10000.0e-330", ValueFit::Fits},
         {"REAL", "16#FF", ValueFit::WrongKind},
         {"REAL", "'x'", ValueFit::WrongKind},
         {"TIME", "T#24D20H31M23S647MS", ValueFit::Fits},
@@ -241,6 +290,9 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"DT", "DT#2090-1-1-0:0:0.0", ValueFit::OutOfRange},
         {"TOD", "TOD#23:59:59.999", ValueFit::Fits},
         {"TOD", "TOD#0:0:0.0000000001", ValueFit::OutOfRange}, // finer than a millisecond
+        {"TOD", "TOD#1:2:3.0005", ValueFit::OutOfRange},
+        {"TOD", "TOD#1:2:3.0010", ValueFit::Fits},
+        {"DT", "DT#26-1-1-1:2:3.0005", ValueFit::OutOfRange},
         {"CHAR", "'AB'", ValueFit::TooLong},
         {"CHAR", "'$41'", ValueFit::Fits},
         {"CHAR", "5", ValueFit::WrongKind},
