@@ -523,6 +523,32 @@ TEST(EditBuffer, ColumnsExpandTabsToEveryEighthAndTheWidestLineIsKnown) {
     EXPECT_GE(buffer.widestColumns(), 10u);
 }
 
+// A replacement that cannot be undone (a run's result, a text put in by the program) ends the
+// history: the older steps' places no longer hold, so neither undo nor redo may apply them.
+TEST(EditBuffer, AReplacementThatCannotBeUndoneEndsTheHistory) {
+    for (const bool wholeText : {false, true}) {
+        SCOPED_TRACE(wholeText ? "the whole text" : "the selection");
+        EditBuffer buffer("first line\nsecond line\n");
+        buffer.replaceSelection("typed ");
+        buffer.replaceSelection("more ");
+        buffer.undo(); // a step to redo, too
+        ASSERT_TRUE(buffer.canUndo());
+        ASSERT_TRUE(buffer.canRedo());
+        if (wholeText) {
+            buffer.setText("result\n", false);
+        } else {
+            buffer.selectAll();
+            buffer.replaceSelection("result\n", false);
+        }
+        EXPECT_FALSE(buffer.canUndo());
+        EXPECT_FALSE(buffer.canRedo());
+        EXPECT_FALSE(buffer.undo());
+        EXPECT_FALSE(buffer.redo());
+        EXPECT_EQ(buffer.text(), "result\n");
+        EXPECT_EQ(buffer.historyBytes(), 0u);
+    }
+}
+
 TEST(EditBuffer, TheHistoryForgetsItsOldestStepsBeyondItsBounds) {
     EditBuffer steps;
     for (std::size_t i = 0; i < EditBuffer::mostSteps + 5; ++i) {
