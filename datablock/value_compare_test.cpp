@@ -78,6 +78,7 @@ const Pair pairs[] = {
     {"REAL", "-1.0e-400", "0.000000e+000", true},
     {"REAL", "1000.0e-330", "0.0", true},
     {"REAL", "1.0e-400", "1.0e-45", false}, // the smallest REAL there is
+    {"REAL", "-1.0e+400", "1.0e+400", false},
     // An exponent makes a REAL without a point.
     {"REAL", "1e5", "100000.0", true},
     {"REAL", "2.5E+3", "25E2", true},
@@ -305,6 +306,29 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.value);
         EXPECT_EQ(compareValue(declaredType(c.type), "", c.value).fit, c.fit);
+    }
+    // A REAL whose digits and exponent share out a power of ten beyond a double is told by
+    // the value they make together: 1e400 is beyond the range, 1e-400 is zero.
+    const std::string zeros1999(1999, '0');
+    const std::string zeros2000(2000, '0');
+    const std::string zeros2399(2399, '0');
+    const std::string zeros2400(2400, '0');
+    const struct {
+        std::string value;
+        ValueFit fit;
+    } spread[] = {
+        {"0." + zeros1999 + "1e+2400", ValueFit::OutOfRange},
+        {"0." + zeros1999 + "1e2400", ValueFit::OutOfRange},
+        {"1" + zeros2400 + ".0e-2000", ValueFit::OutOfRange},
+        {"-1" + zeros2400 + ".0e-2000", ValueFit::OutOfRange},
+        {"1" + zeros2000 + ".0e-2400", ValueFit::Fits},
+        {"0." + zeros2399 + "1e+2000", ValueFit::Fits},
+    };
+    for (const auto& c : spread) {
+        SCOPED_TRACE(c.value.substr(0, 8) + "..." + c.value.substr(c.value.size() - 8));
+        const ValueComparison comparison = compareValue(declaredType("REAL"), "0.0", c.value);
+        EXPECT_EQ(comparison.fit, c.fit);
+        EXPECT_EQ(comparison.changes, c.fit != ValueFit::Fits);
     }
     // A STRING without a length holds 254 characters.
     EXPECT_EQ(compareValue(declaredType("STRING"), "", "'" + std::string(254, 'x') + "'").fit,
