@@ -142,6 +142,21 @@ std::string lastName(std::string_view path) {
     return std::string(segment.substr(0, segment.find('[')));
 }
 
+// The names of every part of a path, the last first, as normalized() reads them:
+// "S.Zones[2].Max" -> "max", "zones", "s".
+std::vector<std::string> namesOnPath(std::string_view path) {
+    std::string plain = normalized(path);
+    std::vector<std::string> names;
+    for (;;) {
+        const std::string_view segment = lastSegment(plain);
+        names.emplace_back(segment.substr(0, segment.find('[')));
+        if (segment.size() == plain.size()) {
+            return names;
+        }
+        plain.resize(plain.size() - segment.size() - 1); // and its dot
+    }
+}
+
 // The last part of a path with its indices, as normalized() reads it: "S.Zones[ 2 ]" ->
 // "zones[2]".
 std::string lastPart(std::string_view path) {
@@ -226,6 +241,13 @@ class Places {
         return false;
     }
 
+    bool declaresQuietly(std::size_t line, std::string_view key) {
+        const std::string said = violation_;
+        const bool declared = declares(line, key, "");
+        violation_ = said;
+        return declared;
+    }
+
     bool block(const BlockReport& block) {
         const std::string what =
             "block " + shownInReport(block.name) + " at line " + std::to_string(block.firstLine);
@@ -284,9 +306,19 @@ class Places {
         switch (kept.reason) {
         case KeptReason::ExcludedDeclaration:
             return declares(kept.declarationLine, name, what + ", its declaration");
-        case KeptReason::DuplicateDeclaration:
+        case KeptReason::DuplicateDeclaration: {
+            // What is declared twice may be the member or a structure on its path: both lines
+            // declare the same one of its names.
+            const std::vector<std::string> names = namesOnPath(kept.target);
+            for (const std::string& each : names) {
+                if (declaresQuietly(kept.declarationLine, each) &&
+                    declaresQuietly(kept.otherLine, each)) {
+                    return true;
+                }
+            }
             return declares(kept.declarationLine, name, what + ", its first declaration") &&
                    declares(kept.otherLine, name, what + ", its second declaration");
+        }
         default:
             return true;
         }
