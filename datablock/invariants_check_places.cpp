@@ -305,7 +305,10 @@ class Places {
         const std::string name = lastName(kept.target);
         switch (kept.reason) {
         case KeptReason::ExcludedDeclaration:
-            return declares(kept.declarationLine, name, what + ", its declaration");
+            // A declaration spread over lines may have its ":" on a later one, after a
+            // comment: its first line holds the name at least.
+            return declaresQuietly(kept.declarationLine, name) ||
+                   names(kept.declarationLine, name, what + ", its declaration");
         case KeptReason::DuplicateDeclaration: {
             // What is declared twice may be the member or a structure on its path: both lines
             // declare the same one of its names.
