@@ -241,6 +241,13 @@ class Places {
         return false;
     }
 
+    bool namesQuietly(std::size_t line, std::string_view key) {
+        const std::string said = violation_;
+        const bool named = names(line, key, "");
+        violation_ = said;
+        return named;
+    }
+
     bool declaresQuietly(std::size_t line, std::string_view key) {
         const std::string said = violation_;
         const bool declared = declares(line, key, "");
@@ -289,8 +296,10 @@ class Places {
             }
         }
         for (const UnassignedMember& member : block.unassigned) {
-            if (!declares(member.line, lastName(member.path),
-                          "member " + shownInReport(member.path) + " not assigned")) {
+            // A declaration whose ":" comes on a later line holds the name at least.
+            if (!declaresQuietly(member.line, lastName(member.path)) &&
+                !names(member.line, lastName(member.path),
+                       "member " + shownInReport(member.path) + " not assigned")) {
                 return false;
             }
         }
@@ -354,8 +363,11 @@ class Places {
         if (value.assignmentLine == 0) {
             return true;
         }
-        // The value may go on after the target's line; the target stands on it.
-        return names(value.assignmentLine, lastPart(value.path), what + ", its assignment");
+        // The value may go on after the target's line, and so may the target's path: the
+        // statement starts on it, with the path's first name at least.
+        const std::vector<std::string> onPath = namesOnPath(value.path);
+        return namesQuietly(value.assignmentLine, lastPart(value.path)) ||
+               names(value.assignmentLine, onPath.back(), what + ", its assignment");
     }
 
     const std::string& violation() const { return violation_; }
