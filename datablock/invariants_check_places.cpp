@@ -241,18 +241,19 @@ class Places {
         return false;
     }
 
-    bool namesQuietly(std::size_t line, std::string_view key) {
+    // Whether `check` holds, leaving the violation said so far as it was: for a place that
+    // may stand in one of several forms.
+    template <typename Check> bool quietly(Check check) {
         const std::string said = violation_;
-        const bool named = names(line, key, "");
+        const bool held = check();
         violation_ = said;
-        return named;
+        return held;
     }
-
+    bool namesQuietly(std::size_t line, std::string_view key) {
+        return quietly([&] { return names(line, key, ""); });
+    }
     bool declaresQuietly(std::size_t line, std::string_view key) {
-        const std::string said = violation_;
-        const bool declared = declares(line, key, "");
-        violation_ = said;
-        return declared;
+        return quietly([&] { return declares(line, key, ""); });
     }
 
     bool block(const BlockReport& block) {
