@@ -60,6 +60,19 @@ TEST(Workbench, RecentFilesKeepTheLastFiveOnceEachByAnyName) {
     again.start();
     EXPECT_EQ(next.recent, driver.view.recent);
 
+    // Settings written by hand, or by another version, with more than five: the menu shows
+    // the first five.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 7; ++i) {
+        many.push_back(driver.pathOf("old" + std::to_string(i) + ".awl"));
+    }
+    Settings(driver.store).set(settings::recentFiles, many);
+    testing::FakeView third;
+    Workbench fromMany(third, driver.desktop, driver.store);
+    fromMany.start();
+    EXPECT_EQ(third.recent, std::vector<std::string>(many.begin(), many.begin() + 5));
+    Settings(driver.store).set(settings::recentFiles, next.recent);
+
     // A file that is gone leaves the list when it is chosen.
     driver.desktop.files.erase(driver.pathOf("DB6.awl"));
     driver.openRecent(1);
