@@ -292,6 +292,8 @@ TEST(ValueCompare, ValuesTheTypeCannotHold) {
         {"TOD", "TOD#23:59:59.999", ValueFit::Fits},
         {"TOD", "TOD#0:0:0.0000000001", ValueFit::OutOfRange}, // finer than a millisecond
         {"TOD", "TOD#1:2:3.0005", ValueFit::OutOfRange},
+        {"TIME", "T#1.0005S", ValueFit::OutOfRange}, // half a millisecond too
+        {"TIME", "T#1.001S", ValueFit::Fits},
         {"TOD", "TOD#1:2:3.0010", ValueFit::Fits},
         {"DT", "DT#26-1-1-1:2:3.0005", ValueFit::OutOfRange},
         {"CHAR", "'AB'", ValueFit::TooLong},
